@@ -1,0 +1,3 @@
+#include "support/libkvs.h"
+#include <gtest/gtest.h>
+TEST(Log, Placeholder) { kvs_log("", 0); }
