@@ -80,7 +80,7 @@ int str_match_wildcard(const char *name, const char *pattern);
 void str_sort_array(char **texts, int count);
 int str_text_extent(const char *text, int *lines);
 
-// Counting.
+// Counting; n <= 0 means the whole text, a larger n stops at its end.
 int str_count_char(int c, const char *text, int n);
 int arr_count_int(int key, const int *array, int n);
 int str_digit_prefix_len(const char *text, int n);
@@ -92,7 +92,9 @@ void str_to_lower(char *text, int n);
 char str_char_upper(int c);
 char str_char_lower(int c);
 
-// Searching; -1 means not found.
+// Searching; -1 means not found. For texts n is a length: 0 the whole text,
+// negative none, a larger n stops at the text's end. Needles of n-th
+// occurrences may overlap.
 int str_find_char(int c, const char *text, int n);
 int str_find_char_last(int c, const char *text, int n);
 int arr_find_int(int key, const int *array, int count);

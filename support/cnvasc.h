@@ -1,0 +1,22 @@
+// Module cnvasc: integer lists in text form.
+#pragma once
+
+#include <cstddef>
+
+// Writes each of the n ints in decimal followed by the separator, with no
+// terminating null; returns the number of characters written. When they do
+// not fit in capacity characters nothing is written, the overflow is
+// reported at the caller's place and the result is -1.
+int cnv_ints_to_text(const int *ints, char *buf, std::size_t capacity, int n, char separator,
+                     const char *file = __builtin_FILE(), int line = __builtin_LINE());
+template <std::size_t N>
+int cnv_ints_to_text(const int *ints, char (&buf)[N], int n, char separator, const char *file = __builtin_FILE(),
+                     int line = __builtin_LINE())
+{
+    return cnv_ints_to_text(ints, buf, N, n, separator, file, line);
+}
+
+// Sets the n ints to 0, then reads up to n signed decimal integers from the
+// text, each ended by any character other than "+", "-" or a digit (which
+// is passed over); returns the last integer read (0 when none was).
+int cnv_text_to_ints(const char *text, int *ints, int n);

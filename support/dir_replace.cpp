@@ -1,0 +1,125 @@
+// Replacing a file's content through a temporary file and rename.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "support/dir.h"
+#include "support/string.h"
+
+// The file that path stands for: a symbolic link is followed.
+static bool find_target(const char *path, char *target, std::size_t capacity)
+{
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
+        char *real = realpath(path, nullptr);
+        if (real == nullptr)
+            return false;
+        bool fits = str_copy_sized(target, real, capacity, __FILE__, __LINE__) != nullptr;
+        std::free(real);
+        return fits;
+    }
+    return str_copy_sized(target, path, capacity, __FILE__, __LINE__) != nullptr;
+}
+
+// Only a regular file, or a name not taken yet, can be replaced.
+static bool replaceable(const char *target)
+{
+    struct stat st;
+    return stat(target, &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
+}
+
+// Makes the rename durable; a failure here changes nothing.
+static void sync_directory_of(const char *target)
+{
+    const char *slash = std::strrchr(target, '/');
+    char dir[4096];
+    if (slash == nullptr)
+        STR_COPY(dir, ".");
+    else if (str_format_sized(__FILE__, __LINE__, sizeof dir, dir, "%.*s", static_cast<int>(slash - target) + 1,
+                              target) < 0)
+        return;
+    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// The target's mode, or what a new file would get.
+static unsigned mode_for(const char *target)
+{
+    struct stat st;
+    if (stat(target, &st) == 0)
+        return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+int dir_replace_open(DirReplace *r, const char *path)
+{
+    if (r == nullptr)
+        return -1;
+    r->fp = nullptr;
+    r->temp_path[0] = '\0';
+    if (path == nullptr || path[0] == '\0' || !find_target(path, r->target, sizeof r->target) ||
+        !replaceable(r->target))
+        return -1;
+    const char *slash = std::strrchr(r->target, '/');
+    int dir_len = slash != nullptr ? static_cast<int>(slash - r->target + 1) : 0;
+    if (STR_FORMAT(r->temp_path, "%.*s.tmpXXXXXX", dir_len, r->target) < 0)
+        return -1;
+    int fd = mkostemp(r->temp_path, O_CLOEXEC);
+    if (fd < 0) {
+        r->temp_path[0] = '\0';
+        return -1;
+    }
+    r->fp = fdopen(fd, "w");
+    if (r->fp == nullptr) {
+        close(fd);
+        dir_replace_abort(r);
+        return -1;
+    }
+    r->mode = mode_for(r->target);
+    return 0;
+}
+
+int dir_replace_commit(DirReplace *r)
+{
+    if (r == nullptr || r->fp == nullptr)
+        return -1;
+    int fd = fileno(r->fp);
+    struct stat st;
+    if (stat(r->target, &st) == 0 && fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Only the owner can give a file away; the content matters more.
+    }
+    bool ok = std::fflush(r->fp) == 0 && !std::ferror(r->fp) && fchmod(fd, r->mode) == 0 && fsync(fd) == 0;
+    ok = std::fclose(r->fp) == 0 && ok;
+    r->fp = nullptr;
+    ok = ok && std::rename(r->temp_path, r->target) == 0;
+    if (!ok) {
+        dir_replace_abort(r);
+        return -1;
+    }
+    r->temp_path[0] = '\0';
+    sync_directory_of(r->target);
+    return 0;
+}
+
+void dir_replace_abort(DirReplace *r)
+{
+    if (r == nullptr)
+        return;
+    if (r->fp != nullptr) {
+        std::fclose(r->fp);
+        r->fp = nullptr;
+    }
+    if (r->temp_path[0] != '\0') {
+        unlink(r->temp_path);
+        r->temp_path[0] = '\0';
+    }
+}

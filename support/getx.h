@@ -1,0 +1,57 @@
+// Module getx: the program's own directory, the time and a few system queries.
+#pragma once
+
+#include <cstddef>
+
+// buf holds argv[0] and becomes the program's directory without a final "/"
+// ("/" for the root): argv[0] cut at its last "/" after a search along PATH
+// when it names no directory (an empty PATH element is the working
+// directory; candidates that do not fit are skipped) and a leading "./" or
+// "../" made absolute. Positive when the program was named with a directory
+// or found along PATH, negative when not.
+int getx_program_dir(char *buf, std::size_t capacity);
+template <std::size_t N>
+int getx_program_dir(char (&buf)[N])
+{
+    return getx_program_dir(buf, N);
+}
+
+// Wall-clock time in seconds, with microseconds.
+double getx_now(void);
+// Seconds of a clock that never jumps; for waits and durations.
+double getx_monotonic(void);
+
+// buf holds a strftime format and is replaced by the local time in that
+// format (C locale). The formatted length, 0 when it did not fit (buf then
+// empty), -1 when no work memory was available (buf unchanged).
+int getx_strftime(char *buf, std::size_t capacity);
+template <std::size_t N>
+int getx_strftime(char (&buf)[N])
+{
+    return getx_strftime(buf, N);
+}
+
+// A timer: its start, and the seconds since then.
+void getx_timer_start(void);
+double getx_timer_elapsed(void);
+
+int getx_pid(void);
+
+// The login name, or "unknown" when there is none, copied into buf; its
+// length, or -1 when it does not fit (reported at the caller's place, buf
+// unchanged).
+int getx_login_name(char *buf, std::size_t capacity, const char *file = __builtin_FILE(),
+                    int line = __builtin_LINE());
+template <std::size_t N>
+int getx_login_name(char (&buf)[N], const char *file = __builtin_FILE(), int line = __builtin_LINE())
+{
+    return getx_login_name(buf, N, file, line);
+}
+
+// Today as day.month.years-since-1900 (month 1 to 12) in a static buffer;
+// empty when the clock cannot be read.
+const char *getx_date_string(void);
+
+// A new heap text (free it with free) "machine system release"; NULL when
+// the system cannot tell or memory runs out.
+char *getx_system_name(void);

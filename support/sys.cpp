@@ -1,0 +1,190 @@
+// Thin wrappers over system calls and array fills.
+#include "support/sys.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "support/string.h"
+
+int sys_prompt_line(const char *prompt, char *buf, std::size_t capacity)
+{
+    if (prompt != nullptr)
+        std::fputs(prompt, stdout);
+    std::fflush(stdout);
+    if (buf == nullptr || capacity == 0)
+        return 0;
+    std::size_t len = 0;
+    int c = EOF;
+    bool got_any = false;
+    while ((c = std::getchar()) != EOF) {
+        got_any = true;
+        if (c == '\n')
+            break;
+        if (len + 1 < capacity)
+            buf[len++] = static_cast<char>(c);
+    }
+    buf[len] = '\0';
+    if (!got_any)
+        return 0;
+    return str_trim(buf) > 0 ? 1 : 0;
+}
+
+int sys_path_usable(const char *path, int kind)
+{
+    if (path == nullptr)
+        return 0;
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
+        return 0;
+    const char *mode = nullptr;
+    switch (kind) {
+    case SYS_PATH_EXISTS:
+        return access(path, F_OK) == 0 ? 1 : 0;
+    case SYS_PATH_READABLE:
+        mode = "r";
+        break;
+    case SYS_PATH_UPDATABLE:
+        mode = "r+";
+        break;
+    default:
+        return 0;
+    }
+    FILE *fp = std::fopen(path, mode);
+    if (fp == nullptr)
+        return 0;
+    std::fclose(fp);
+    return 1;
+}
+
+struct tm *sys_local_time(void)
+{
+    static struct tm now_local;
+    std::time_t now = std::time(nullptr);
+    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &now_local) == nullptr)
+        return nullptr;
+    now_local.tm_mon += 1;
+    return &now_local;
+}
+
+int sys_run_counted(const char *text)
+{
+    if (text == nullptr)
+        return -1;
+    std::size_t len = static_cast<unsigned char>(text[0]);
+    char command[256];
+    len = strnlen(text + 1, len);
+    std::memcpy(command, text + 1, len);
+    command[len] = '\0';
+    std::fflush(nullptr);
+    return std::system(command);
+}
+
+int sys_is_directory(const char *path)
+{
+    if (path == nullptr)
+        return 0;
+    DIR *d = opendir(path);
+    if (d == nullptr)
+        return 0;
+    closedir(d);
+    return 1;
+}
+
+// Writes text (NULL as empty) and a line feed.
+static void put_line(const char *text)
+{
+    std::fputs(text != nullptr ? text : "", stdout);
+    std::fputc('\n', stdout);
+}
+
+void sys_print_banner(const char *t1, const char *t2, const char *t3, const char *t4, const char *t5)
+{
+    put_line("Velmora support library");
+    put_line("");
+    put_line("");
+    put_line(t2);
+    put_line(t3);
+    if (t4 != nullptr && t4[0] != '\0')
+        put_line(t4);
+    if (t5 != nullptr && t5[0] != '\0')
+        put_line(t5);
+    put_line(t1);
+    std::fflush(stdout);
+}
+
+FILE *sys_popen(const char *command, const char *mode)
+{
+    if (command == nullptr || mode == nullptr)
+        return nullptr;
+    std::fflush(nullptr);
+    return popen(command, mode);
+}
+
+int sys_pclose(FILE *fp)
+{
+    return fp != nullptr ? pclose(fp) : -1;
+}
+
+int sys_mkdir(const char *path, int mode)
+{
+    return mkdir(path, static_cast<mode_t>(mode & 0xFFFF));
+}
+
+int sys_mkfifo(const char *path)
+{
+    return mkfifo(path, 0777);
+}
+
+// Reverses n bytes in place.
+static void reverse_bytes(void *p, std::size_t n)
+{
+    if (p != nullptr) {
+        unsigned char *bytes = static_cast<unsigned char *>(p);
+        std::reverse(bytes, bytes + n);
+    }
+}
+
+void sys_swap8(void *p)
+{
+    reverse_bytes(p, 8);
+}
+
+void sys_swap4(void *p)
+{
+    reverse_bytes(p, 4);
+}
+
+void sys_swap2(void *p)
+{
+    reverse_bytes(p, 2);
+}
+
+// Sets n elements of array to value; n, or 0 when there is nothing to fill.
+template <typename T>
+static int fill(T *array, int n, T value)
+{
+    if (array == nullptr || n <= 0)
+        return 0;
+    std::fill(array, array + n, value);
+    return n;
+}
+
+int arr_fill_int(int *array, int n, int value)
+{
+    return fill(array, n, value);
+}
+
+int arr_fill_float(float *array, int n, double value)
+{
+    return fill(array, n, static_cast<float>(value));
+}
+
+int arr_fill_double(double *array, int n, double value)
+{
+    return fill(array, n, value);
+}

@@ -1,0 +1,121 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/dir.h"
+
+namespace {
+
+class DirReplaceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/dir_replace_test.XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    std::string path(const char *name) const { return dir_ + "/" + name; }
+    void write(const char *name, const std::string &text) const { std::ofstream(path(name)) << text; }
+    std::string read(const char *name) const
+    {
+        std::stringstream s;
+        s << std::ifstream(path(name)).rdbuf();
+        return s.str();
+    }
+    int entries() const
+    {
+        int n = 0;
+        DIR *d = opendir(dir_.c_str());
+        while (dirent *e = readdir(d))
+            n += e->d_name[0] != '.' || (e->d_name[1] != '\0' && e->d_name[1] != '.');
+        closedir(d);
+        return n;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(DirReplaceTest, CommitReplacesContentAndKeepsTheMode)
+{
+    write("f", "old");
+    chmod(path("f").c_str(), 0640);
+    DirReplace r;
+    ASSERT_EQ(dir_replace_open(&r, path("f").c_str()), 0);
+    fputs("new content", r.fp);
+    EXPECT_EQ(read("f"), "old");
+    ASSERT_EQ(dir_replace_commit(&r), 0);
+    EXPECT_EQ(read("f"), "new content");
+    struct stat st;
+    stat(path("f").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(DirReplaceTest, SymbolicLinkStaysALink)
+{
+    write("real", "old");
+    ASSERT_EQ(symlink("real", path("link").c_str()), 0);
+    DirReplace r;
+    ASSERT_EQ(dir_replace_open(&r, path("link").c_str()), 0);
+    fputs("new", r.fp);
+    ASSERT_EQ(dir_replace_commit(&r), 0);
+    struct stat st;
+    lstat(path("link").c_str(), &st);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read("real"), "new");
+}
+
+TEST_F(DirReplaceTest, AbortLeavesTheTargetAndNoTemporary)
+{
+    write("f", "old");
+    DirReplace r;
+    ASSERT_EQ(dir_replace_open(&r, path("f").c_str()), 0);
+    fputs("half", r.fp);
+    dir_replace_abort(&r);
+    EXPECT_EQ(read("f"), "old");
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(DirReplaceTest, FailedWriteIsReportedAndTheTargetIsUntouched)
+{
+    std::string old(10000, 'o');
+    write("f", old);
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        DirReplace r;
+        if (dir_replace_open(&r, path("f").c_str()) != 0)
+            _exit(2);
+        std::string text(20000, 'n');
+        fputs(text.c_str(), r.fp);
+        _exit(dir_replace_commit(&r) == -1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read("f"), old);
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(DirReplaceTest, MissingDirectoryFailsAtOpen)
+{
+    DirReplace r;
+    EXPECT_EQ(dir_replace_open(&r, path("no/such/f").c_str()), -1);
+    EXPECT_EQ(dir_replace_open(&r, ""), -1);
+}
+
+}  // namespace

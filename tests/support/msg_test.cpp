@@ -1,0 +1,321 @@
+#include "support/msg.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/memory.h"
+
+namespace {
+
+const std::string kFixtures = std::string(TORVIK_FIXTURES) + "/msg/";
+
+// A mkdtemp directory removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir()
+    {
+        char name[] = "/tmp/msg_test_XXXXXX";
+        if (mkdtemp(name) != nullptr)
+            path_ = name;
+    }
+    ~TempDir()
+    {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    std::string write(const std::string &name, const std::string &content) const
+    {
+        std::string file = path_ + "/" + name;
+        FILE *fp = std::fopen(file.c_str(), "wb");
+        EXPECT_NE(fp, nullptr) << file;
+        if (fp != nullptr) {
+            EXPECT_EQ(std::fwrite(content.data(), 1, content.size(), fp), content.size());
+            EXPECT_EQ(std::fclose(fp), 0);
+        }
+        return file;
+    }
+    const std::string &path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string captured_stdout_after_flush()
+{
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+std::vector<std::string> table_keys(const MsgTable &table)
+{
+    char **keys = nullptr;
+    char **values = nullptr;
+    int n = tree_collect(table.header, table.sentinel, &keys, &values);
+    std::vector<std::string> result(keys, keys + n);
+    mem_free(&keys);
+    mem_free(&values);
+    return result;
+}
+
+// Every test starts and ends without tables.
+class Msg : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        msg_free_texts();
+        msg_free_texts2();
+    }
+    void TearDown() override
+    {
+        msg_free_texts();
+        msg_free_texts2();
+    }
+    TempDir dir_;
+};
+
+TEST_F(Msg, CornerCaseFileFollowsTheKeyedFileRules)
+{
+    ASSERT_EQ(msg_load_texts((kFixtures + "corner.txt").c_str()), 0);
+
+    struct Expected {
+        const char *key;
+        std::string text;
+    };
+    const std::string long_text = std::string(504, 'x') + "$$ and KEY^D^ inside a long line " + std::string(100, 'z') +
+                                  "\nmore\n";
+    const Expected cases[] = {
+        {"A", "one\n two\n"},
+        {"B", "three\ny\n"},                 // trailing blank of the key cut, "\tx^D^" continues
+        {"TABS", "a b\n c\n"},               // trailing tab and blank of the key cut, tabs become blanks
+        {"CRLF", "first\r\nsecond\r\n"},
+        {"DOLLARS", "cost $$5\n $$ blank-led, so part of the text\n\n"},
+        {"LONG", long_text},                 // the long line whole, not split after 511 characters
+        {"EMPTYTEXT", "\n"},
+        {"AFTER", "after the empty key\n"},
+        {"LAST", "no line feed"},
+    };
+    for (const Expected &c : cases) {
+        const char *text = msg_find_text(c.key);
+        ASSERT_NE(text, nullptr) << c.key;
+        EXPECT_EQ(c.text, text) << c.key;
+    }
+    // Nothing else: no text before the first entry, no entry with an empty key.
+    std::vector<std::string> expected_keys = {"A", "AFTER", "B", "CRLF", "DOLLARS", "EMPTYTEXT", "LAST", "LONG", "TABS"};
+    EXPECT_EQ(table_keys(g_text_table), expected_keys);
+    EXPECT_EQ(msg_find_text(" BLANKLED"), nullptr);
+    EXPECT_EQ(msg_find_text("BLANKLED"), nullptr);
+    EXPECT_EQ(msg_find_text("KEY"), nullptr);
+}
+
+TEST_F(Msg, SecondFileReplacesKeysAndKeepsTheRest)
+{
+    ASSERT_EQ(msg_load_texts((kFixtures + "corner.txt").c_str()), 0);
+    BintreeNode *header = g_text_table.header;
+    ASSERT_EQ(msg_load_texts((kFixtures + "replace.txt").c_str()), 0);
+    EXPECT_EQ(g_text_table.header, header);
+    EXPECT_STREQ(msg_find_text("A"), "replaced\n");
+    EXPECT_STREQ(msg_find_text("B"), "three\ny\n");
+    EXPECT_STREQ(msg_find_text("NEW"), "new entry\n");
+    EXPECT_EQ(table_keys(g_text_table).size(), 10u);
+}
+
+TEST_F(Msg, KeyDefinedTwiceInOneFileKeepsTheLaterText)
+{
+    std::string file = dir_.write("twice", "K^D^first\nK^D^second\n");
+    ASSERT_EQ(msg_load_texts(file.c_str()), 0);
+    EXPECT_STREQ(msg_find_text("K"), "second\n");
+}
+
+TEST_F(Msg, MissingFileOrDirectoryCreatesNoTable)
+{
+    EXPECT_EQ(msg_load_texts((dir_.path() + "/absent").c_str()), -1);
+    EXPECT_EQ(g_text_table.header, nullptr);
+    EXPECT_EQ(msg_load_texts(dir_.path().c_str()), -1);
+    EXPECT_EQ(g_text_table.header, nullptr);
+    EXPECT_EQ(msg_load_texts(nullptr), -1);
+    EXPECT_EQ(msg_find_text("A"), nullptr);
+    EXPECT_STREQ(msg_get_text("A"), "");
+}
+
+TEST_F(Msg, ReadErrorGivesMinusTwo)
+{
+    // Reading this process's memory from address 0 fails with an I/O error.
+    FILE *probe = std::fopen("/proc/self/mem", "r");
+    if (probe == nullptr)
+        GTEST_SKIP() << "/proc/self/mem cannot be opened here";
+    std::fclose(probe);
+    EXPECT_EQ(msg_load_texts("/proc/self/mem"), -2);
+}
+
+TEST_F(Msg, SecondTableAndCallerTreesAreSeparate)
+{
+    std::string first = dir_.write("first", "K^D^one\n");
+    std::string second = dir_.write("second", "K^D^two\nOTHER^D^x\n");
+    ASSERT_EQ(msg_load_texts(first.c_str()), 0);
+    ASSERT_EQ(msg_load_texts2(second.c_str()), 0);
+    BintreeNode *header = nullptr;
+    BintreeNode *sentinel = nullptr;
+    ASSERT_EQ(msg_load_keyed(first.c_str(), &header, &sentinel), 0);
+    ASSERT_NE(header, nullptr);
+
+    EXPECT_STREQ(msg_find_text("K"), "one\n");
+    EXPECT_STREQ(msg_find_text2("K"), "two\n");
+    EXPECT_EQ(msg_find_text("OTHER"), nullptr);
+    EXPECT_STREQ(msg_get_text2("OTHER"), "x");
+    EXPECT_STREQ(msg_find_keyed("K", header, sentinel), "one\n");
+    EXPECT_STREQ(msg_get_keyed("K", header, sentinel), "one");
+
+    // Every keyed load makes a new tree.
+    BintreeNode *header2 = nullptr;
+    BintreeNode *sentinel2 = nullptr;
+    ASSERT_EQ(msg_load_keyed(second.c_str(), &header2, &sentinel2), 0);
+    EXPECT_NE(header2, header);
+    EXPECT_EQ(msg_find_keyed("OTHER", header, sentinel), nullptr);
+    EXPECT_STREQ(msg_find_keyed("OTHER", header2, sentinel2), "x\n");
+
+    EXPECT_EQ(msg_load_keyed((dir_.path() + "/absent").c_str(), &header2, &sentinel2), -1);
+    EXPECT_NE(header2, nullptr); // untouched
+    msg_free_keyed(&header, &sentinel);
+    msg_free_keyed(&header2, &sentinel2);
+    EXPECT_EQ(header, nullptr);
+    EXPECT_EQ(sentinel, nullptr);
+
+    msg_free_texts();
+    EXPECT_EQ(g_text_table.header, nullptr);
+    EXPECT_EQ(msg_find_text("K"), nullptr);
+    ASSERT_EQ(msg_load_texts(second.c_str()), 0); // a new table
+    EXPECT_STREQ(msg_find_text("K"), "two\n");
+}
+
+TEST_F(Msg, FindAndGetTextOfNullOrEmptyKey)
+{
+    ASSERT_EQ(msg_load_texts((kFixtures + "corner.txt").c_str()), 0);
+    EXPECT_EQ(msg_find_text(nullptr), nullptr);
+    EXPECT_EQ(msg_find_text(""), nullptr);
+    EXPECT_EQ(msg_get_text(nullptr), nullptr);
+    EXPECT_EQ(msg_get_text(""), nullptr);
+    EXPECT_STREQ(msg_get_text("ABSENT"), "");
+}
+
+TEST_F(Msg, GetTextStripsOneTrailingLineBreak)
+{
+    ASSERT_EQ(msg_load_texts((kFixtures + "corner.txt").c_str()), 0);
+    EXPECT_STREQ(msg_get_text("A"), "one\n two");
+    EXPECT_STREQ(msg_get_text("CRLF"), "first\r\nsecond");
+    EXPECT_STREQ(msg_get_text("DOLLARS"), "cost $$5\n $$ blank-led, so part of the text\n");
+    EXPECT_STREQ(msg_get_text("EMPTYTEXT"), "");
+    EXPECT_STREQ(msg_get_text("LAST"), "no line feed");
+    // The stored text stays as it was.
+    EXPECT_STREQ(msg_find_text("A"), "one\n two\n");
+}
+
+TEST_F(Msg, GetTextOfATextThatDoesNotFitGivesTheEmptyText)
+{
+    const std::string fits(MSG_TEXT_BUF_SIZE - 2, 'f'); // with its line feed 8191
+    const std::string too_long(MSG_TEXT_BUF_SIZE, 'L');
+    std::string file = dir_.write("big", "SHORT^D^short\nFITS^D^" + fits + "\nHUGE^D^" + too_long + "\n");
+    ASSERT_EQ(msg_load_texts(file.c_str()), 0);
+
+    EXPECT_EQ(msg_get_text("FITS"), fits);
+    EXPECT_STREQ(msg_get_text("SHORT"), "short");
+    testing::internal::CaptureStdout();
+    const char *text = msg_get_text("HUGE");
+    std::string out = captured_stdout_after_flush();
+    EXPECT_STREQ(text, ""); // not the previous key's text
+    EXPECT_NE(out.find("Function strcpy: source string with length 8193 "), std::string::npos) << out;
+    EXPECT_EQ(std::strlen(msg_find_text("HUGE")), too_long.size() + 1);
+}
+
+struct LineCase {
+    const char *key;
+    int n;
+    int result;
+    int status;
+    const char *line; // NULL: dst untouched
+};
+
+class MsgGetLine : public Msg, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(MsgGetLine, GivesTheLineAndStatus)
+{
+    ASSERT_EQ(msg_load_texts((kFixtures + "corner.txt").c_str()), 0);
+    const LineCase &c = GetParam();
+    char dst[64] = "untouched";
+    int status = 99;
+    EXPECT_EQ(msg_get_line(c.key, c.n, &status, dst, sizeof dst), c.result);
+    EXPECT_EQ(status, c.status);
+    EXPECT_STREQ(dst, c.line != nullptr ? c.line : "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MsgGetLine,
+                         testing::Values(LineCase{"A", 0, 0, 0, "one"},
+                                         LineCase{"A", 1, 0, 0, "one"},
+                                         LineCase{"A", -4, 0, 0, "one"},
+                                         LineCase{"A", 2, 0, 1, " two"},
+                                         LineCase{"A", 3, 0, -1, nullptr},
+                                         LineCase{"CRLF", 1, 0, 0, "first"},
+                                         LineCase{"CRLF", 2, 0, 1, "second"},
+                                         LineCase{"DOLLARS", 3, 0, 1, ""},
+                                         LineCase{"DOLLARS", 4, 0, -1, nullptr},
+                                         LineCase{"EMPTYTEXT", 1, 0, 1, ""},
+                                         LineCase{"EMPTYTEXT", 2, 0, -1, nullptr},
+                                         LineCase{"LAST", 1, 0, 1, "no line feed"},
+                                         LineCase{"LAST", 2, 0, -1, nullptr},
+                                         LineCase{"ABSENT", 1, 107, 1, nullptr},
+                                         LineCase{"", 1, 107, 1, nullptr},
+                                         LineCase{nullptr, 1, 107, 1, nullptr}));
+
+TEST_F(Msg, GetLineCutsAnOverlongLineToTheCapacityAndReports)
+{
+    std::string file = dir_.write("lines", "K^D^abcdefghij\r\nxy\n");
+    ASSERT_EQ(msg_load_texts(file.c_str()), 0);
+    char dst[5];
+    int status = 99;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(msg_get_line("K", 1, &status, dst, sizeof dst), 0);
+    std::string out = captured_stdout_after_flush();
+    EXPECT_STREQ(dst, "abcd");
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("msg_test.cpp"), std::string::npos) << out;
+    EXPECT_NE(out.find("source string with length 10 "), std::string::npos) << out;
+
+    // A line that just fits (its carriage return is not counted).
+    char exact[11];
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(msg_get_line("K", 1, &status, exact, sizeof exact), 0);
+    EXPECT_EQ(captured_stdout_after_flush(), "");
+    EXPECT_STREQ(exact, "abcdefghij");
+}
+
+TEST_F(Msg, ManyContinuationLinesMakeOneText)
+{
+    std::string content = "BIG^D^first\n";
+    for (int i = 0; i < 50000; i++)
+        content += "line\n";
+    content += "NEXT^D^n\n";
+    std::string file = dir_.write("many", content);
+    ASSERT_EQ(msg_load_texts(file.c_str()), 0);
+    const char *text = msg_find_text("BIG");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::strlen(text), 6 + 50000 * 5u);
+    EXPECT_STREQ(msg_find_text("NEXT"), "n\n");
+}
+
+TEST_F(Msg, NulByteEndsTheLineText)
+{
+    std::string file = dir_.write("nul", std::string("K^D^ab\0cd\nmore\n", 15));
+    ASSERT_EQ(msg_load_texts(file.c_str()), 0);
+    EXPECT_STREQ(msg_find_text("K"), "abmore\n");
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+// System-call wrappers and array fills.
+#include "support/sys.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SysTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char templ[] = "/tmp/sys_test.XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        root_ = templ;
+        ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+    }
+
+    void TearDown() override
+    {
+        std::string names[] = {"f", "ro", "secret", "fifo", "d", "d2"};
+        for (const std::string &name : names) {
+            unlink(path(name).c_str());
+            rmdir(path(name).c_str());
+        }
+        rmdir(root_.c_str());
+    }
+
+    std::string path(const std::string &rel) const { return root_ + "/" + rel; }
+
+    void write_file(const std::string &rel, const std::string &content, mode_t mode = 0644) const
+    {
+        int fd = open(path(rel).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+        ASSERT_EQ(close(fd), 0);
+        ASSERT_EQ(chmod(path(rel).c_str(), mode), 0);
+    }
+
+    std::string read_file(const std::string &rel) const
+    {
+        std::string content;
+        FILE *fp = std::fopen(path(rel).c_str(), "r");
+        if (fp == nullptr)
+            return "<missing>";
+        int c;
+        while ((c = std::fgetc(fp)) != EOF)
+            content += static_cast<char>(c);
+        std::fclose(fp);
+        return content;
+    }
+
+    std::string root_;
+};
+
+// --- sys_prompt_line -------------------------------------------------
+
+struct PromptOutcome {
+    std::string results;  // "result:buffer|" for each call
+    std::string output;   // what went to standard output
+};
+
+// Feeds input to standard input of a child that calls sys_prompt_line calls
+// times with the given capacity.
+PromptOutcome run_prompt(const std::string &dir, const std::string &input, std::size_t capacity, int calls)
+{
+    std::string in_path = dir + "/in";
+    std::string out_path = dir + "/out";
+    std::string result_path = dir + "/result";
+    FILE *in = std::fopen(in_path.c_str(), "w");
+    if (in == nullptr)
+        return {};
+    std::fputs(input.c_str(), in);
+    std::fclose(in);
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in_fd = open(in_path.c_str(), O_RDONLY);
+        int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in_fd < 0 || out_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0)
+            _exit(2);
+        std::string results;
+        for (int i = 0; i < calls; i++) {
+            std::vector<char> buf(capacity + 1, '#');
+            int r = sys_prompt_line("Name? ", buf.data(), capacity);
+            results += std::to_string(r) + ":" + buf.data() + "|";
+            if (buf[capacity] != '#')
+                results += "OVERRUN";
+        }
+        FILE *out = std::fopen(result_path.c_str(), "w");
+        if (out == nullptr)
+            _exit(3);
+        std::fputs(results.c_str(), out);
+        std::fclose(out);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    PromptOutcome outcome;
+    auto slurp = [](const std::string &p) {
+        std::string text;
+        if (FILE *fp = std::fopen(p.c_str(), "r"); fp != nullptr) {
+            int c;
+            while ((c = std::fgetc(fp)) != EOF)
+                text += static_cast<char>(c);
+            std::fclose(fp);
+        }
+        return text;
+    };
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        outcome.results = slurp(result_path);
+        outcome.output = slurp(out_path);
+    }
+    unlink(in_path.c_str());
+    unlink(out_path.c_str());
+    unlink(result_path.c_str());
+    return outcome;
+}
+
+TEST_F(SysTest, PromptLineTable)
+{
+    struct Case {
+        const char *input;
+        std::size_t capacity;
+        int calls;
+        const char *results;
+    };
+    const Case cases[] = {
+        {"  hello world \t\nnext\n", 64, 2, "1:hello world|1:next|"},
+        {"abcdefghij\nxy\n", 5, 2, "1:abcd|1:xy|"},  // the rest of a long line is dropped
+        {"   \n", 64, 1, "0:|"},
+        {"\n", 64, 1, "0:|"},
+        {"", 64, 1, "0:|"},
+        {"last", 64, 2, "1:last|0:|"},  // a last line without line feed
+        {"  ab\n", 1, 1, "0:|"},
+        {"x\r\n", 64, 1, "1:x|"},
+    };
+    for (const Case &c : cases) {
+        PromptOutcome got = run_prompt(root_, c.input, c.capacity, c.calls);
+        EXPECT_EQ(got.results, c.results) << '"' << c.input << '"';
+        std::string prompts;
+        for (int i = 0; i < c.calls; i++)
+            prompts += "Name? ";
+        EXPECT_EQ(got.output, prompts) << '"' << c.input << '"';
+    }
+}
+
+// --- sys_path_usable, sys_is_directory --------------------------------
+
+TEST_F(SysTest, PathUsableKinds)
+{
+    write_file("f", "keep");
+    ASSERT_EQ(mkdir(path("d").c_str(), 0755), 0);
+    struct Case {
+        std::string path;
+        int kind;
+        int expected;
+    };
+    const Case cases[] = {
+        {path("f"), 2, 1}, {path("f"), 3, 1},  {path("f"), 4, 1}, {path("f"), 1, 0},
+        {path("f"), 5, 0}, {path("d"), 2, 0},  {path("d"), 3, 0}, {path("none"), 2, 0},
+        {path("none"), 3, 0}, {path("none"), 4, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sys_path_usable(c.path.c_str(), c.kind), c.expected) << c.path << " kind " << c.kind;
+    EXPECT_EQ(read_file("f"), "keep");
+    EXPECT_EQ(sys_path_usable(nullptr, 2), 0);
+}
+
+TEST_F(SysTest, PathUsableUnprivileged)
+{
+    write_file("ro", "x", 0444);
+    write_file("secret", "x", 0000);
+    std::string ro = path("ro");
+    std::string secret = path("secret");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        char results[4] = {static_cast<char>('0' + sys_path_usable(ro.c_str(), 3)),
+                           static_cast<char>('0' + sys_path_usable(ro.c_str(), 4)),
+                           static_cast<char>('0' + sys_path_usable(secret.c_str(), 2)),
+                           static_cast<char>('0' + sys_path_usable(secret.c_str(), 3))};
+        _exit(write(fds[1], results, sizeof results) == 4 ? 0 : 4);
+    }
+    close(fds[1]);
+    char results[5] = "";
+    ssize_t n = read(fds[0], results, 4);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (n != 4 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        GTEST_SKIP() << "cannot run a child as uid/gid 65534 here";
+    EXPECT_STREQ(results, "1010");
+}
+
+TEST_F(SysTest, IsDirectory)
+{
+    write_file("f", "");
+    ASSERT_EQ(mkdir(path("d").c_str(), 0755), 0);
+    EXPECT_EQ(sys_is_directory(path("d").c_str()), 1);
+    EXPECT_EQ(sys_is_directory("/"), 1);
+    EXPECT_EQ(sys_is_directory(path("f").c_str()), 0);
+    EXPECT_EQ(sys_is_directory(path("none").c_str()), 0);
+    EXPECT_EQ(sys_is_directory(nullptr), 0);
+}
+
+// --- sys_local_time --------------------------------------------------
+
+TEST(SysLocalTime, MonthCountsFromOne)
+{
+    std::time_t before = std::time(nullptr);
+    struct tm *now = sys_local_time();
+    ASSERT_NE(now, nullptr);
+    struct tm expected;
+    ASSERT_NE(localtime_r(&before, &expected), nullptr);
+    EXPECT_GE(now->tm_mon, 1);
+    EXPECT_LE(now->tm_mon, 12);
+    if (expected.tm_mday == now->tm_mday) {  // not across a month's end
+        EXPECT_EQ(now->tm_mon, expected.tm_mon + 1);
+        EXPECT_EQ(now->tm_year, expected.tm_year);
+    }
+}
+
+// --- sys_run_counted, sys_popen --------------------------------------
+
+TEST(SysRunCounted, RunsOnlyTheCountedCharacters)
+{
+    // Six characters counted: "exit 3"; the "1" after them must not run.
+    char text[] = "\x06"
+                  "exit 31";
+    int status = sys_run_counted(text);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_STREQ(text + 1, "exit 31");  // the caller's text is left alone
+    EXPECT_EQ(sys_run_counted(nullptr), -1);
+}
+
+TEST(SysPopen, ReadsCommandOutput)
+{
+    FILE *fp = sys_popen("echo hi", "r");
+    ASSERT_NE(fp, nullptr);
+    char line[16] = "";
+    ASSERT_NE(std::fgets(line, sizeof line, fp), nullptr);
+    EXPECT_STREQ(line, "hi\n");
+    EXPECT_EQ(sys_pclose(fp), 0);
+    EXPECT_EQ(sys_pclose(nullptr), -1);
+    EXPECT_EQ(sys_popen(nullptr, "r"), nullptr);
+}
+
+// --- sys_print_banner ------------------------------------------------
+
+TEST(SysPrintBanner, OrderOfLines)
+{
+    testing::internal::CaptureStdout();
+    sys_print_banner("one", "two", "three", "four", "");
+    std::string out = testing::internal::GetCapturedStdout();
+    std::size_t notice_end = out.find('\n');
+    ASSERT_NE(notice_end, std::string::npos);
+    EXPECT_GT(notice_end, 0u);
+    EXPECT_EQ(out.substr(notice_end + 1), "\n\ntwo\nthree\nfour\none\n");
+
+    testing::internal::CaptureStdout();
+    sys_print_banner("one", "", "", nullptr, "five");
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(out.find('\n') + 1), "\n\n\n\nfive\none\n");
+}
+
+// --- sys_mkdir, sys_mkfifo -------------------------------------------
+
+TEST_F(SysTest, MakeDirectoryWithMode)
+{
+    mode_t mask = umask(0);
+    EXPECT_EQ(sys_mkdir(path("d").c_str(), 0750), 0);
+    EXPECT_EQ(sys_mkdir(path("d2").c_str(), 0x10000 | 0705), 0);  // bits above 16 are dropped
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat(path("d").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    ASSERT_EQ(stat(path("d2").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0705u);
+    EXPECT_EQ(sys_mkdir(path("d").c_str(), 0750), -1);
+}
+
+TEST_F(SysTest, MakeFifo)
+{
+    mode_t mask = umask(0);
+    EXPECT_EQ(sys_mkfifo(path("fifo").c_str()), 0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat(path("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0777u);
+    EXPECT_EQ(sys_mkfifo(path("fifo").c_str()), -1);
+}
+
+// --- byte swaps and fills ---------------------------------------------
+
+TEST(SysSwap, ReversesOnlyItsBytes)
+{
+    unsigned char bytes[10] = {0xAA, 1, 2, 3, 4, 5, 6, 7, 8, 0xBB};
+    sys_swap8(bytes + 1);
+    EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 10),
+              (std::vector<unsigned char>{0xAA, 8, 7, 6, 5, 4, 3, 2, 1, 0xBB}));
+    unsigned char four[6] = {0xAA, 1, 2, 3, 4, 0xBB};
+    sys_swap4(four + 1);
+    EXPECT_EQ(std::vector<unsigned char>(four, four + 6), (std::vector<unsigned char>{0xAA, 4, 3, 2, 1, 0xBB}));
+    std::uint16_t two = 0x1234;
+    sys_swap2(&two);
+    EXPECT_EQ(two, 0x3412);
+    sys_swap8(nullptr);
+}
+
+TEST(ArrFill, FillsTheFirstNElements)
+{
+    int ints[5] = {9, 9, 9, 9, 9};
+    EXPECT_EQ(arr_fill_int(ints, 3, -4), 3);
+    EXPECT_EQ(std::vector<int>(ints, ints + 5), (std::vector<int>{-4, -4, -4, 9, 9}));
+    EXPECT_EQ(arr_fill_int(ints, 0, 1), 0);
+    EXPECT_EQ(arr_fill_int(ints, -2, 1), 0);
+    EXPECT_EQ(ints[0], -4);
+
+    float floats[3] = {1, 1, 1};
+    EXPECT_EQ(arr_fill_float(floats, 2, 0.1), 2);
+    EXPECT_EQ(floats[0], 0.1f);
+    EXPECT_EQ(floats[1], 0.1f);
+    EXPECT_EQ(floats[2], 1.0f);
+
+    double doubles[3] = {1, 1, 1};
+    EXPECT_EQ(arr_fill_double(doubles, 3, 2.5), 3);
+    EXPECT_EQ(std::vector<double>(doubles, doubles + 3), (std::vector<double>{2.5, 2.5, 2.5}));
+    EXPECT_EQ(arr_fill_double(nullptr, 3, 1.0), 0);
+}
+
+}  // namespace
