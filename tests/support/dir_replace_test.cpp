@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -6,44 +5,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
 
 #include "support/dir.h"
+#include "tests/tools/temp_dir.h"
 
 namespace {
 
 class DirReplaceTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/dir_replace_test.XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
 
-    std::string path(const char *name) const { return dir_ + "/" + name; }
-    void write(const char *name, const std::string &text) const { std::ofstream(path(name)) << text; }
-    std::string read(const char *name) const
-    {
-        std::stringstream s;
-        s << std::ifstream(path(name)).rdbuf();
-        return s.str();
-    }
-    int entries() const
-    {
-        int n = 0;
-        DIR *d = opendir(dir_.c_str());
-        while (dirent *e = readdir(d))
-            n += e->d_name[0] != '.' || (e->d_name[1] != '\0' && e->d_name[1] != '.');
-        closedir(d);
-        return n;
-    }
+    std::string path(const char *name) const { return dir_.file(name); }
+    void write(const char *name, const std::string &text) const { dir_.write(name, text); }
+    std::string read(const char *name) const { return dir_.read(name); }
+    int entries() const { return static_cast<int>(dir_.names().size()); }
 
-    std::string dir_;
+    test_files::TempDir dir_;
 };
 
 TEST_F(DirReplaceTest, CommitReplacesContentAndKeepsTheMode)

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -15,7 +14,6 @@
 
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -23,32 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/temp_dir.h"
+
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-// Removes a tree, giving every directory back its permissions first.
-void remove_tree(const std::string &path)
-{
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0)
-        return;
-    if (S_ISDIR(st.st_mode)) {
-        chmod(path.c_str(), 0700);
-        if (DIR *d = opendir(path.c_str()); d != nullptr) {
-            std::vector<std::string> names;
-            while (const struct dirent *de = readdir(d))
-                if (std::strcmp(de->d_name, ".") != 0 && std::strcmp(de->d_name, "..") != 0)
-                    names.push_back(de->d_name);
-            closedir(d);
-            for (const std::string &name : names)
-                remove_tree(path + "/" + name);
-        }
-        rmdir(path.c_str());
-    } else {
-        unlink(path.c_str());
-    }
-}
 
 // Runs fn in a child process, as uid and gid 65534 when drop is set and we
 // are root, and gives the numbers it returned; empty when the child could
@@ -102,13 +79,8 @@ class DirTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char templ[] = "/tmp/dir_test.XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        char *real = realpath(templ, nullptr);
-        ASSERT_NE(real, nullptr);
-        root_ = real;
-        std::free(real);
-        ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+        ASSERT_FALSE(dir_.path().empty());
+        ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
         home_ = open(".", O_RDONLY | O_DIRECTORY);
         ASSERT_GE(home_, 0);
     }
@@ -119,26 +91,16 @@ protected:
             EXPECT_EQ(fchdir(home_), 0);
             close(home_);
         }
-        remove_tree(root_);
     }
 
-    std::string path(const std::string &rel) const { return root_ + "/" + rel; }
+    std::string path(const std::string &rel) const { return dir_.file(rel); }
 
     void write_file(const std::string &rel, const std::string &content, mode_t mode = 0644) const
     {
-        std::string p = path(rel);
-        int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0) << p;
-        ASSERT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-        ASSERT_EQ(close(fd), 0);
-        ASSERT_EQ(chmod(p.c_str(), mode), 0);
+        dir_.write(rel, content, mode);
     }
 
-    void make_dir(const std::string &rel, mode_t mode = 0755) const
-    {
-        ASSERT_EQ(mkdir(path(rel).c_str(), 0700), 0);
-        ASSERT_EQ(chmod(path(rel).c_str(), mode), 0);
-    }
+    void make_dir(const std::string &rel, mode_t mode = 0755) const { dir_.make_dir(rel, mode); }
 
     // Hands a file or directory to the unprivileged user when we are root.
     void give_away(const std::string &rel) const
@@ -148,19 +110,7 @@ protected:
         }
     }
 
-    std::string read_file(const std::string &rel) const
-    {
-        std::string content;
-        int fd = open(path(rel).c_str(), O_RDONLY);
-        if (fd < 0)
-            return "<missing>";
-        char block[4096];
-        ssize_t n;
-        while ((n = read(fd, block, sizeof block)) > 0)
-            content.append(block, static_cast<std::size_t>(n));
-        close(fd);
-        return content;
-    }
+    std::string read_file(const std::string &rel) const { return dir_.read(rel); }
 
     bool exists(const std::string &rel) const
     {
@@ -177,14 +127,8 @@ protected:
     // The names in a directory of the tree, "." and ".." left out.
     std::set<std::string> names_in(const std::string &rel) const
     {
-        std::set<std::string> names;
-        if (DIR *d = opendir(path(rel).c_str()); d != nullptr) {
-            while (const struct dirent *de = readdir(d))
-                if (std::strcmp(de->d_name, ".") != 0 && std::strcmp(de->d_name, "..") != 0)
-                    names.insert(de->d_name);
-            closedir(d);
-        }
-        return names;
+        std::vector<std::string> names = test_files::names_in(path(rel));
+        return {names.begin(), names.end()};
     }
 
     // Device and inode of the working directory.
@@ -196,7 +140,7 @@ protected:
         return {st.st_dev, st.st_ino};
     }
 
-    std::string root_;
+    test_files::TempDir dir_;
     int home_ = -1;
 };
 
@@ -340,7 +284,7 @@ TEST_F(DirTest, OpenResultCodes)
     EXPECT_EQ(dir_open(path("f").c_str()), -1);
     EXPECT_EQ(dir_open(nullptr), -1);
     DirEntry e;
-    EXPECT_EQ(dir_read_entry(root_.c_str(), &e), -1);  // nothing open
+    EXPECT_EQ(dir_read_entry(dir_.path().c_str(), &e), -1);  // nothing open
     std::string closed = path("closed");
     RUN_UNPRIVILEGED(r, [&] { return std::vector<int>{dir_open(closed.c_str()), dir_close()}; });
     EXPECT_EQ(r, (std::vector<int>{-2, 0}));
@@ -409,10 +353,10 @@ TEST_F(DirTest, ChangeUnprivileged)
 
 TEST_F(DirTest, CurrentAddsOneSlash)
 {
-    ASSERT_EQ(chdir(root_.c_str()), 0);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     char buf[256];
     EXPECT_EQ(dir_current(buf), 0);
-    EXPECT_EQ(std::string(buf), root_ + "/");
+    EXPECT_EQ(std::string(buf), dir_.path() + "/");
     ASSERT_EQ(chdir("/"), 0);
     EXPECT_EQ(dir_current(buf), 0);
     EXPECT_STREQ(buf, "/");
@@ -420,12 +364,12 @@ TEST_F(DirTest, CurrentAddsOneSlash)
 
 TEST_F(DirTest, CurrentWithinTheCapacity)
 {
-    ASSERT_EQ(chdir(root_.c_str()), 0);
-    std::size_t len = root_.size();
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    std::size_t len = dir_.path().size();
     std::vector<char> buf(len + 8, '#');
     // Room for the directory but not for the "/": the directory alone.
     EXPECT_EQ(dir_current(buf.data(), len + 1), 0);
-    EXPECT_EQ(std::string(buf.data()), root_);
+    EXPECT_EQ(std::string(buf.data()), dir_.path());
     EXPECT_EQ(buf[len + 1], '#');
     // No room for the directory: empty, nothing written past the capacity.
     std::fill(buf.begin(), buf.end(), '#');
@@ -437,16 +381,16 @@ TEST_F(DirTest, CurrentWithinTheCapacity)
 TEST_F(DirTest, MakeAbsoluteKeepsTheWorkingDirectory)
 {
     make_dir("sub");
-    ASSERT_EQ(chdir(root_.c_str()), 0);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     auto before = cwd_id();
     struct Case {
         const char *input;
         std::string expected;
     };
     const Case cases[] = {
-        {".", root_ + "/"},
-        {"sub", root_ + "/sub/"},
-        {"./sub/..", root_ + "/"},
+        {".", dir_.path() + "/"},
+        {"sub", dir_.path() + "/sub/"},
+        {"./sub/..", dir_.path() + "/"},
         {"/", "//"},
     };
     for (const Case &c : cases) {
@@ -461,7 +405,7 @@ TEST_F(DirTest, MakeAbsoluteKeepsTheWorkingDirectory)
 TEST_F(DirTest, MakeAbsoluteFailureLeavesBufferAndDirectory)
 {
     write_file("f", "x");
-    ASSERT_EQ(chdir(root_.c_str()), 0);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     auto before = cwd_id();
     for (const char *input : {"none", "f", ""}) {
         char buf[256];
@@ -475,9 +419,9 @@ TEST_F(DirTest, MakeAbsoluteFailureLeavesBufferAndDirectory)
 TEST_F(DirTest, MakeAbsoluteResultThatDoesNotFit)
 {
     make_dir("sub");
-    ASSERT_EQ(chdir(root_.c_str()), 0);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     auto before = cwd_id();
-    std::string full = root_ + "/sub/";
+    std::string full = dir_.path() + "/sub/";
     // Exactly room for the result with its "/".
     std::vector<char> buf(full.size() + 4, '#');
     std::strcpy(buf.data(), "sub");

@@ -15,7 +15,8 @@
 #include <ctime>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "tests/tools/temp_dir.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ class GetxTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char templ[] = "/tmp/getx_test.XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        char *real = realpath(templ, nullptr);
-        ASSERT_NE(real, nullptr);
-        root_ = real;
-        std::free(real);
+        ASSERT_FALSE(dir_.path().empty());
         if (const char *p = std::getenv("PATH"); p != nullptr)
             saved_path_ = p;
         home_ = open(".", O_RDONLY | O_DIRECTORY);
@@ -45,29 +41,11 @@ protected:
             unsetenv("PATH");
         EXPECT_EQ(fchdir(home_), 0);
         close(home_);
-        for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
-            unlink(it->c_str());
-            rmdir(it->c_str());
-        }
-        rmdir(root_.c_str());
     }
 
-    std::string path(const std::string &rel) const { return root_ + "/" + rel; }
-
-    void make_dir(const std::string &rel)
-    {
-        ASSERT_EQ(mkdir(path(rel).c_str(), 0755), 0);
-        created_.push_back(path(rel));
-    }
-
-    void make_file(const std::string &rel, mode_t mode)
-    {
-        int fd = open(path(rel).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        ASSERT_EQ(chmod(path(rel).c_str(), mode), 0);
-        created_.push_back(path(rel));
-    }
+    std::string path(const std::string &rel) const { return dir_.file(rel); }
+    void make_dir(const std::string &rel) const { dir_.make_dir(rel); }
+    void make_file(const std::string &rel, mode_t mode) const { dir_.write(rel, "", mode); }
 
     // getx_program_dir on argv0; the result and the buffer.
     static std::pair<int, std::string> program_dir(const std::string &argv0)
@@ -78,10 +56,9 @@ protected:
         return {r, buf};
     }
 
-    std::string root_;
+    test_files::TempDir dir_;
     std::optional<std::string> saved_path_;
     int home_ = -1;
-    std::vector<std::string> created_;
 };
 
 TEST_F(GetxTest, ProgramNamedWithDirectory)
@@ -94,10 +71,10 @@ TEST_F(GetxTest, ProgramNamedWithDirectory)
     };
     const Case cases[] = {
         {"/usr/x/bin/prog", "/usr/x/bin"},
-        {"./prog", root_ + "/src"},
-        {"../bin/prog", root_ + "/bin"},
+        {"./prog", dir_.path() + "/src"},
+        {"../bin/prog", dir_.path() + "/bin"},
         {"bin/prog", "bin"},
-        {"./bin/prog", root_ + "/src/bin"},
+        {"./bin/prog", dir_.path() + "/src/bin"},
         {"/usr//bin//prog", "/usr//bin"},
     };
     for (const Case &c : cases) {
@@ -139,7 +116,7 @@ TEST_F(GetxTest, ProgramFoundAlongPath)
     EXPECT_GT(r, 0);
     EXPECT_EQ(dir, path("bin3"));
     // The element as written in PATH, also a relative one.
-    ASSERT_EQ(chdir(root_.c_str()), 0);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     setenv("PATH", "bin1:bin3", 1);
     std::tie(r, dir) = program_dir("prog");
     EXPECT_GT(r, 0);
@@ -216,9 +193,9 @@ TEST_F(GetxTest, CandidatesThatDoNotFitAreSkipped)
 
 TEST_F(GetxTest, WorkingDirectoryThatDoesNotFitKeepsTheRelativeForm)
 {
-    ASSERT_EQ(chdir(root_.c_str()), 0);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     char buf[12] = "./prog";
-    ASSERT_GT(root_.size(), sizeof buf);
+    ASSERT_GT(dir_.path().size(), sizeof buf);
     EXPECT_GT(getx_program_dir(buf), 0);
     EXPECT_STREQ(buf, ".");
 }

@@ -6,75 +6,32 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/libkvs.h"
+#include "tests/tools/temp_dir.h"
 
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        char tmpl[] = "/tmp/kvs_test_XXXXXX";
-        char *made = mkdtemp(tmpl);
-        EXPECT_NE(made, nullptr);
-        path_ = made != nullptr ? made : "";
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string &path() const { return path_; }
-    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-void write_file(const std::string &path, const std::string &content)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-std::vector<std::string> entries_of(const std::string &dir)
-{
-    std::vector<std::string> names;
-    for (const auto &e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test_files::read_file;
+using test_files::TempDir;
+using test_files::write_file;
 
 TEST(KvsIsDirectory, AnswersForDirectoriesOnly)
 {
     TempDir dir;
-    write_file(dir / "f", "x");
+    dir.write("f", "x");
     EXPECT_EQ(kvs_is_directory(dir.path().c_str()), 1);
-    EXPECT_EQ(kvs_is_directory((dir / "f").c_str()), 0);
-    EXPECT_EQ(kvs_is_directory((dir / "missing").c_str()), 0);
+    EXPECT_EQ(kvs_is_directory(dir.file("f").c_str()), 0);
+    EXPECT_EQ(kvs_is_directory(dir.file("missing").c_str()), 0);
     EXPECT_EQ(kvs_is_directory(nullptr), 0);
     EXPECT_EQ(kvs_is_directory(""), 0);
 }
@@ -113,8 +70,8 @@ TEST(KvsReadDirectory, DotsThenVisibleNamesInByteOrder)
 {
     TempDir dir;
     for (const char *name : {"b", "a", "C", ".hidden", " sp \t", "a_pf", "A"})
-        write_file(dir / name, "");
-    std::filesystem::create_directory(dir / "dir");
+        dir.write(name, "");
+    dir.make_dir("dir");
     std::vector<std::string> expected = {".", "..", "A", "C", "a", "a_pf", "b", "dir", "sp"};
     EXPECT_EQ(read_directory(dir.path(), 100), expected);
 }
@@ -124,7 +81,7 @@ TEST(KvsReadDirectory, DropsNamesBeyondTheCapacity)
     TempDir dir;
     // Created out of order so that the system's order is not the byte order.
     for (int i = 59; i >= 0; i--)
-        write_file(dir / ("n" + std::to_string(100 + (i * 37) % 60)), "");
+        dir.write("n" + std::to_string(100 + (i * 37) % 60), "");
     std::vector<std::string> got = read_directory(dir.path(), 10);
     std::vector<std::string> expected = {".", "..", "n100", "n101", "n102", "n103", "n104", "n105", "n106", "n107"};
     EXPECT_EQ(got, expected);
@@ -139,9 +96,9 @@ TEST(KvsReadDirectory, EmptyMissingAndNoDirectory)
 {
     TempDir dir;
     EXPECT_EQ(read_directory(dir.path(), 10), (std::vector<std::string>{".", ".."}));
-    write_file(dir / "file", "");
-    EXPECT_TRUE(read_directory(dir / "file", 10).empty());
-    EXPECT_TRUE(read_directory(dir / "missing", 10).empty());
+    dir.write("file", "");
+    EXPECT_TRUE(read_directory(dir.file("file"), 10).empty());
+    EXPECT_TRUE(read_directory(dir.file("missing"), 10).empty());
     EXPECT_TRUE(read_directory("", 10).empty());
     char *names[4];
     EXPECT_EQ(kvs_read_directory(names, 4, nullptr), 0);
@@ -151,10 +108,10 @@ TEST(KvsReadDirectory, EmptyMissingAndNoDirectory)
 TEST(KvsFileExists, ExistingPathsOnly)
 {
     TempDir dir;
-    write_file(dir / "f", "");
-    EXPECT_EQ(kvs_file_exists((dir / "f").c_str()), 1);
+    dir.write("f", "");
+    EXPECT_EQ(kvs_file_exists(dir.file("f").c_str()), 1);
     EXPECT_EQ(kvs_file_exists(dir.path().c_str()), 1);
-    EXPECT_EQ(kvs_file_exists((dir / "g").c_str()), 0);
+    EXPECT_EQ(kvs_file_exists(dir.file("g").c_str()), 0);
     EXPECT_EQ(kvs_file_exists(nullptr), 0);
 }
 
@@ -225,8 +182,7 @@ TEST(KvsListDirectoryLong, ListsThroughLsWithoutAShell)
 {
     TempDir dir;
     // Blanks and a semicolon reach ls as one argument.
-    std::string sub = dir / "a b; touch x";
-    std::filesystem::create_directory(sub);
+    std::string sub = dir.make_dir("a b; touch x");
     write_file(sub + "/one", "1");
     write_file(sub + "/two", "22");
     std::vector<std::string> lines = list_long(sub, 10);
@@ -245,8 +201,8 @@ TEST(KvsListDirectoryLong, CutsLongLinesAt99Characters)
 {
     TempDir dir;
     std::string name(150, 'q');
-    write_file(dir / name, "");
-    write_file(dir / "r", "");
+    dir.write(name, "");
+    dir.write("r", "");
     std::vector<std::string> lines = list_long(dir.path(), 10);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].size(), 99u);
@@ -259,11 +215,9 @@ TEST(KvsListDirectoryLong, PassesThePathAsOneArgumentAndJoinsErrors)
     // A stand-in "ls" first in PATH shows the argument vector and writes
     // to both streams.
     TempDir bin;
-    write_file(bin / "ls", "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\"; echo\necho oops >&2\nprintf 'last'\n");
-    chmod((bin / "ls").c_str(), 0755);
+    bin.write("ls", "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\"; echo\necho oops >&2\nprintf 'last'\n", 0755);
     TempDir dir;
-    std::string sub = dir / "-x y";
-    std::filesystem::create_directory(sub);
+    std::string sub = dir.make_dir("-x y");
 
     const char *old = std::getenv("PATH");
     std::string saved = old != nullptr ? old : "";
@@ -272,7 +226,7 @@ TEST(KvsListDirectoryLong, PassesThePathAsOneArgumentAndJoinsErrors)
     setenv("PATH", saved.c_str(), 1);
 
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], bin / "ls" + "|-l|--|" + sub + "|");
+    EXPECT_EQ(lines[0], bin.file("ls") + "|-l|--|" + sub + "|");
     EXPECT_EQ(lines[1], "oops");
     EXPECT_EQ(lines[2], "last") << "a last line without a line feed counts";
 }
@@ -391,11 +345,10 @@ class KvsRewrite : public testing::TestWithParam<RewriteCase> {};
 TEST_P(KvsRewrite, RewritesInPlace)
 {
     TempDir dir;
-    std::string path = dir / "text";
-    write_file(path, GetParam().before);
+    std::string path = dir.write("text", GetParam().before);
     EXPECT_EQ(GetParam().rewrite(path.c_str()), 1);
     EXPECT_EQ(read_file(path), GetParam().after);
-    EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"text"})) << "no temporary left";
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"text"})) << "no temporary left";
 }
 
 const std::string k_long_line = std::string(5000, 'a') + "\\" + std::string(5000, 'b') + "\\\n";
@@ -416,10 +369,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KvsRewriteFile, KeepsTheModeAndFollowsLinks)
 {
     TempDir dir;
-    std::string path = dir / "text";
-    write_file(path, "a\n");
+    std::string path = dir.write("text", "a\n");
     chmod(path.c_str(), 0640);
-    std::string link = dir / "link";
+    std::string link = dir.file("link");
     ASSERT_EQ(symlink("text", link.c_str()), 0);
     EXPECT_EQ(kvs_unix_to_dos(link.c_str()), 1);
     EXPECT_EQ(read_file(path), "a\r\n");
@@ -433,20 +385,19 @@ TEST(KvsRewriteFile, KeepsTheModeAndFollowsLinks)
 TEST(KvsRewriteFile, MissingFileOrDirectoryFails)
 {
     TempDir dir;
-    EXPECT_EQ(kvs_dos_to_unix((dir / "missing").c_str()), 0);
+    EXPECT_EQ(kvs_dos_to_unix(dir.file("missing").c_str()), 0);
     EXPECT_EQ(kvs_file_to_slashes(dir.path().c_str()), 0);
     EXPECT_EQ(kvs_unix_to_dos(nullptr), 0);
     EXPECT_EQ(kvs_unix_to_dos(""), 0);
-    EXPECT_TRUE(entries_of(dir.path()).empty());
+    EXPECT_TRUE(dir.names().empty());
 }
 
 TEST(KvsRewriteFile, ReadOnlyDirectoryLeavesTheFileIntact)
 {
     TempDir dir;
-    std::string path = dir / "text";
-    write_file(path, "a\\b\n");
+    std::string path = dir.write("text", "a\\b\n");
     chmod(dir.path().c_str(), 0555);
-    std::string probe = dir / "probe";
+    std::string probe = dir.file("probe");
     if (FILE *fp = std::fopen(probe.c_str(), "w")) {
         std::fclose(fp);
         unlink(probe.c_str());
@@ -455,7 +406,7 @@ TEST(KvsRewriteFile, ReadOnlyDirectoryLeavesTheFileIntact)
     EXPECT_EQ(kvs_file_to_slashes(path.c_str()), 0);
     chmod(dir.path().c_str(), 0700);
     EXPECT_EQ(read_file(path), "a\\b\n");
-    EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"text"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"text"}));
 }
 
 TEST(KvsRewriteFile, FailedWriteLeavesTheFileIntact)
@@ -463,7 +414,7 @@ TEST(KvsRewriteFile, FailedWriteLeavesTheFileIntact)
     // A file-size limit below the file's size makes the writes fail, for
     // root too; the child process keeps the limit to itself.
     TempDir dir;
-    std::string path = dir / "text";
+    std::string path = dir.file("text");
     std::string content(64 * 1024, 'x');
     content += "\n";
     write_file(path, content);
@@ -480,7 +431,7 @@ TEST(KvsRewriteFile, FailedWriteLeavesTheFileIntact)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the rewrite should have failed";
     EXPECT_EQ(read_file(path), content);
-    EXPECT_EQ(entries_of(dir.path()), (std::vector<std::string>{"text"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"text"}));
 }
 
 }  // namespace

@@ -7,48 +7,17 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/memory.h"
+#include "tests/tools/temp_dir.h"
 
 namespace {
 
 const std::string kFixtures = std::string(TORVIK_FIXTURES) + "/msg/";
 
-// A mkdtemp directory removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        char name[] = "/tmp/msg_test_XXXXXX";
-        if (mkdtemp(name) != nullptr)
-            path_ = name;
-    }
-    ~TempDir()
-    {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path_, ignored);
-        }
-    }
-    std::string write(const std::string &name, const std::string &content) const
-    {
-        std::string file = path_ + "/" + name;
-        FILE *fp = std::fopen(file.c_str(), "wb");
-        EXPECT_NE(fp, nullptr) << file;
-        if (fp != nullptr) {
-            EXPECT_EQ(std::fwrite(content.data(), 1, content.size(), fp), content.size());
-            EXPECT_EQ(std::fclose(fp), 0);
-        }
-        return file;
-    }
-    const std::string &path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using test_files::TempDir;
 
 std::string captured_stdout_after_flush()
 {

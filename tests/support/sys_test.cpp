@@ -16,53 +16,28 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/temp_dir.h"
+
 namespace {
 
 class SysTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char templ[] = "/tmp/sys_test.XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        root_ = templ;
-        ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+        ASSERT_FALSE(dir_.path().empty());
+        ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
     }
 
-    void TearDown() override
-    {
-        std::string names[] = {"f", "ro", "secret", "fifo", "d", "d2"};
-        for (const std::string &name : names) {
-            unlink(path(name).c_str());
-            rmdir(path(name).c_str());
-        }
-        rmdir(root_.c_str());
-    }
-
-    std::string path(const std::string &rel) const { return root_ + "/" + rel; }
+    std::string path(const std::string &rel) const { return dir_.file(rel); }
 
     void write_file(const std::string &rel, const std::string &content, mode_t mode = 0644) const
     {
-        int fd = open(path(rel).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-        ASSERT_EQ(close(fd), 0);
-        ASSERT_EQ(chmod(path(rel).c_str(), mode), 0);
+        dir_.write(rel, content, mode);
     }
 
-    std::string read_file(const std::string &rel) const
-    {
-        std::string content;
-        FILE *fp = std::fopen(path(rel).c_str(), "r");
-        if (fp == nullptr)
-            return "<missing>";
-        int c;
-        while ((c = std::fgetc(fp)) != EOF)
-            content += static_cast<char>(c);
-        std::fclose(fp);
-        return content;
-    }
+    std::string read_file(const std::string &rel) const { return dir_.read(rel); }
 
-    std::string root_;
+    test_files::TempDir dir_;
 };
 
 // --- sys_prompt_line -------------------------------------------------
@@ -149,7 +124,7 @@ TEST_F(SysTest, PromptLineTable)
         {"x\r\n", 64, 1, "1:x|"},
     };
     for (const Case &c : cases) {
-        PromptOutcome got = run_prompt(root_, c.input, c.capacity, c.calls);
+        PromptOutcome got = run_prompt(dir_.path(), c.input, c.capacity, c.calls);
         EXPECT_EQ(got.results, c.results) << '"' << c.input << '"';
         std::string prompts;
         for (int i = 0; i < c.calls; i++)

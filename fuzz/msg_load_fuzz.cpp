@@ -1,0 +1,103 @@
+// Feeds arbitrary bytes as a keyed text file to the loader and checks the
+// loaded tree: keys ascending and not empty, every key found again.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "support/bintree.h"
+#include "support/memory.h"
+#include "support/msg.h"
+
+namespace {
+
+char g_path[] = "/tmp/msg_load_fuzz_XXXXXX";
+int g_fd = -1;
+
+void remove_input_file()
+{
+    unlink(g_path);
+}
+
+// Replaces the input file's content; false when that fails.
+bool write_input(const uint8_t *data, size_t size)
+{
+    if (g_fd < 0) {
+        g_fd = mkstemp(g_path);
+        if (g_fd < 0)
+            return false;
+        atexit(remove_input_file);
+    }
+    if (ftruncate(g_fd, 0) != 0)
+        return false;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = pwrite(g_fd, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void check_tree(BintreeNode *header, BintreeNode *sentinel)
+{
+    char **keys = nullptr;
+    char **values = nullptr;
+    int n = tree_collect(header, sentinel, &keys, &values);
+    if (n != header->count - 1)
+        __builtin_trap();
+    for (int i = 0; i < n; i++) {
+        if (keys[i][0] == '\0' || (i > 0 && std::strcmp(keys[i - 1], keys[i]) >= 0))
+            __builtin_trap();
+        if (i < 16) {
+            if (msg_find_keyed(keys[i], header, sentinel) != values[i])
+                __builtin_trap();
+            if (msg_get_keyed(keys[i], header, sentinel) == nullptr)
+                __builtin_trap();
+        }
+    }
+    msg_get_keyed("A", header, sentinel);
+    mem_free(&keys);
+    mem_free(&values);
+}
+
+// The message table and its line lookup.
+void check_lines(const char *path)
+{
+    if (msg_load_texts(path) == -1)
+        return;
+    char **keys = nullptr;
+    char **values = nullptr;
+    int n = tree_collect(g_text_table.header, g_text_table.sentinel, &keys, &values);
+    char line[256];
+    for (int i = 0; i < n && i < 4; i++) {
+        int status = 0;
+        for (int k = 0; k < 4 && status == 0; k++) {
+            if (msg_get_line(keys[i], k, &status, line, sizeof line) != 0)
+                __builtin_trap();
+        }
+    }
+    mem_free(&keys);
+    mem_free(&values);
+    msg_free_texts();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!write_input(data, size))
+        return 0;
+    BintreeNode *header = nullptr;
+    BintreeNode *sentinel = nullptr;
+    if (msg_load_keyed(g_path, &header, &sentinel) != -1) {
+        check_tree(header, sentinel);
+        msg_free_keyed(&header, &sentinel);
+    }
+    check_lines(g_path);
+    return 0;
+}

@@ -1,0 +1,93 @@
+// Arbitrary bytes as a parts file: opened with pdx_open (header only and
+// whole), walked in key order, every indexed key found and read again.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "lister/pdx.h"
+#include "lister/pdx_report.h"
+
+namespace {
+
+void ignore_line(const char *) {}
+
+std::string g_dir;
+
+void remove_fuzz_dir()
+{
+    unlink((g_dir + "/input_pf").c_str());
+    rmdir(g_dir.c_str());
+}
+
+// The input file in a directory of its own, removed at exit.
+const std::string &fuzz_file()
+{
+    static std::string path = [] {
+        char dir[] = "/tmp/pdx_open_fuzz_XXXXXX";
+        if (mkdtemp(dir) == nullptr)
+            return std::string();
+        g_dir = dir;
+        std::atexit(remove_fuzz_dir);
+        return g_dir + "/input_pf";
+    }();
+    return path;
+}
+
+bool write_input(const uint8_t *data, size_t size)
+{
+    FILE *fp = std::fopen(fuzz_file().c_str(), "wb");
+    if (fp == nullptr)
+        return false;
+    bool ok = std::fwrite(data, 1, size, fp) == size;
+    return std::fclose(fp) == 0 && ok;
+}
+
+void walk_and_find(PdxFile **pf)
+{
+    PdxIndexEntry *cursor = nullptr;
+    long previous_slot = -1;
+    do {
+        CList *values = nullptr;
+        if (pdx_next_record(pf, &cursor, "", &values) != 0)
+            std::abort();
+        if (cursor != nullptr) {
+            if (cursor->slot != previous_slot + 1 || clist_count(values) != pdx_field_count(*pf))
+                std::abort();
+            previous_slot = cursor->slot;
+            const char *key = cursor->key->text;
+            long offset = pdx_find(pf, key);
+            if (offset <= 0)
+                std::abort();
+            CList *again = nullptr;
+            if (pdx_read_record(pf, key, &again) != 0)
+                std::abort();
+            clist_release(&again);
+        }
+        clist_release(&values);
+    } while (cursor != nullptr);
+    char allowed[PDX_CHARSET_TEXT_SIZE];
+    for (int n = 0; n <= pdx_field_count(*pf) + 1 && n < 50; n++)
+        pdx_validate_value("Value 1..9", n, *pf, allowed);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    pdx_set_status_sink(ignore_line);
+    if (fuzz_file().empty() || !write_input(data, size))
+        return 0;
+    for (int header_only = 1; header_only >= 0; header_only--) {
+        PdxFile *pf = nullptr;
+        if (pdx_new(&pf, fuzz_file().c_str()) != 0)
+            return 0;
+        if (pdx_open(&pf, header_only, 0, nullptr) == 0)
+            walk_and_find(&pf);
+        pdx_close(&pf);
+    }
+    return 0;
+}

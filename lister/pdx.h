@@ -1,0 +1,207 @@
+// Module pdx: the parts-file store. A parts file is a text file holding a
+// header (field count, five key field numbers, per field its name, width and
+// allowed characters, one empty line) and then records of one value per line,
+// each record followed by an empty separator line. Lines end in LF, CR,
+// CR LF or LF CR; "$$" lines are comments.
+//
+// A handle reads the whole file into memory once, keeps an index of the
+// records sorted by key and serves finds by binary search. Every change
+// reaches the file either as one checked append or as a complete new file
+// renamed over the old one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lister/clist.h"
+#include "lister/str.h"
+
+// Result codes.
+enum {
+    PDX_OK = 0,
+    PDX_CANNOT_OPEN = 1,     // the file cannot be opened
+    PDX_MALFORMED = -1,      // malformed file; also: the file could not be changed
+    PDX_REREAD_FAILED = -2,  // (find) re-reading a changed file failed
+    PDX_KEY = 10,            // key missing, or already present
+    PDX_VALUE_COUNT = 11,    // wrong number of values
+    PDX_BAD_VALUE = 12,      // a value is invalid
+};
+
+// Results of pdx_validate_value.
+enum { PDX_VALID = 0, PDX_TOO_LONG = 1, PDX_BAD_CHAR = 2, PDX_NO_FIELD = 3 };
+
+enum {
+    PDX_KEY_COUNT = 5,            // key field numbers in a header
+    PDX_PATH_SIZE = 256,          // room of a path
+    PDX_TEXT_SIZE = 256,          // room of a value or a key
+    PDX_MAX_WIDTH = 250,          // widths read from a file are capped here
+    PDX_CHARSET_TEXT_SIZE = 512,  // room of any allowed-characters text in written form
+};
+
+// One field definition, shared by reference count.
+struct PdxFieldDef {
+    std::int32_t refs;
+    StrObj *name;
+    int width;                  // maximum characters of a value
+    unsigned char allowed[256]; // 1 for every allowed byte value
+};
+
+// One index entry, shared by reference count; also the cursor of a walk.
+struct PdxIndexEntry {
+    std::int32_t refs;
+    StrObj *key;
+    long offset;  // byte offset of the record's first value line
+    long slot;    // its place in the index it was made for
+};
+
+// The handle of one parts file. Callers read its fields through the
+// functions below.
+struct PdxFile {
+    char path[PDX_PATH_SIZE];
+    int keys[PDX_KEY_COUNT];
+    char changed;                         // the file may differ from what was read
+    std::vector<PdxIndexEntry *> index;   // ascending key order
+    int field_count;
+    long position;                        // next byte to read in data
+    int record_count;                     // records indexed
+    CList *field_defs;                    // PdxFieldDef in file order
+    long size;                            // end of what was read (file or header)
+    std::string data;                     // the file's bytes as last read
+    long nul_offset;                      // first NUL byte in data, -1 for none
+    long records_end;                     // end of the last indexed record (or of the header)
+    int records_end_break;                // kind of the line end in front of records_end
+    int header_missing_lines;             // header lines the file ends without
+};
+
+// ---- Handles ----
+
+// A new handle for path in *var (which must be NULL): no key numbers, no
+// definitions, empty index, changed flag set. Does not touch the file.
+// 0, or -1 (var unchanged) when *var is occupied, path does not fit or
+// memory is exhausted.
+int pdx_new(PdxFile **var, const char *path);
+// Reads the file: header, and unless header_only every record into the index.
+// With override_keys the file's key numbers are replaced by keys[0..4].
+// 1 the file cannot be opened (the handle stays as made), 0, or -1 malformed.
+int pdx_open(PdxFile **var, int header_only, int override_keys, const int *keys);
+// The same reading without the open check: 0, or -1 for a malformed or
+// unreadable file.
+int pdx_load_header(PdxFile **var, int header_only, int override_keys, const int *keys);
+// Frees the handle and sets *var to NULL; nothing for a NULL handle.
+void pdx_close(PdxFile **var);
+
+// A new reference to the handle's list of PdxFieldDef (caller releases).
+CList *pdx_field_defs(PdxFile *pf);
+void pdx_get_keys(PdxFile *pf, int *keys);
+int pdx_field_count(PdxFile *pf);
+int pdx_record_count(PdxFile *pf);
+// 1 when n equals one of the five numbers (so 0 counts when a slot is empty).
+int pdx_is_key_field(const int *keys, int n);
+
+// Checks value for field n: PDX_VALID, PDX_TOO_LONG (longer than the width),
+// PDX_BAD_CHAR (buf then receives the field's allowed characters in written
+// form), PDX_NO_FIELD (n above the field count). n below 1 is valid.
+int pdx_validate_value(const char *value, int n, PdxFile *pf, char *buf, std::size_t capacity);
+
+// ---- Records ----
+// These re-read a handle whose changed flag is set before they start.
+
+// The offset (> 0) of the first record in key order with this key; -1 when
+// there is none; -2 when re-reading failed.
+long pdx_find(PdxFile **var, const char *key);
+// Appends a record of the list's StrObj values (field 1 first). 0 appended
+// (the handle then holds the file as it now is); 11 wrong number of values;
+// 12 a value is invalid, longer than 255 characters, holds CR or LF or
+// starts with "$$"; 10 the key is already indexed or re-reading failed;
+// -1 the file could not be extended (it is then as before), or something
+// other than blank or comment lines follows the last complete record.
+int pdx_add_record(PdxFile **var, CList *values);
+// The record's values as a new list of StrObj in *values (must be NULL).
+// 0 found; 10 no such key; -1 re-reading failed.
+int pdx_read_record(PdxFile **var, const char *key, CList **values);
+// One step of a walk in key order. Start with *cursor NULL: the first record
+// whose key is not less than start_key; after that the record after
+// *cursor. *values receives its values as a new list, or NULL when the walk
+// has ended (then *cursor is NULL too). 0, or -1 when re-reading failed.
+// A caller leaving a walk early releases *cursor with pdx_index_release.
+int pdx_next_record(PdxFile **var, PdxIndexEntry **cursor, const char *start_key, CList **values);
+// Removes the record by writing the file anew. 0 removed; 10 no such key or
+// re-reading failed; -1 the new file could not be written (the file is then
+// as before).
+int pdx_delete_record(PdxFile **var, const char *key);
+
+// Writes a header with no records to the handle's file (replacing it
+// completely); the handle takes count, keys and a reference to defs and has
+// to be read again. 0, or -1 when the file cannot be written or a name would
+// not read back (line end in it, or a leading "$$").
+int pdx_write_header(int count, const int *keys, CList *defs, PdxFile **var);
+
+// ---- Allowed characters ----
+
+// Fills flags[256] from an allowed-characters text: 0, or 1 for a reversed
+// range (the codes before it stay allowed).
+int pdx_parse_charset(const char *text, unsigned char *flags);
+// The written form of a set, which pdx_parse_charset reads back as the same
+// set; the empty text for all 256 codes.
+void pdx_format_charset(char *buf, std::size_t capacity, const unsigned char *flags);
+
+// ---- Index entries and definitions (CList callbacks) ----
+
+// 0 equal keys, 1 a's key greater, 2 a's key smaller (byte order).
+int pdx_index_compare(void *a, void *b);
+int pdx_index_share(void *entry, void **slot);
+int pdx_index_release(void **slot);
+int pdx_index_share(PdxIndexEntry *entry, PdxIndexEntry **slot);
+int pdx_index_release(PdxIndexEntry **slot);
+// A new definition (refs 1, no name, width 0, nothing allowed) in *var,
+// which must be NULL; 0 or -1.
+int pdx_fielddef_create(PdxFieldDef **var);
+int pdx_fielddef_share(void *def, void **slot);
+int pdx_fielddef_release(void **slot);
+int pdx_fielddef_share(PdxFieldDef *def, PdxFieldDef **slot);
+int pdx_fielddef_release(PdxFieldDef **slot);
+
+// ---- Creation, export and discovery ----
+
+// A new parts file of g_num_fields fields with the key numbers of
+// g_key_fields: field i has names[i], widths[i] (not capped) and the
+// allowed characters parsed from charsets[i]. 1 written, -1 not written
+// completely (an existing file is then as before).
+int pdx_create(const char *path, const char *const *names, const int *widths, const char *const *charsets);
+// A new parts file with the header of the template; g_key_fields receives
+// the template's key numbers. 0 written; 1 the template cannot be opened;
+// -1 the template is malformed; 2 new_path is the template itself; -2 the
+// new file could not be written. Nothing is written or changed unless 0.
+int pdx_copy_structure(const char *template_path, const char *new_path);
+// Lists the records from start_key on, in key order (of keys when one of
+// them is not 0), into list_path: per record its values and the first line
+// of "STARS", every line ended by LF. 0, or -1 when the path is empty, is
+// the parts file itself or the list cannot be written completely.
+int pdx_export_list(PdxFile *pf, const char *list_path, const int *keys, const char *start_key);
+// Empties g_parts_files and refills it from the directories of the search
+// table; 0.
+int pdx_scan_parts_files(void);
+// Adds every "*_pf" file of the directory (ending in "/") to g_parts_files.
+void pdx_scan_dir(const char *dir);
+// Trims name and appends ending unless name is empty or already ends with it.
+void pdx_ensure_suffix(char *name, std::size_t capacity, const char *ending);
+
+template <std::size_t N>
+int pdx_validate_value(const char *value, int n, PdxFile *pf, char (&buf)[N])
+{
+    return pdx_validate_value(value, n, pf, buf, N);
+}
+
+template <std::size_t N>
+void pdx_format_charset(char (&buf)[N], const unsigned char *flags)
+{
+    pdx_format_charset(buf, N, flags);
+}
+
+template <std::size_t N>
+void pdx_ensure_suffix(char (&name)[N], const char *ending)
+{
+    pdx_ensure_suffix(name, N, ending);
+}

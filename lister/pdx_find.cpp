@@ -1,0 +1,134 @@
+// Parts-file store: finding, reading and walking records.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "lister/pdx_internal.h"
+
+namespace {
+
+const char *entry_key(const PdxIndexEntry *entry)
+{
+    const char *text = entry->key != nullptr ? entry->key->text : nullptr;
+    return text != nullptr ? text : "";
+}
+
+// Position of the first index entry whose key is not less than key.
+std::size_t lower_bound(const PdxFile *pf, const char *key)
+{
+    auto it = std::lower_bound(pf->index.begin(), pf->index.end(), key,
+                               [](const PdxIndexEntry *e, const char *k) { return std::strcmp(entry_key(e), k) < 0; });
+    return static_cast<std::size_t>(it - pf->index.begin());
+}
+
+// Reads the N value lines at offset into a new list in *values. false when
+// a line could not be read (the values read so far stay in the list).
+bool read_values(PdxFile *pf, long offset, CList **values, PdxReader *r)
+{
+    pdx_reader_start(r, pf, offset);
+    if (pdx_new_value_list(values) != 0)
+        return false;
+    std::string_view line;
+    for (int i = 1; i <= pf->field_count; i++) {
+        if (!pdx_read_line(r, true, &line))
+            return false;
+        pdx_append_value(*values, pdx_value_text(line));
+    }
+    return true;
+}
+
+// Sets the cursor to the entry at position slot, or to NULL past the end.
+void set_cursor(PdxIndexEntry **cursor, PdxIndexEntry *entry)
+{
+    pdx_index_release(cursor);
+    if (entry != nullptr)
+        pdx_index_share(entry, cursor);
+}
+
+}  // namespace
+
+int pdx_new_value_list(CList **list)
+{
+    return clist_create(list, strobj_release, strobj_share);
+}
+
+int pdx_append_value(CList *list, std::string_view text)
+{
+    StrObj *value = nullptr;
+    if (strobj_create(&value, std::string(text).c_str()) != 0 || value == nullptr)
+        return -1;
+    int r = clist_append(list, value);
+    strobj_release(&value);
+    return r;
+}
+
+long pdx_find(PdxFile **var, const char *key)
+{
+    if (var == nullptr || *var == nullptr)
+        return -1;
+    PdxFile *pf = *var;
+    if (!pdx_refresh(pf))
+        return PDX_REREAD_FAILED;
+    const char *sought = key != nullptr ? key : "";
+    std::size_t i = lower_bound(pf, sought);
+    if (i < pf->index.size() && std::strcmp(entry_key(pf->index[i]), sought) == 0)
+        return pf->index[i]->offset;
+    return -1;
+}
+
+int pdx_read_record(PdxFile **var, const char *key, CList **values)
+{
+    if (var == nullptr || *var == nullptr || values == nullptr)
+        return PDX_MALFORMED;
+    PdxFile *pf = *var;
+    if (!pdx_refresh(pf))
+        return PDX_MALFORMED;
+    long offset = pdx_find(var, key);
+    if (offset <= 0)
+        return PDX_KEY;
+    CList *list = nullptr;
+    if (pdx_new_value_list(&list) != 0)
+        return PDX_MALFORMED;
+    PdxReader r;
+    pdx_reader_start(&r, pf, offset);
+    std::string_view line;
+    for (int i = 1; i <= pf->field_count; i++) {
+        if (!pdx_read_line(&r, true, &line))
+            line = std::string_view();
+        pdx_append_value(list, pdx_value_text(line));
+    }
+    *values = list;
+    return PDX_OK;
+}
+
+int pdx_next_record(PdxFile **var, PdxIndexEntry **cursor, const char *start_key, CList **values)
+{
+    if (var == nullptr || *var == nullptr || cursor == nullptr || values == nullptr)
+        return PDX_MALFORMED;
+    PdxFile *pf = *var;
+    if (!pdx_refresh(pf))
+        return PDX_MALFORMED;
+    *values = nullptr;
+    std::size_t next;
+    if (*cursor == nullptr) {
+        next = lower_bound(pf, start_key != nullptr ? start_key : "");
+    } else {
+        long slot = (*cursor)->slot;
+        bool ours = slot >= 0 && slot < static_cast<long>(pf->index.size()) && pf->index[slot] == *cursor;
+        next = ours ? static_cast<std::size_t>(slot) + 1 : pf->index.size();
+    }
+    if (next >= pf->index.size()) {
+        set_cursor(cursor, nullptr);
+        return PDX_OK;
+    }
+    PdxIndexEntry *entry = pf->index[next];
+    PdxReader r;
+    if (!read_values(pf, entry->offset, values, &r)) {
+        set_cursor(cursor, nullptr);
+        return PDX_OK;
+    }
+    std::string_view separator;
+    pdx_read_line(&r, true, &separator);
+    set_cursor(cursor, entry);
+    return PDX_OK;
+}

@@ -1,0 +1,79 @@
+# The parts-file store through pdxtool: create, add with its refusals, find,
+# read, list in key order, delete, copy, export and the search-table scan.
+set -u
+tool="$TORVIK_BUILD_DIR/tests/pdxtool"
+messages="$TORVIK_SOURCE_DIR/tests/fixtures/lister/pdx_kelvo_ms"
+dir=$(mktemp -d /tmp/pdx_tool_XXXXXX) || exit 1
+trap 'rm -rf "$dir"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Runs the tool and checks its exit status.
+expect() {
+    want=$1
+    shift
+    "$tool" "$@" >"$dir/out" 2>"$dir/err"
+    got=$?
+    [ "$got" -eq "$want" ] || fail "pdxtool $*: status $got, wanted $want"
+}
+
+pf="$dir/parts_pf"
+expect 0 create "$pf" "2 0 0 0 0" Part 10 "0..9" Text 40 ""
+printf '2\n2 0 0 0 0\nPart\n10\n0..9\nText\n40\n\n\n' | cmp - "$pf" || fail "header bytes"
+
+expect 0 add "$pf" 100 beta
+expect 0 add "$pf" 200 alpha
+expect 10 add "$pf" 300 alpha
+expect 11 add "$pf" 300
+expect 12 add "$pf" 3x0 gamma
+expect 12 add "$pf" 300 '$$gamma'
+expect 0 add "$pf" 300 gamma
+
+expect 0 list "$pf"
+printf '200\talpha\n100\tbeta\n300\tgamma\n' | cmp - "$dir/out" || fail "list order"
+expect 0 list "$pf" b
+printf '100\tbeta\n300\tgamma\n' | cmp - "$dir/out" || fail "list from a start key"
+expect 0 read "$pf" gamma
+printf '300\ngamma\n' | cmp - "$dir/out" || fail "read"
+expect 0 find "$pf" beta
+expect 101 find "$pf" delta
+expect 10 read "$pf" delta
+
+expect 0 delete "$pf" beta
+expect 101 find "$pf" beta
+expect 10 delete "$pf" beta
+expect 0 find "$pf" alpha
+
+expect 0 copy "$pf" "$dir/copy_pf"
+printf '2\n2 0 0 0 0\nPart\n10\n0..9\nText\n40\n\n\n' | cmp - "$dir/copy_pf" || fail "copied header"
+expect 2 copy "$pf" "$pf"
+expect 1 copy "$dir/missing_pf" "$dir/other_pf"
+[ ! -e "$dir/other_pf" ] || fail "copy from a missing template wrote a file"
+
+expect 0 -m "$messages" export "$pf" "$dir/list"
+printf '200\nalpha\n*****\n300\ngamma\n*****\n' | cmp - "$dir/list" || fail "export"
+expect 101 export "$pf" "$pf"
+
+expect 1 add "$dir/missing_pf" 1 a
+
+# Discovery: "*_pf" names only, through root lines, comments and a CR LF line.
+mkdir -p "$dir/root/one" "$dir/root/two" "$dir/many"
+for name in a_pf b_pf notes x.pf .c_pf _pf; do : >"$dir/root/one/$name"; done
+: >"$dir/root/two/z_pf"
+printf '$$ search table\n<TORVIK-ROOT>/one\n\n<TORVIK-ROOT>/two\r\n$$ <TORVIK-ROOT>/many\n' >"$dir/table_vs"
+expect 0 scan "$dir/table_vs" "$dir/root"
+printf '%s\n' "$dir/root/one/a_pf" "$dir/root/one/b_pf" "$dir/root/two/z_pf" | cmp - "$dir/out" || fail "scan"
+
+i=0
+while [ $i -lt 21 ]; do
+    : >"$dir/many/p$((100 + i))_pf"
+    i=$((i + 1))
+done
+printf '%s\n' "$dir/many" >"$dir/many_vs"
+expect 0 -m "$messages" scan "$dir/many_vs"
+[ "$(wc -l <"$dir/out")" -eq 20 ] || fail "scan kept more than 20 files"
+grep -q -x "Too many parts files" "$dir/err" || fail "no M0050 report"
+exit 0

@@ -1,0 +1,315 @@
+// Parts-file store: appending and deleting records, writing headers.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <string>
+#include <vector>
+
+#include "lister/pdx.h"
+#include "tests/lister/pdx_test_support.h"
+
+namespace {
+
+using pdx_test::index_keys;
+using pdx_test::kFixtures;
+using pdx_test::make_values;
+using pdx_test::open_full;
+using pdx_test::read_file;
+using pdx_test::TempDir;
+using pdx_test::walk;
+
+const std::string kHeader = "2\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\n\n\n";
+
+int add(PdxFile **pf, const std::vector<std::string> &texts)
+{
+    CList *values = make_values(texts);
+    int r = pdx_add_record(pf, values);
+    clist_release(&values);
+    return r;
+}
+
+// No temporary file is left beside the parts file.
+void expect_only(const TempDir &dir, const std::vector<std::string> &names)
+{
+    std::vector<std::string> seen = dir.names();
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, seen);
+}
+
+TEST(PdxAdd, AppendsAndASecondAddOfTheKeyGives10)
+{
+    TempDir dir;
+    std::string path = dir.write("a_pf", kHeader + "10\nten\n\n");
+    PdxFile *pf = open_full(path);
+    EXPECT_EQ(0, add(&pf, {"20", "twenty"}));
+    EXPECT_EQ(kHeader + "10\nten\n\n20\ntwenty\n\n", read_file(path));
+    EXPECT_EQ(10, add(&pf, {"20", "again"}));
+    EXPECT_EQ(10, add(&pf, {"10", "again"}));
+    EXPECT_EQ(std::vector<std::string>({"10", "20"}), index_keys(pf));
+    pdx_close(&pf);
+    expect_only(dir, {"a_pf"});
+}
+
+TEST(PdxAdd, HeaderOnlyHandleAppendsWithoutDuplicateCheckOnce)
+{
+    TempDir dir;
+    std::string path = dir.write("h_pf", kHeader + "10\nten\n\n");
+    PdxFile *pf = open_full(path, 1);
+    EXPECT_EQ(0, add(&pf, {"10", "second ten"}));
+    EXPECT_EQ(10, add(&pf, {"10", "third ten"}));
+    EXPECT_EQ(2, pdx_record_count(pf));
+    pdx_close(&pf);
+}
+
+struct RefusedCase {
+    const char *name;
+    std::vector<std::string> values;
+    int result;
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PdxAddRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(PdxAddRefused, LeavesTheFileAlone)
+{
+    TempDir dir;
+    std::string content = "2\n1 0 0 0 0\nPart\n10\n0..9\nText\n255\n\n\n10\nten\n\n";
+    std::string path = dir.write("r_pf", content);
+    PdxFile *pf = open_full(path);
+    EXPECT_EQ(GetParam().result, add(&pf, GetParam().values));
+    EXPECT_EQ(content, read_file(path));
+    pdx_close(&pf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PdxAddRefused,
+    testing::Values(RefusedCase{"too_few", {"20"}, 11}, RefusedCase{"too_many", {"20", "a", "b"}, 11},
+                    RefusedCase{"bad_char", {"2x", "a"}, 12}, RefusedCase{"too_wide", {"12345678901", "a"}, 12},
+                    RefusedCase{"line_feed", {"20", "a\nb"}, 12}, RefusedCase{"carriage_return", {"20", "a\rb"}, 12},
+                    RefusedCase{"comment", {"20", "$$ text"}, 12}, RefusedCase{"over_255", {"20", std::string(250, 'a') + "bbbbbb"}, 12},
+                    RefusedCase{"duplicate", {"10", "other"}, 10}),
+    [](const testing::TestParamInfo<RefusedCase> &info) { return info.param.name; });
+
+TEST(PdxAdd, WritesALineEndFirstWhenTheFileLacksOne)
+{
+    TempDir dir;
+    std::string path = dir.write("n_pf", kHeader + "10\nten\n ");
+    PdxFile *pf = open_full(path);
+    ASSERT_EQ(1, pdx_record_count(pf));
+    EXPECT_EQ(0, add(&pf, {"20", "twenty"}));
+    EXPECT_EQ(kHeader + "10\nten\n \n20\ntwenty\n\n", read_file(path));
+    EXPECT_EQ(2, pdx_record_count(pf));
+    pdx_close(&pf);
+}
+
+TEST(PdxAdd, WritesTheHeadersClosingLineWhenItIsMissing)
+{
+    TempDir dir;
+    const std::string cases[][2] = {
+        {"2\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\n\n", "2\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\n\n\n"},
+        {"2\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\n", "2\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\n\n\n"},
+        {"2\n1 0 0 0 0\nPart\n10\n0..9\nText\n40", "2\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\n\n\n"},
+        {"none\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\n", "none\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\n\n\n"},
+        {"none\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\na..z", "none\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\na..z\n\n"},
+    };
+    for (const auto &c : cases) {
+        std::string path = dir.write("open_pf", c[0]);
+        PdxFile *pf = open_full(path);
+        EXPECT_EQ(0, add(&pf, {"20", "twenty"}));
+        EXPECT_EQ(c[1] + "20\ntwenty\n\n", read_file(path));
+        EXPECT_GT(pdx_find(&pf, "20"), 0) << c[0];
+        pdx_close(&pf);
+    }
+}
+
+TEST(PdxAdd, EmptyFirstValueAfterALoneCarriageReturn)
+{
+    TempDir dir;
+    std::string header = "2\r1 0 0 0 0\rPart\r10\r0..9\rText\r40\r\r\r";
+    std::string path = dir.write("cr_pf", header + "10\rten\r\r");
+    const int keys[5] = {2, 0, 0, 0, 0};
+    PdxFile *pf = nullptr;
+    ASSERT_EQ(0, pdx_new(&pf, path.c_str()));
+    ASSERT_EQ(0, pdx_open(&pf, 0, 1, keys));
+    EXPECT_EQ(0, add(&pf, {"", "empty part"}));
+    pdx_close(&pf);
+    pf = open_full(path);
+    using Records = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(Records({{"", "empty part"}, {"10", "ten"}}), walk(&pf, ""));
+    pdx_close(&pf);
+}
+
+TEST(PdxAdd, RefusesWhenAnUnfinishedRecordEndsTheFile)
+{
+    TempDir dir;
+    for (const std::string &tail : {std::string("20\ntwenty"), std::string("20\ntwenty\n"), std::string("20\n"),
+                                    std::string("x\0y\n", 4)}) {
+        std::string content = kHeader + "10\nten\n\n" + tail;
+        std::string path = dir.write("u_pf", content);
+        PdxFile *pf = open_full(path);
+        EXPECT_EQ(-1, add(&pf, {"30", "thirty"}));
+        EXPECT_EQ(content, read_file(path));
+        pdx_close(&pf);
+    }
+}
+
+TEST(PdxAdd, BlankLinesAfterTheLastRecordDoNotBecomeValues)
+{
+    TempDir dir;
+    std::string path = dir.write("b_pf", kHeader + "10\nten\n\n\n$$ note\n  \n");
+    PdxFile *pf = open_full(path);
+    EXPECT_EQ(0, add(&pf, {"20", "twenty"}));
+    EXPECT_EQ(kHeader + "10\nten\n\n$$ note\n20\ntwenty\n\n", read_file(path));
+    EXPECT_EQ(std::vector<std::string>({"10", "20"}), index_keys(pf));
+    pdx_close(&pf);
+    expect_only(dir, {"b_pf"});
+}
+
+TEST(PdxAdd, CommentLinesAfterTheLastRecordStay)
+{
+    TempDir dir;
+    std::string path = dir.write("c_pf", kHeader + "10\nten\n\n$$ end");
+    PdxFile *pf = open_full(path);
+    EXPECT_EQ(0, add(&pf, {"20", "twenty"}));
+    EXPECT_EQ(kHeader + "10\nten\n\n$$ end\n20\ntwenty\n\n", read_file(path));
+    EXPECT_EQ(2, pdx_record_count(pf));
+    pdx_close(&pf);
+}
+
+TEST(PdxAdd, ResultsOnUnusableHandles)
+{
+    TempDir dir;
+    std::string path = dir.write("x_pf", kHeader);
+    PdxFile *pf = open_full(path);
+    unlink(path.c_str());
+    pf->changed = 1;  // as after a change by this handle
+    EXPECT_EQ(10, add(&pf, {"20", "twenty"}));
+    EXPECT_EQ(10, pdx_delete_record(&pf, "20"));
+    pdx_close(&pf);
+}
+
+// Lowers the file size limit (SIGXFSZ ignored) while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        struct rlimit low = old_;
+        low.rlim_cur = bytes;
+        EXPECT_EQ(0, setrlimit(RLIMIT_FSIZE, &low));
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    struct rlimit old_;
+    void (*old_handler_)(int);
+};
+
+TEST(PdxAdd, AWriteCutShortIsTakenBackAndDeleteLeavesTheFile)
+{
+    TempDir dir;
+    std::string content = kHeader + "10\nten\n\n20\ntwenty\n\n";
+    std::string path = dir.write("limit_pf", content);
+    PdxFile *pf = open_full(path);
+    {
+        FileSizeLimit limit(content.size() + 3);  // the record only partly fits
+        EXPECT_EQ(-1, add(&pf, {"30", "thirty"}));
+        EXPECT_EQ(content, read_file(path));
+        FileSizeLimit tiny(8);  // the new file does not fit
+        EXPECT_EQ(-1, pdx_delete_record(&pf, "10"));
+        EXPECT_EQ(content, read_file(path));
+    }
+    expect_only(dir, {"limit_pf"});
+    EXPECT_EQ(0, pdx_delete_record(&pf, "10"));
+    pdx_close(&pf);
+}
+
+TEST(PdxDelete, RemovesTheRecordAndItsLeadingComments)
+{
+    TempDir dir;
+    std::string path = dir.write("d_pf", "$$ top\r\n" + kHeader + "10\nten\n\n$$ about 20\n20\n$$ inside\ntwenty\n\n"
+                                          "$$ about 30\n30\nthirty\n\n" + std::string(300, 'z'));
+    chmod(path.c_str(), 0640);
+    PdxFile *pf = open_full(path);
+    EXPECT_EQ(0, pdx_delete_record(&pf, "20"));
+    EXPECT_EQ("$$ top\n" + kHeader + "10\nten\n\n$$ about 30\n30\nthirty\n\n" + std::string(300, 'z') + "\n",
+              read_file(path));
+    EXPECT_EQ(-1, pdx_find(&pf, "20"));
+    EXPECT_GT(pdx_find(&pf, "30"), 0);
+    EXPECT_EQ(10, pdx_delete_record(&pf, "20"));
+    struct stat st;
+    ASSERT_EQ(0, stat(path.c_str(), &st));
+    EXPECT_EQ(0640u, st.st_mode & 07777);
+    pdx_close(&pf);
+    expect_only(dir, {"d_pf"});
+}
+
+TEST(PdxDelete, CrLfFileLosesOneDuplicate)
+{
+    TempDir dir;
+    std::string path = dir.write("crlf_pf", read_file(kFixtures + "pdx_crlf_pf"));
+    PdxFile *pf = open_full(path);
+    EXPECT_EQ(0, pdx_delete_record(&pf, "R100VK"));
+    EXPECT_GT(pdx_find(&pf, "R100VK"), 0);  // reads the file again
+    EXPECT_EQ(std::vector<std::string>({"A300TX", "C200MU", "R100VK"}), index_keys(pf));
+    EXPECT_EQ(std::string::npos, read_file(path).find('\r'));
+    EXPECT_NE(std::string::npos, read_file(path).find("B400\nWithout separator\nZZ\n"));
+    pdx_close(&pf);
+}
+
+TEST(PdxDelete, KeepsASymbolicLinkALink)
+{
+    TempDir dir;
+    std::string target = dir.write("real/t_pf", kHeader + "10\nten\n\n20\ntwenty\n\n");
+    std::string link = dir.file("link_pf");
+    ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
+    PdxFile *pf = open_full(link);
+    EXPECT_EQ(0, pdx_delete_record(&pf, "10"));
+    EXPECT_EQ(0, add(&pf, {"30", "thirty"}));
+    pdx_close(&pf);
+    struct stat st;
+    ASSERT_EQ(0, lstat(link.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(kHeader + "20\ntwenty\n\n30\nthirty\n\n", read_file(target));
+    expect_only(dir, {"link_pf", "real"});
+}
+
+TEST(PdxWriteHeader, RefusesNamesThatWouldNotReadBack)
+{
+    TempDir dir;
+    for (const char *name : {"two\nlines", "cr\rname", "$$ comment"}) {
+        CList *defs = nullptr;
+        clist_create(&defs, pdx_fielddef_release, pdx_fielddef_share);
+        PdxFieldDef *def = nullptr;
+        ASSERT_EQ(0, pdx_fielddef_create(&def));
+        strobj_create(&def->name, name);
+        def->width = 5;
+        clist_append(defs, def);
+        pdx_fielddef_release(&def);
+        PdxFile *pf = nullptr;
+        ASSERT_EQ(0, pdx_new(&pf, dir.file("w_pf").c_str()));
+        const int keys[5] = {1, 0, 0, 0, 0};
+        EXPECT_EQ(-1, pdx_write_header(1, keys, defs, &pf)) << name;
+        pdx_close(&pf);
+        clist_release(&defs);
+    }
+    expect_only(dir, {});
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The palette under Xvfb at depths 24 and 16: every row allocated and
+// reading back its named colour, the fallbacks and row changes.
+#include "tests/toolkit/wtk_screen.h"
+
+#include <cstring>
+
+namespace {
+
+class WtkPaletteDepth : public WtkScreen, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        WtkScreen::SetUp();
+        XvfbOptions options;
+        options.depth = GetParam();
+        start(options);
+    }
+
+    // The colour the server allocates for the name, on the test's connection.
+    XColor screen_colour(const char *name)
+    {
+        XColor exact{}, screen{};
+        EXPECT_NE(XAllocNamedColor(input_, DefaultColormap(input_, 0), name, &screen, &exact), 0) << name;
+        return screen;
+    }
+
+    XColor shown_colour(unsigned long pixel)
+    {
+        XColor colour{};
+        colour.pixel = pixel;
+        XQueryColor(input_, DefaultColormap(input_, 0), &colour);
+        return colour;
+    }
+};
+
+TEST_P(WtkPaletteDepth, EveryRowHoldsItsNamedColour)
+{
+    EXPECT_EQ(g_wtk_palette_count, 256);
+    for (int row = 0; row < WTK_PALETTE_ROWS; row++) {
+        XColor expected = screen_colour(g_wtk_palette[row].name);
+        XColor shown = shown_colour(g_wtk_palette[row].pixel);
+        EXPECT_EQ(g_wtk_palette[row].pixel, expected.pixel) << row << " " << g_wtk_palette[row].name;
+        EXPECT_EQ(shown.red, expected.red) << row << " " << g_wtk_palette[row].name;
+        EXPECT_EQ(shown.green, expected.green) << row;
+        EXPECT_EQ(shown.blue, expected.blue) << row;
+        EXPECT_EQ(g_wtk_palette[row].red, expected.red) << row;
+    }
+}
+
+TEST_P(WtkPaletteDepth, InterfaceRowsReadBackOnTheScreen)
+{
+    int area = work_area();
+    std::vector<int> swatches;
+    for (int row = 240; row < 256; row++) {
+        wtk_set_arg(WTK_ARG_X, 10 + (row - 240) * 30);
+        wtk_set_arg(WTK_ARG_Y, 10);
+        wtk_set_arg(WTK_ARG_WIDTH, 24);
+        wtk_set_arg(WTK_ARG_HEIGHT, 24);
+        wtk_set_arg(WTK_ARG_BG, static_cast<int>(g_wtk_palette[row].pixel));
+        swatches.push_back(wtk_create_container(win(area), nullptr, WTK_FRAME_NONE));
+    }
+    wtk_main_loop_start();
+    pump();
+    for (int row = 240; row < 256; row++) {
+        unsigned long seen = pixel(win(swatches[static_cast<size_t>(row - 240)]), 12, 12);
+        EXPECT_EQ(seen, g_wtk_palette[row].pixel) << row;
+        XColor expected = screen_colour(g_wtk_palette[row].name);
+        XColor shown = shown_colour(seen);
+        EXPECT_EQ(shown.red, expected.red) << row << " " << g_wtk_palette[row].name;
+        EXPECT_EQ(shown.green, expected.green) << row;
+        EXPECT_EQ(shown.blue, expected.blue) << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, WtkPaletteDepth, ::testing::Values(24, 16));
+
+class WtkPalette : public WtkScreen {
+protected:
+    void SetUp() override
+    {
+        WtkScreen::SetUp();
+        start(XvfbOptions());
+    }
+};
+
+TEST_F(WtkPalette, UnknownFirstRowIsBlackAndLaterOnesTakeThePreviousAllocation)
+{
+    std::strcpy(g_wtk_palette[0].name, "no-such-colour");
+    std::strcpy(g_wtk_palette[9].name, "no-such-colour");
+    wtk_palette_alloc(0, 1, palette_);
+    EXPECT_EQ(g_wtk_palette[0].pixel, BlackPixel(input_, 0));
+    EXPECT_EQ(g_wtk_palette[0].red + g_wtk_palette[0].green + g_wtk_palette[0].blue, 0);
+    EXPECT_EQ(g_wtk_palette[9].pixel, g_wtk_palette[8].pixel);
+    EXPECT_EQ(g_wtk_palette[9].red, g_wtk_palette[8].red);
+    EXPECT_EQ(g_wtk_palette[1].pixel, WhitePixel(input_, 0));
+}
+
+TEST_F(WtkPalette, SetRowAllocatesBeforeItFrees)
+{
+    ASSERT_NE(wtk_palette_set_row(250, "red"), 0);
+    unsigned long red = g_wtk_palette[250].pixel;
+    EXPECT_EQ(red, g_wtk_palette[2].pixel);
+    EXPECT_STREQ(g_wtk_palette[250].name, "red");
+    EXPECT_EQ(wtk_palette_set_row(250, "no-such-colour"), 0);
+    EXPECT_STREQ(g_wtk_palette[250].name, "red");
+    EXPECT_EQ(g_wtk_palette[250].pixel, red);
+    EXPECT_EQ(wtk_palette_set_row(250, "MediumSpringGreen2extra"), 0);
+    ASSERT_NE(wtk_palette_set_row(251, "LightGoldenrodYellow"), 0);
+    EXPECT_STREQ(g_wtk_palette[251].name, "LightGoldenrodYello");
+}
+
+TEST_F(WtkPalette, LookupsByNameAndByColour)
+{
+    EXPECT_EQ(wtk_palette_pixel("cyan"), static_cast<long>(g_wtk_palette[5].pixel));
+    EXPECT_EQ(wtk_palette_pixel("CYAN"), -1);
+    EXPECT_EQ(wtk_palette_nearest(0, 0, 0), 0);
+    EXPECT_EQ(wtk_palette_nearest(255, 255, 255), 1);
+    EXPECT_EQ(wtk_palette_nearest(255, 0, 0), 2);
+}
+
+}  // namespace

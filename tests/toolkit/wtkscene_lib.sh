@@ -1,0 +1,86 @@
+# Shared by the toolkit's shell tests: a private Xvfb and the scene program.
+# Sourced, not run; every function fails loudly.
+
+WTKSCENE="$TORVIK_BUILD_DIR/tests/wtkscene"
+WORK=$(mktemp -d /tmp/wtkscene-test-XXXXXX) || exit 1
+XVFB_PID=
+SCENE_PID=
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$WORK/scene.out" ] && sed 's/^/  scene: /' "$WORK/scene.out" >&2
+    exit 1
+}
+
+cleanup() {
+    [ -n "$SCENE_PID" ] && kill "$SCENE_PID" 2>/dev/null && wait "$SCENE_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Runs a command until it succeeds, for at most about 10 seconds.
+wait_for() {
+    tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        [ "$tries" -gt 100 ] && return 1
+        sleep 0.1
+    done
+}
+
+has_display_number() {
+    grep -q '^[0-9][0-9]*$' "$WORK/displayfd"
+}
+
+# start_xvfb [Xvfb arguments]: a server of our own; exports DISPLAY.
+start_xvfb() {
+    : > "$WORK/displayfd"
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 "$@" 3> "$WORK/displayfd" \
+        2> "$WORK/xvfb.log" &
+    XVFB_PID=$!
+    wait_for has_display_number || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"
+    DISPLAY=":$(head -n 1 "$WORK/displayfd")"
+    export DISPLAY
+}
+
+scene_ready() {
+    grep -q '^ready$' "$WORK/scene.out"
+}
+
+# start_scene NAME: runs the scene in the background until it is ready.
+start_scene() {
+    "$WTKSCENE" "$@" > "$WORK/scene.out" 2>&1 &
+    SCENE_PID=$!
+    wait_for scene_ready || fail "scene $* did not get ready"
+}
+
+# The id of a window the scene printed.
+window_of() {
+    id=$(sed -n "s/^window $1 //p" "$WORK/scene.out" | head -n 1)
+    [ -n "$id" ] || fail "no window $1"
+    echo "$id"
+}
+
+scene_said() {
+    grep -qx "$1" "$WORK/scene.out"
+}
+
+# expect_line LINE: waits until the scene printed exactly this line.
+expect_line() {
+    wait_for scene_said "$1" || fail "scene never said: $1"
+}
+
+# geometry_of ID: "x y width height" relative to the parent.
+geometry_of() {
+    xwininfo -id "$1" | awk '
+        /Relative upper-left X:/ { x = $NF }
+        /Relative upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF }
+        /Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+map_state_of() {
+    xwininfo -id "$1" | sed -n 's/^ *Map State: //p'
+}

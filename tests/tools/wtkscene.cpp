@@ -1,0 +1,344 @@
+// Builds a toolkit scene by name and runs the main loop, for tests that
+// drive it with real X input. Prints "window NAME ID" for every window it
+// makes, "ready" when the loop starts, and one line per callback.
+//
+//     wtkscene [--font NAME] SCENE
+//
+// Scenes: buttons, radio, box, attach, frames, palette, keys, font, and
+// app (a program's start-up through wtk_app_open).
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "toolkit/wtk.h"
+
+namespace {
+
+const char *g_font = "8x13bold";
+
+struct Reply {
+    const char *name;
+    int result;
+};
+
+void say(const std::string &line)
+{
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int reply_callback(void *data)
+{
+    auto *reply = static_cast<Reply *>(data);
+    say(std::string("callback ") + reply->name + " " + std::to_string(reply->result));
+    return reply->result;
+}
+
+int shown(const char *name, int window)
+{
+    say(std::string("window ") + name + " " + std::to_string(window));
+    return window;
+}
+
+Window win(int id)
+{
+    return static_cast<Window>(static_cast<unsigned int>(id));
+}
+
+void pixel_arg(int code, int row)
+{
+    wtk_set_arg(code, static_cast<int>(g_wtk_palette[row].pixel));
+}
+
+// The work area: a container filling the main window, shown.
+int work_area(void)
+{
+    wtk_set_arg(WTK_ARG_LEFT, 0);
+    wtk_set_arg(WTK_ARG_TOP, 0);
+    wtk_set_arg(WTK_ARG_RIGHT, 0);
+    wtk_set_arg(WTK_ARG_BOTTOM, 0);
+    int area = shown("work", wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_NONE));
+    wtk_show(&area);
+    return area;
+}
+
+int button_at(int parent, int kind, const char *label, int x, int y)
+{
+    wtk_set_arg(WTK_ARG_LEFT, x);
+    wtk_set_arg(WTK_ARG_TOP, y);
+    wtk_set_arg(WTK_ARG_CENTRE_X, 1);
+    wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
+    return shown(label, wtk_create_button(win(parent), kind, label));
+}
+
+Reply g_one_a = {"One.a", 7}, g_one_b = {"One.b", 9};
+Reply g_six[6] = {{"Six.1", 1}, {"Six.2", 2}, {"Six.3", 3}, {"Six.4", 4}, {"Six.5", 5}, {"Six.6", 6}};
+
+void scene_buttons(void)
+{
+    int area = work_area();
+    int one = button_at(area, WTK_BUTTON_PUSH, "One", 10, 10);
+    wtk_add_callback(win(one), reply_callback, &g_one_a);
+    wtk_add_callback(win(one), reply_callback, &g_one_b);
+    button_at(area, WTK_BUTTON_PUSH, "Two", 10, 60);
+    int six = button_at(area, WTK_BUTTON_PUSH, "Six", 10, 110);
+    for (Reply &reply : g_six)
+        wtk_add_callback(win(six), reply_callback, &reply);
+}
+
+Reply g_forward = {"FORWARD", 1}, g_backward = {"BACKWARD", 2}, g_push = {"PUSH", 3};
+
+void scene_radio(void)
+{
+    int area = work_area();
+    wtk_set_arg(WTK_ARG_X, 20);
+    wtk_set_arg(WTK_ARG_Y, 20);
+    wtk_set_arg(WTK_ARG_WIDTH, 400);
+    wtk_set_arg(WTK_ARG_HEIGHT, 200);
+    int group = shown("group", wtk_create_container(win(area), nullptr, WTK_FRAME_SUNKEN));
+    wtk_add_callback(win(button_at(group, WTK_BUTTON_RADIO, "FORWARD", 10, 10)), reply_callback, &g_forward);
+    wtk_add_callback(win(button_at(group, WTK_BUTTON_PUSH, "PUSH", 10, 60)), reply_callback, &g_push);
+    wtk_add_callback(win(button_at(group, WTK_BUTTON_RADIO, "BACKWARD", 10, 110)), reply_callback, &g_backward);
+}
+
+Reply g_outside = {"Outside", 1}, g_inside = {"Inside", 5}, g_close = {"Close", 6};
+int g_box = -1;
+
+int show_box_callback(void *)
+{
+    wtk_show_box({g_box, "Pick one", -1, -1});
+    return 0;
+}
+
+int hide_box_callback(void *)
+{
+    return wtk_hide(&g_box);
+}
+
+int ask_callback(void *)
+{
+    wtk_show_box({g_box, "Pick one", -1, -1});
+    int pressed = 0;
+    int result = wtk_run_modal({g_box, 0, &pressed});
+    say("modal " + std::to_string(result));
+    wtk_hide(&g_box);
+    return result;
+}
+
+void scene_box(void)
+{
+    int area = work_area();
+    wtk_add_callback(win(button_at(area, WTK_BUTTON_PUSH, "Outside", 10, 10)), reply_callback, &g_outside);
+    wtk_add_callback(win(button_at(area, WTK_BUTTON_PUSH, "Show", 10, 60)), show_box_callback, nullptr);
+    wtk_add_callback(win(button_at(area, WTK_BUTTON_PUSH, "Ask", 10, 110)), ask_callback, nullptr);
+    WtkButtonSpec specs[2] = {};
+    const Reply *replies[2] = {&g_inside, &g_close};
+    const char *labels[2] = {"Inside", "Close"};
+    for (int i = 0; i < 2; i++) {
+        specs[i].fg = g_wtk_palette[WTK_ROW_MAIN_FG].pixel;
+        specs[i].bg = g_wtk_palette[WTK_ROW_MAIN_BG].pixel;
+        specs[i].callback_count = 1;
+        specs[i].callback_fn[0] = reply_callback;
+        specs[i].callback_data[0] = const_cast<Reply *>(replies[i]);
+        specs[i].label = labels[i];
+    }
+    specs[1].callback_count = 2;
+    specs[1].callback_fn[1] = hide_box_callback;
+    g_box = shown("box", wtk_create_message_box(win(area), "Pick one", WTK_FRAME_RAISED, 2, specs));
+    shown("Inside", specs[0].window);
+    shown("Close", specs[1].window);
+}
+
+void scene_attach(void)
+{
+    wtk_set_arg(WTK_ARG_LEFT, 10);
+    wtk_set_arg(WTK_ARG_TOP, 10);
+    wtk_set_arg(WTK_ARG_RIGHT, 10);
+    wtk_set_arg(WTK_ARG_BOTTOM, 10);
+    wtk_set_arg(WTK_ARG_SCALE_CHILDREN, 1);
+    int stretch = shown("stretch", wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_SUNKEN));
+    wtk_show(&stretch);
+    wtk_set_arg(WTK_ARG_LEFT, 20);
+    wtk_set_arg(WTK_ARG_TOP, 20);
+    wtk_set_arg(WTK_ARG_RIGHT_FROM_LEFT, 100);
+    wtk_set_arg(WTK_ARG_BOTTOM_FROM_TOP, 60);
+    pixel_arg(WTK_ARG_BG, 252);
+    shown("scaled", wtk_create_container(win(stretch), nullptr, WTK_FRAME_LINE));
+    wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, 0);
+    wtk_set_arg(WTK_ARG_RIGHT, 10);
+    wtk_set_arg(WTK_ARG_TOP, 10);
+    shown("Right", wtk_create_button(win(stretch), WTK_BUTTON_PUSH, "Right"));
+}
+
+void scene_frames(void)
+{
+    int area = work_area();
+    for (int style = 0; style <= 5; style++) {
+        wtk_set_arg(WTK_ARG_X, 10 + style * 100);
+        wtk_set_arg(WTK_ARG_Y, 10);
+        wtk_set_arg(WTK_ARG_WIDTH, 90);
+        wtk_set_arg(WTK_ARG_HEIGHT, 60);
+        wtk_set_arg(WTK_ARG_BEVEL, 4);
+        std::string name = "style" + std::to_string(style);
+        shown(name.c_str(), wtk_create_container(win(area), nullptr, style));
+    }
+    const int kinds[] = {WTK_BUTTON_RADIO, WTK_BUTTON_PUSH, WTK_BUTTON_CHECK, WTK_BUTTON_SEPARATOR,
+                         WTK_BUTTON_ARROW_UP, WTK_BUTTON_ARROW_DOWN, WTK_BUTTON_ARROW_LEFT, WTK_BUTTON_ARROW_RIGHT};
+    int x = 10;
+    for (int kind : kinds) {
+        std::string label = "K" + std::to_string(kind);
+        x += button_at(area, kind, label.c_str(), x, 100) > 0 ? 70 : 0;
+    }
+    button_at(area, WTK_BUTTON_PUSH, "tridown", 10, 160);
+    button_at(area, WTK_BUTTON_PUSH, "two\nlines", 80, 160);
+}
+
+void scene_palette(void)
+{
+    int area = work_area();
+    for (int row = 240; row < 256; row++) {
+        wtk_set_arg(WTK_ARG_X, 10 + (row - 240) * 30);
+        wtk_set_arg(WTK_ARG_Y, 10);
+        wtk_set_arg(WTK_ARG_WIDTH, 24);
+        wtk_set_arg(WTK_ARG_HEIGHT, 24);
+        pixel_arg(WTK_ARG_BG, row);
+        std::string name = "row" + std::to_string(row);
+        shown(name.c_str(), wtk_create_container(win(area), nullptr, WTK_FRAME_NONE));
+        say(name + " pixel " + std::to_string(g_wtk_palette[row].pixel) + " " + g_wtk_palette[row].name);
+    }
+}
+
+int key_callback(void *)
+{
+    XEvent event;
+    wtk_copy_last_event(&event);
+    KeySym keysym = NoSymbol;
+    int code = wtk_translate_key(&event, &keysym);
+    const char *name = XKeysymToString(keysym);
+    say(std::string("key ") + (name != nullptr ? name : "none") + " " + std::to_string(code));
+    return 0;
+}
+
+void scene_keys(void)
+{
+    int area = work_area();
+    wtk_set_arg(WTK_ARG_X, 10);
+    wtk_set_arg(WTK_ARG_Y, 10);
+    wtk_set_arg(WTK_ARG_WIDTH, 300);
+    wtk_set_arg(WTK_ARG_HEIGHT, 40);
+    int field = shown("field", wtk_edit_create({area, WTK_FRAME_SUNKEN, 10, 0, "", nullptr}));
+    wtk_add_callback(win(field), key_callback, nullptr);
+}
+
+// A program's main window: menu-bar room, header line and button bar.
+[[noreturn]] void run_app(void)
+{
+    WtkAppSpec spec{};
+    spec.width = 640;
+    spec.height = 480;
+    spec.bevel_width = 3;
+    spec.margin = 2;
+    spec.header_left = "TORVIK";
+    spec.header_right = "wtkscene";
+    spec.font_name = g_font;
+    spec.icon_name = "wtkscene";
+    spec.menu_bar = 1;
+    spec.title = "wtkscene app";
+    spec.bar_caption = "Bar";
+    spec.button1_label = "Quit";
+    spec.button2_label = "Help";
+    shown("main", wtk_app_open(&spec));
+    shown("work", spec.work_area);
+    shown("header", spec.header_box);
+    shown("header_label", spec.header_label);
+    shown("bar", spec.button_bar);
+    shown("Quit", spec.button1);
+    shown("Help", spec.button2);
+    say("header_height " + std::to_string(spec.header_height));
+    wtk_show(&spec.work_area);
+    say("ready");
+    wtk_main_loop();
+}
+
+int usage(void)
+{
+    std::fputs("usage: wtkscene [--font NAME] buttons|radio|box|attach|frames|palette|keys|font|app\n", stderr);
+    return 2;
+}
+
+int build(const std::string &scene)
+{
+    if (scene == "buttons")
+        scene_buttons();
+    else if (scene == "radio")
+        scene_radio();
+    else if (scene == "box")
+        scene_box();
+    else if (scene == "attach")
+        scene_attach();
+    else if (scene == "frames")
+        scene_frames();
+    else if (scene == "palette")
+        scene_palette();
+    else if (scene == "keys")
+        scene_keys();
+    else
+        return usage();
+    return 0;
+}
+
+// As a program's start-up: palette on a connection of its own, then the
+// toolkit's connection and main window in the colours of rows 240 to 250.
+int open_main_window(int width, int height)
+{
+    wtk_set_mode(WTK_MODE_EMULATE_BACKING_STORE);
+    Display *palette_display = wtk_x_open_display(nullptr);
+    if (palette_display != nullptr)
+        wtk_palette_alloc(0, 1, palette_display);
+    wtk_set_arg(WTK_ARG_BEVEL, 3);
+    wtk_set_arg(WTK_ARG_MARGIN, 2);
+    pixel_arg(WTK_ARG_FG, WTK_ROW_MAIN_FG);
+    pixel_arg(WTK_ARG_BG, WTK_ROW_MAIN_BG);
+    pixel_arg(WTK_ARG_LIGHT, WTK_ROW_MAIN_LIGHT);
+    pixel_arg(WTK_ARG_DARK, WTK_ROW_MAIN_DARK);
+    wtk_set_arg(WTK_ARG_X, 0);
+    wtk_set_arg(WTK_ARG_Y, 0);
+    wtk_set_arg(WTK_ARG_WIDTH, width);
+    wtk_set_arg(WTK_ARG_HEIGHT, height);
+    int main_window = wtk_connect_display(nullptr, 0, g_font, "wtkscene");
+    if (main_window < 0)
+        std::exit(g_wtk_display == nullptr ? 255 : 1);
+    wtk_set_highlight_colour(g_wtk_palette[WTK_ROW_HOVER].pixel);
+    return main_window;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    int arg = 1;
+    if (arg + 1 < argc && std::strcmp(argv[arg], "--font") == 0) {
+        g_font = argv[arg + 1];
+        arg += 2;
+    }
+    if (arg >= argc)
+        return usage();
+    std::string scene = argv[arg];
+    if (scene == "app")
+        run_app();
+    shown("main", open_main_window(scene == "attach" ? 400 : 640, scene == "attach" ? 300 : 480));
+    if (scene == "font") {
+        say("font " + std::to_string(g_wtk_char_width) + " " + std::to_string(g_wtk_line_height));
+        return 0;
+    }
+    int status = build(scene);
+    if (status != 0)
+        return status;
+    say("ready");
+    wtk_main_loop();
+}

@@ -1,0 +1,42 @@
+// Module wtkbitmap: the bitmap table (three built-in 16 x 16 bitmaps and
+// bitmap files found in the bitmap directories).
+#pragma once
+
+#include <X11/Xlib.h>
+
+struct WtkBitmap {
+    Pixmap pixmap;  // depth 1
+    char *name;     // owned for loaded rows only
+    int width;
+    int height;
+    int name_owned;
+};
+
+// One registered bitmap directory and the ".bm" files it held.
+struct WtkBitmapDir {
+    WtkBitmapDir *next;
+    char *path;
+    int count;
+    char **names;
+};
+
+extern WtkBitmap *g_wtk_bitmaps;
+extern int g_wtk_bitmap_count;
+extern int g_wtk_bitmap_capacity;
+extern WtkBitmapDir *g_wtk_bitmap_dirs;
+
+enum { WTK_BITMAPS_STEP = 10 };
+
+// Grows the table by 10 rows when full; 0 on failure.
+int wtk_bitmaps_grow(void);
+// The first row named exactly so (a non-empty name), -1 when none.
+int wtk_find_bitmap(const char *name);
+// A new path "dir/file" for the first listed file that is name plus a
+// three-character extension; NULL when none.
+char *wtk_find_in_search_dirs(const char *name);
+void wtk_create_builtin_bitmaps(void);
+int wtk_load_bitmap(const char *name);
+const WtkBitmap *wtk_bitmap_row(int index);
+// Empties the table and the directory list.
+void wtk_bitmaps_reset(void);
+void wtk_bitmap_dirs_reset(void);

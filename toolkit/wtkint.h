@@ -1,0 +1,227 @@
+// Module wtkint: the object table, the creation attributes and lookup.
+// Outside the toolkit an object is named by its window id; inside by its
+// table index. The table moves when it grows: never keep a record address
+// across the creation of another object.
+#pragma once
+
+#include <X11/Xlib.h>
+
+// A program's callback: the argument registered with it in, a result out.
+typedef int (*WtkCallback)(void *data);
+
+// A text with its position; an object owns its copy.
+struct WtkLabel {
+    int x;
+    int y;
+    char *text;
+};
+
+// The input restriction of a pop-up box: while active, only events on
+// these windows (and, with a nonzero mask, of these types) are handled.
+struct WtkInputFilter {
+    long mask;
+    int count;
+    Window *windows;
+};
+
+// WtkObjectClass: one bit per kind, so that lookups take a mask.
+enum {
+    WTK_CLASS_CONTAINER = 1,
+    WTK_CLASS_BUTTON = 2,
+    WTK_CLASS_FIELD = 4,
+    WTK_CLASS_PANE = 8,
+    WTK_CLASS_PAGE = 9,
+    WTK_CLASS_SCROLLBAR = 16,
+    WTK_CLASS_LOOP = 22,  // buttons, text fields and scroll bars
+    WTK_CLASS_ANY = 63,
+};
+
+enum { WTK_MAX_CALLBACKS = 5, WTK_ARG_RECORDS = 4, WTK_ARG_CODES = 27 };
+
+// Slots of WtkObject::offset.
+enum { WTK_EDGE_LEFT, WTK_EDGE_RIGHT, WTK_EDGE_TOP, WTK_EDGE_BOTTOM };
+
+// WtkAttrCode: the codes of wtk_set_arg.
+enum {
+    WTK_ARG_REFERENCE = 0,
+    WTK_ARG_LEFT = 1,            // left edge D from the reference's left edge
+    WTK_ARG_TOP = 2,             // top edge D from the reference's top edge
+    WTK_ARG_LEFT_FROM_RIGHT = 3,  // left edge D from the reference's right edge
+    WTK_ARG_TOP_FROM_BOTTOM = 4,  // top edge D from the reference's bottom edge
+    WTK_ARG_RIGHT = 5,           // right edge D inside the reference's right edge
+    WTK_ARG_BOTTOM = 6,          // bottom edge D inside the reference's bottom edge
+    WTK_ARG_RIGHT_FROM_LEFT = 7,  // right edge D from the reference's left edge
+    WTK_ARG_BOTTOM_FROM_TOP = 8,  // bottom edge D from the reference's top edge
+    WTK_ARG_SCALE_CHILDREN = 9,
+    WTK_ARG_CENTRE_X = 10,
+    WTK_ARG_CENTRE_Y = 11,
+    WTK_ARG_EQUAL_WIDTHS = 12,
+    WTK_ARG_MARK = 13,
+    WTK_ARG_FONT = 14,
+    WTK_ARG_FG = 15,
+    WTK_ARG_BG = 16,
+    WTK_ARG_LIGHT = 17,
+    WTK_ARG_DARK = 18,
+    WTK_ARG_BORDER = 19,
+    WTK_ARG_MARGIN = 20,
+    WTK_ARG_BEVEL = 21,
+    WTK_ARG_X = 22,
+    WTK_ARG_Y = 23,
+    WTK_ARG_WIDTH = 24,
+    WTK_ARG_HEIGHT = 25,
+    WTK_ARG_DISTRIBUTE = 26,
+};
+
+// Object content.
+enum { WTK_CONTENT_TEXT = 0, WTK_CONTENT_BITMAP = 1, WTK_CONTENT_FRAMED = 2 };
+
+// Class words of containers, boxes and pages (classes 1 and 9).
+struct WtkContainerWords {
+    int child_count;
+    int radio;        // pressed member of its radio group, -1 none
+    int pane;         // pane whose scroll bars follow its content, -1 none
+    int linked;       // object destroyed together with it, -1 none
+    int item_width;   // widest button made in it
+    int *children;    // child indices, grown 5 at a time
+    int item_height;  // height of the last button (a box: its button row)
+    int min_width;    // a box: width of its button row
+    int bitmap_height;
+    int title_height;  // framed windows only
+    Window title_button;
+};
+
+struct WtkButtonWords {
+    int aux;
+    int container;  // index of the container it was made in
+    unsigned char kind;
+    unsigned char pressed;
+};
+
+struct WtkFieldWords {
+    int text_size;
+    int text_right;
+    int text_bottom;
+    int edit_mode;
+    int prefix_length;
+    int max_length;
+    char *allowed_chars;
+};
+
+struct WtkPaneWords {
+    int page_count;
+    int bar1;
+    int bar2;
+    int current_page;
+    int viewport;
+    int *pages;
+    int view_x, view_y, view_width, view_height;
+};
+
+struct WtkScrollWords {
+    Window thumb;
+    Window arrow1;
+    Window arrow2;
+    int thumb_length[2];
+    int pane;
+    int thumb_x, thumb_y, track_start, thumb_width, thumb_height;
+};
+
+struct WtkObject {
+    Window window;  // 0: a free (destroyed) record
+    Window parent_window;
+    int bitmap;
+    int parent;
+    int attach_ref[WTK_ARG_RECORDS];
+    int callback_count;
+    WtkCallback callback_fn[WTK_MAX_CALLBACKS];
+    void *callback_data[WTK_MAX_CALLBACKS];
+    WtkInputFilter *input_filter;
+    int x, y, width, height;
+    WtkLabel *label;
+    int frozen;
+    int orig_width, orig_height;
+    int offset[WTK_ARG_RECORDS][4];
+    unsigned int mask[WTK_ARG_RECORDS];
+    unsigned long fg, bg, light, dark, border;
+    int bevel;
+    int margin;
+    unsigned char frame_style;
+    unsigned char font;
+    unsigned char object_class;
+    unsigned char shown;
+    unsigned char content;
+    union {
+        WtkContainerWords container;
+        WtkButtonWords button;
+        WtkFieldWords field;
+        WtkPaneWords pane;
+        WtkScrollWords scroll;
+    };
+    unsigned char vertical;
+};
+
+extern WtkObject *g_wtk_objects;
+extern int g_wtk_object_count;
+extern int g_wtk_object_capacity;
+
+enum { WTK_OBJECTS_STEP = 900 };
+
+// The pending attributes of the next object.
+struct WtkArgRecord {
+    unsigned int mask;
+    int count;
+    int value[WTK_ARG_CODES];
+};
+extern WtkArgRecord g_wtk_pending_args[WTK_ARG_RECORDS];
+extern int g_wtk_pending_index;
+
+// Records one attribute for the next object.
+void wtk_set_arg(int code, int value);
+// Records a colour (codes 15 to 19) by palette name for the next object.
+void wtk_set_colour_attr_by_name(int code, const char *name);
+
+// Index of the first record in table order whose class shares a bit with
+// mask and whose window (or, for a scroll bar, thumb or arrow) is window;
+// -1 when none or for window 0. The class goes to *object_class.
+int wtk_find_object(Window window, int mask, int *object_class);
+// The same for the own window only; 0 for window 0.
+int wtk_find_object_exact(Window window, int mask, int *object_class);
+// -1 when some record has this own window, else 0.
+int wtk_is_toolkit_window(Window window);
+
+// Appends a record: inherits from the parent, applies the pending attributes.
+int wtk_create_object(int parent, int object_class, const WtkLabel *label);
+// Lays the record out and creates its X window; the window id.
+Window wtk_create_window(int index, Window parent_window, int border_width);
+void wtk_set_label(int index, const WtkLabel *label);
+void wtk_apply_args(int index);
+// Grows the table by WTK_OBJECTS_STEP records when it is full; 0 on failure.
+int wtk_objects_grow(void);
+// Removes free records and renumbers every stored index.
+void wtk_objects_compact(void);
+
+// ---- Window map and children index (kept by every writer of windows) ----
+
+// Gives a record its window and enters it in the map.
+void wtk_object_set_window(int index, Window window);
+// Enters a further window of a record (a scroll bar's thumb and arrows).
+void wtk_objects_map_window(Window window, int index);
+void wtk_objects_unmap_window(Window window, int index);
+// Frees a record: its label, filter and arrays, its map entries; zeroes it.
+void wtk_object_free(int index);
+// Rebuilds the map and the children index from the table.
+void wtk_objects_reindex(void);
+// Indices of the records whose parent window is window, in table order.
+int wtk_objects_children(Window parent_window, const int **indices);
+
+// A module holding object indices renumbers them after compaction:
+// map[old] is the new index, -1 for a removed record.
+typedef void (*WtkRenumberFn)(const int *map, int count);
+void wtk_objects_add_renumber_hook(WtkRenumberFn fn);
+// map[index], or -1 for a negative or removed index.
+int wtk_renumbered(int index, const int *map, int count);
+
+// Empties the table and the pending attributes.
+void wtk_objects_reset(void);
+// Resets every toolkit module (tests, a fresh start-up).
+void wtk_reset_state(void);

@@ -1,0 +1,163 @@
+// The layer over Xlib: events, the keyboard, cut buffers, the bell and
+// the error handler.
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+#include "support/string.h"
+#include "toolkit/wtkosd.h"
+
+static WtkErrorMessageFn s_error_message_fn = nullptr;
+
+void wtk_x_next_event(XEvent *event)
+{
+    if (g_wtk_display != nullptr)
+        XNextEvent(g_wtk_display, event);
+    else
+        std::memset(event, 0, sizeof *event);
+}
+
+void wtk_x_put_back_event(XEvent *event)
+{
+    if (g_wtk_display != nullptr && event != nullptr)
+        XPutBackEvent(g_wtk_display, event);
+}
+
+int wtk_x_pending(void)
+{
+    return g_wtk_display != nullptr ? XPending(g_wtk_display) : 0;
+}
+
+int wtk_x_check_mask_event(long mask, XEvent *event)
+{
+    return g_wtk_display != nullptr ? XCheckMaskEvent(g_wtk_display, mask, event) : 0;
+}
+
+void wtk_x_mask_event(long mask, XEvent *event)
+{
+    if (g_wtk_display != nullptr)
+        XMaskEvent(g_wtk_display, mask, event);
+}
+
+int wtk_x_check_window_event(Window w, long mask, XEvent *event)
+{
+    return g_wtk_display != nullptr ? XCheckWindowEvent(g_wtk_display, w, mask, event) : 0;
+}
+
+int wtk_x_check_if_event(XEvent *event, Bool (*predicate)(Display *, XEvent *, XPointer), XPointer arg)
+{
+    return g_wtk_display != nullptr ? XCheckIfEvent(g_wtk_display, event, predicate, arg) : 0;
+}
+
+int wtk_x_lookup_string(XEvent *event, char *buffer, int size, KeySym *keysym)
+{
+    if (buffer != nullptr && size > 0)
+        std::memset(buffer, 0, static_cast<size_t>(size));
+    if (keysym != nullptr)
+        *keysym = NoSymbol;
+    if (event == nullptr || (event->type != KeyPress && event->type != KeyRelease))
+        return 0;
+    if (event->xkey.display != nullptr)
+        XLookupString(&event->xkey, buffer, size, keysym, nullptr);
+    return static_cast<int>(event->xkey.keycode);
+}
+
+void wtk_x_query_keymap(char keys[32])
+{
+    std::memset(keys, 0, 32);
+    if (g_wtk_display != nullptr)
+        XQueryKeymap(g_wtk_display, keys);
+}
+
+void wtk_x_refresh_keyboard_mapping(XEvent *event)
+{
+    if (event != nullptr && event->type == MappingNotify)
+        XRefreshKeyboardMapping(&event->xmapping);
+}
+
+XModifierKeymap *wtk_x_get_modifier_mapping(void)
+{
+    return g_wtk_display != nullptr ? XGetModifierMapping(g_wtk_display) : nullptr;
+}
+
+void wtk_x_free_modifier_mapping(XModifierKeymap *map)
+{
+    if (map != nullptr)
+        XFreeModifiermap(map);
+}
+
+void wtk_x_store_buffer(const char *bytes, int count, int buffer)
+{
+    if (g_wtk_display != nullptr && bytes != nullptr && count >= 0)
+        XStoreBuffer(g_wtk_display, bytes, count, buffer);
+}
+
+char *wtk_x_fetch_buffer(int *count, int buffer)
+{
+    *count = 0;
+    return g_wtk_display != nullptr ? XFetchBuffer(g_wtk_display, count, buffer) : nullptr;
+}
+
+void wtk_x_flush(void)
+{
+    if (g_wtk_display != nullptr)
+        XFlush(g_wtk_display);
+}
+
+void wtk_x_sync(void)
+{
+    if (g_wtk_display != nullptr)
+        XSync(g_wtk_display, False);
+}
+
+void wtk_x_bell(int volume, int pitch, int duration)
+{
+    if (g_wtk_display == nullptr)
+        return;
+    XKeyboardState before{};
+    XGetKeyboardControl(g_wtk_display, &before);
+    XKeyboardControl change{};
+    unsigned long mask = 0;
+    if (pitch != 0 && pitch >= -1) {
+        change.bell_pitch = pitch;
+        mask |= KBBellPitch;
+    }
+    if (duration != 0 && duration >= -1) {
+        change.bell_duration = duration;
+        mask |= KBBellDuration;
+    }
+    if (mask != 0)
+        XChangeKeyboardControl(g_wtk_display, mask, &change);
+    XBell(g_wtk_display, volume < -100 ? -100 : volume > 100 ? 100 : volume);
+    if (mask != 0) {
+        XKeyboardControl restore{};
+        restore.bell_pitch = before.bell_pitch;
+        restore.bell_duration = static_cast<int>(before.bell_duration);
+        XChangeKeyboardControl(g_wtk_display, mask, &restore);
+    }
+}
+
+void wtk_x_free(void *pointer)
+{
+    if (pointer != nullptr)
+        XFree(pointer);
+}
+
+void wtk_x_set_error_handlers(WtkErrorMessageFn message_fn)
+{
+    s_error_message_fn = message_fn;
+    XSetErrorHandler(wtk_x_error_handler);
+    XSetIOErrorHandler(nullptr);
+}
+
+int wtk_x_error_handler(Display *display, XErrorEvent *error)
+{
+    char text[81] = "";
+    if (display != nullptr && error != nullptr)
+        XGetErrorText(display, error->error_code, text, sizeof text);
+    char message[1000];
+    STR_FORMAT(message, "\n     %s\n     ", text);
+    if (s_error_message_fn != nullptr)
+        s_error_message_fn(message);
+    return 0;
+}

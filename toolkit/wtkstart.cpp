@@ -1,0 +1,229 @@
+// Start-up of the toolkit over Xlib: the mode switch, the connection and
+// main window, the two start-ups no program uses, and a full reset.
+#include <X11/cursorfont.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "support/string.h"
+#include "toolkit/wtkbitmap.h"
+#include "toolkit/wtkevent.h"
+#include "toolkit/wtkext.h"
+#include "toolkit/wtkfont.h"
+#include "toolkit/wtkint.h"
+#include "toolkit/wtkkeys.h"
+#include "toolkit/wtkmenu.h"
+#include "toolkit/wtkosd.h"
+#include "toolkit/wtkpalette.h"
+#include "toolkit/wtksel.h"
+
+int g_wtk_style = 0;
+int g_wtk_emulate_backing_store = 0;
+char g_wtk_about_text[WTK_ABOUT_TEXT_SIZE] = "";
+Cursor g_wtk_cursor_text = 0;
+Cursor g_wtk_cursor_arrow = 0;
+Cursor g_wtk_cursor_move = 0;
+Cursor g_wtk_cursor_blank = 0;
+
+// Host of an embedded toolkit (drawing styles 1 and 2).
+static Window s_host_windows[15];
+static int s_host_metric = 0;
+
+enum { MAIN_TITLE_OFFSET = 22 };
+
+void wtk_set_mode(int mode)
+{
+    if (mode == 1 || mode == 2)
+        g_wtk_style = mode;
+    else if (mode == WTK_MODE_EMULATE_BACKING_STORE)
+        g_wtk_emulate_backing_store = 1;
+}
+
+void wtk_set_display(Display *display)
+{
+    g_wtk_display = display;
+}
+
+Display *wtk_get_display(void)
+{
+    return g_wtk_display;
+}
+
+void wtk_set_about_text(const char *text)
+{
+    if (text != nullptr)
+        STR_COPY(g_wtk_about_text, text);
+}
+
+void wtk_map_main_window(void)
+{
+    if (g_wtk_object_count > 0)
+        g_wtk_objects[0].shown = 1;
+    wtk_x_map_window(g_wtk_main_window);
+}
+
+static Cursor make_blank_cursor(Window window)
+{
+    static const char empty[1] = {0};
+    Pixmap bitmap = wtk_x_create_bitmap_from_data(window, empty, 1, 1);
+    Cursor cursor = wtk_x_create_pixmap_cursor(bitmap, 0, 0);
+    wtk_x_free_pixmap(bitmap);
+    return cursor;
+}
+
+static void make_cursors(Window window)
+{
+    g_wtk_cursor_text = wtk_x_create_font_cursor(XC_xterm);
+    g_wtk_cursor_arrow = wtk_x_create_font_cursor(XC_left_ptr);
+    g_wtk_cursor_move = wtk_x_create_font_cursor(XC_fleur);
+    g_wtk_cursor_blank = make_blank_cursor(window);
+}
+
+static void create_gc(Window window)
+{
+    const WtkObject &main = g_wtk_objects[0];
+    WtkGcValues values{};
+    values.foreground = main.fg;
+    values.background = main.bg;
+    values.value_mask = GCForeground | GCBackground | GCFont;
+    values.font = g_wtk_font_count > 0 ? g_wtk_fonts[0].id : 0;
+    g_wtk_gc = wtk_x_create_gc(window, &values);
+    wtk_select_font(0);
+}
+
+// Object 0 and its window in parent, from the pending attributes.
+static Window create_main_window(Window parent, int border_width)
+{
+    int index = wtk_create_object(-1, 0, nullptr);
+    if (index != 0)
+        return 0;
+    Window main = wtk_create_window(0, parent, border_width);
+    if (main == 0)
+        return 0;
+    g_wtk_main_window = main;
+    g_wtk_objects[0].shown = 0;
+    return main;
+}
+
+static void become_container(void)
+{
+    WtkObject &main = g_wtk_objects[0];
+    main.object_class = WTK_CLASS_CONTAINER;
+    main.container.pane = -1;
+    main.container.radio = -1;
+    main.container.linked = -1;
+    main.border = main.bg;
+}
+
+int wtk_connect_display(Display *display, Window parent, const char *font_name, const char *title)
+{
+    wtk_focus_ring_reset();
+    wtk_bitmap_dirs_reset();
+    wtk_bitmaps_reset();
+    Display *connection = display != nullptr ? display : wtk_x_open_display(nullptr);
+    if (connection == nullptr) {
+        std::fputs("Can't open Display: set DISPLAY variable!\n\a", stdout);
+        std::fflush(stdout);
+        return -1;
+    }
+    g_wtk_display = connection;
+    int screen = wtk_x_default_screen(connection);
+    g_wtk_root_window = wtk_x_root_window(connection, screen);
+    if (parent == 0)
+        parent = g_wtk_root_window;
+    wtk_keys_read_modifier_map();
+    if (wtk_load_font(font_name) < 0)
+        return -1;
+    Window main = create_main_window(parent, 0);
+    if (main == 0)
+        return -1;
+    wtk_x_select_input(main, WTK_EVENTS_MAIN);
+    if (g_wtk_colormap != 0)
+        wtk_x_set_window_colormap(main, g_wtk_colormap);
+    make_cursors(main);
+    become_container();
+    create_gc(main);
+    if (parent == g_wtk_root_window) {
+        const WtkObject &o = g_wtk_objects[0];
+        WtkSizeHints hints = {o.x, o.y, o.width, o.height, 0, 0, 0, 0};
+        wtk_x_set_standard_properties(main, title, nullptr, 0, &hints);
+    }
+    g_wtk_screen_width = wtk_x_screen_width(screen);
+    g_wtk_screen_height = wtk_x_screen_height(screen);
+    wtk_create_builtin_bitmaps();
+    g_wtk_objects[0].y += MAIN_TITLE_OFFSET;
+    return static_cast<int>(main);
+}
+
+void wtk_attach_display(Display *display, const Window host_windows[15], int char_width, int line_height,
+                        int metric)
+{
+    g_wtk_display = display;
+    for (int i = 0; i < 15; i++)
+        s_host_windows[i] = host_windows != nullptr ? host_windows[i] : 0;
+    g_wtk_char_width = char_width;
+    g_wtk_line_height = line_height;
+    s_host_metric = metric;
+    g_wtk_style = 1;
+    Window host = s_host_windows[0];
+    if (g_wtk_main_window == 0)
+        g_wtk_main_window = host;
+    wtk_create_builtin_bitmaps();
+    wtk_set_highlight_colour(1);
+}
+
+Window wtk_open_toplevel(Display *display, int x, int y, int width, int height, const char *font_name)
+{
+    wtk_objects_reset();
+    g_wtk_display = display;
+    if (display == nullptr)
+        return 0;
+    g_wtk_root_window = wtk_x_root_window(display, wtk_x_default_screen(display));
+    wtk_set_arg(WTK_ARG_FG, static_cast<int>(g_wtk_palette[246].pixel));
+    wtk_set_arg(WTK_ARG_BG, static_cast<int>(g_wtk_palette[244].pixel));
+    wtk_set_arg(WTK_ARG_LIGHT, static_cast<int>(g_wtk_palette[242].pixel));
+    wtk_set_arg(WTK_ARG_DARK, static_cast<int>(g_wtk_palette[243].pixel));
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(g_wtk_palette[244].pixel));
+    wtk_set_arg(WTK_ARG_X, x);
+    wtk_set_arg(WTK_ARG_Y, y);
+    wtk_set_arg(WTK_ARG_WIDTH, width);
+    wtk_set_arg(WTK_ARG_HEIGHT, height);
+    if (wtk_load_font(font_name) < 0)
+        return 0;
+    Window main = create_main_window(g_wtk_root_window, 5);
+    if (main == 0)
+        return 0;
+    g_wtk_objects[0].object_class = WTK_CLASS_ANY;
+    g_wtk_cursor_arrow = wtk_x_create_font_cursor(XC_left_ptr);
+    wtk_x_recolor_cursor(g_wtk_cursor_arrow, 1, 0);
+    g_wtk_cursor_blank = make_blank_cursor(main);
+    create_gc(main);
+    return main;
+}
+
+void wtk_reset_state(void)
+{
+    wtk_x_free_gc(g_wtk_gc);
+    wtk_objects_reset();
+    wtk_fonts_reset();
+    wtk_bitmaps_reset();
+    wtk_bitmap_dirs_reset();
+    wtk_event_reset();
+    wtk_focus_ring_reset();
+    wtk_keys_reset();
+    wtk_sel_reset();
+    wtk_menu_reset();
+    wtk_palette_reset();
+    g_wtk_display = nullptr;
+    g_wtk_gc = nullptr;
+    g_wtk_root_window = 0;
+    g_wtk_main_window = 0;
+    g_wtk_screen_width = 0;
+    g_wtk_screen_height = 0;
+    g_wtk_cursor_text = g_wtk_cursor_arrow = g_wtk_cursor_move = g_wtk_cursor_blank = 0;
+    g_wtk_style = 0;
+    g_wtk_emulate_backing_store = 0;
+    g_wtk_about_text[0] = '\0';
+    std::memset(s_host_windows, 0, sizeof s_host_windows);
+    s_host_metric = 0;
+}
