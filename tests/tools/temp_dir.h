@@ -18,31 +18,6 @@
 
 namespace test_files {
 
-// Removes a tree, giving every directory back its owner's permissions first,
-// so a test may leave directories unreadable or unwritable. Links are removed,
-// never followed.
-inline void remove_tree(const std::string &path)
-{
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0)
-        return;
-    if (!S_ISDIR(st.st_mode)) {
-        unlink(path.c_str());
-        return;
-    }
-    chmod(path.c_str(), 0700);
-    std::vector<std::string> names;
-    if (DIR *d = opendir(path.c_str()); d != nullptr) {
-        while (const struct dirent *de = readdir(d))
-            if (std::strcmp(de->d_name, ".") != 0 && std::strcmp(de->d_name, "..") != 0)
-                names.push_back(de->d_name);
-        closedir(d);
-    }
-    for (const std::string &name : names)
-        remove_tree(path + "/" + name);
-    rmdir(path.c_str());
-}
-
 // The names in a directory, hidden ones included, "." and ".." left out,
 // sorted; empty when it cannot be read.
 inline std::vector<std::string> names_in(const std::string &dir)
@@ -56,6 +31,24 @@ inline std::vector<std::string> names_in(const std::string &dir)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Removes a tree, giving every directory back its owner's permissions first,
+// so a test may leave directories unreadable or unwritable. Links are removed,
+// never followed.
+inline void remove_tree(const std::string &path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        unlink(path.c_str());
+        return;
+    }
+    chmod(path.c_str(), 0700);
+    for (const std::string &name : names_in(path))
+        remove_tree(path + "/" + name);
+    rmdir(path.c_str());
 }
 
 // The bytes of a file; "<missing>" when it cannot be opened, so that a
