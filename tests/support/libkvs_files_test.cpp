@@ -18,6 +18,7 @@
 
 #include "support/libkvs.h"
 #include "tests/tools/temp_dir.h"
+#include "tests/tools/unprivileged.h"
 
 namespace {
 
@@ -395,16 +396,11 @@ TEST(KvsRewriteFile, MissingFileOrDirectoryFails)
 TEST(KvsRewriteFile, ReadOnlyDirectoryLeavesTheFileIntact)
 {
     TempDir dir;
-    std::string path = dir.write("text", "a\\b\n");
+    std::string path = dir.write("text", "a\\b\n", 0666);
     chmod(dir.path().c_str(), 0555);
-    std::string probe = dir.file("probe");
-    if (FILE *fp = std::fopen(probe.c_str(), "w")) {
-        std::fclose(fp);
-        unlink(probe.c_str());
-        GTEST_SKIP() << "the directory stays writable for this user";
-    }
-    EXPECT_EQ(kvs_file_to_slashes(path.c_str()), 0);
+    RUN_UNPRIVILEGED(results, [&] { return std::vector<int>{kvs_file_to_slashes(path.c_str())}; });
     chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(results, std::vector<int>{0});
     EXPECT_EQ(read_file(path), "a\\b\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"text"}));
 }

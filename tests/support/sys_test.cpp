@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "tests/tools/temp_dir.h"
+#include "tests/tools/unprivileged.h"
 
 namespace {
 
@@ -161,28 +161,11 @@ TEST_F(SysTest, PathUsableUnprivileged)
     write_file("secret", "x", 0000);
     std::string ro = path("ro");
     std::string secret = path("secret");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        char results[4] = {static_cast<char>('0' + sys_path_usable(ro.c_str(), 3)),
-                           static_cast<char>('0' + sys_path_usable(ro.c_str(), 4)),
-                           static_cast<char>('0' + sys_path_usable(secret.c_str(), 2)),
-                           static_cast<char>('0' + sys_path_usable(secret.c_str(), 3))};
-        _exit(write(fds[1], results, sizeof results) == 4 ? 0 : 4);
-    }
-    close(fds[1]);
-    char results[5] = "";
-    ssize_t n = read(fds[0], results, 4);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (n != 4 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        GTEST_SKIP() << "cannot run a child as uid/gid 65534 here";
-    EXPECT_STREQ(results, "1010");
+    RUN_UNPRIVILEGED(results, [&] {
+        return std::vector<int>{sys_path_usable(ro.c_str(), 3), sys_path_usable(ro.c_str(), 4),
+                                sys_path_usable(secret.c_str(), 2), sys_path_usable(secret.c_str(), 3)};
+    });
+    EXPECT_EQ(results, (std::vector<int>{1, 0, 1, 0}));
 }
 
 TEST_F(SysTest, IsDirectory)
