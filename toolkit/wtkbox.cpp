@@ -1,14 +1,17 @@
 // Message boxes: a hidden container with a row of push buttons and an input
 // filter, shown modally with a message above the buttons.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "support/string.h"
+#include "toolkit/wtkbitmap.h"
+#include "toolkit/wtkbox.h"
 #include "toolkit/wtkbutton.h"
 #include "toolkit/wtkdraw.h"
+#include "toolkit/wtkedit.h"
 #include "toolkit/wtkevent.h"
+#include "toolkit/wtkext.h"
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
@@ -16,14 +19,51 @@
 
 enum { MAX_BOX_BUTTONS = 4 };
 
-static bool is_box(int index)
+static Window window_of(int id)
 {
-    return index >= 0 && index < g_wtk_object_count && g_wtk_objects[index].object_class == WTK_CLASS_CONTAINER;
+    return static_cast<Window>(static_cast<unsigned int>(id));
 }
 
-static int separator_y(const WtkObject &box)
+static void *data_of(Window window)
 {
-    return box.height - g_wtk_line_height - box.container.item_height - box.margin - box.bevel;
+    return reinterpret_cast<void *>(static_cast<std::uintptr_t>(window));
+}
+
+int wtk_box_separator_y(const WtkObject &box)
+{
+    int l = g_wtk_line_height;
+    int base = box.container.bitmap_height > 0 ? box.height - 2 * l - box.container.bitmap_height
+                                               : box.height - l - box.container.item_height;
+    return base - box.margin - box.bevel;
+}
+
+int wtk_box_create(int parent, int frame_style, int mark)
+{
+    g_wtk_pending_args[0].mask &= ~0x1FEu;  // edge codes 1 to 8
+    if (mark)
+        wtk_set_arg(WTK_ARG_MARK, 1);
+    int index = wtk_create_object(parent, WTK_CLASS_CONTAINER, nullptr);
+    if (index < 0)
+        return -1;
+    Window box = wtk_create_window(index, g_wtk_objects[parent].window, 2 * g_wtk_objects[index].margin);
+    if (box == 0)
+        return -1;
+    WtkObject &o = g_wtk_objects[index];
+    o.border = o.fg;
+    wtk_x_set_window_border(box, o.fg);
+    o.frame_style = static_cast<unsigned char>(frame_style);
+    o.container.radio = -1;
+    o.container.linked = -1;
+    o.container.pane = -1;
+    return index;
+}
+
+void wtk_box_add_callbacks(int window, int count, const WtkCallback *fns, void *const *data)
+{
+    if (window < 0)
+        return;
+    for (int c = 0; c < count && c < WTK_MAX_CALLBACKS; c++)
+        wtk_add_callback(window_of(window), fns[c], data[c]);
 }
 
 int wtk_separator_callback(void *data)
@@ -33,7 +73,7 @@ int wtk_separator_callback(void *data)
     if (index < 0)
         return 0;
     const WtkObject &box = g_wtk_objects[index];
-    int y = separator_y(box);
+    int y = wtk_box_separator_y(box);
     const int rows[3] = {WTK_ROW_MAIN_DARK, WTK_ROW_MAIN_BG, WTK_ROW_MAIN_LIGHT};
     for (int i = 0; i < 3; i++) {
         wtk_x_set_foreground(g_wtk_palette[rows[i]].pixel);
@@ -43,36 +83,68 @@ int wtk_separator_callback(void *data)
     return 0;
 }
 
+// What the buttons of a message box need: the longest label and the
+// widest and tallest bitmap shown.
+struct ButtonRow {
+    int longest = 0;
+    int bitmap_width = 0;
+    int bitmap_height = 0;
+    bool bitmaps = false;
+};
+
+static void measure_button(int window, const char *label, ButtonRow &row)
+{
+    int length = label != nullptr ? static_cast<int>(std::strlen(label)) : 0;
+    if (length > row.longest)
+        row.longest = length;
+    int index = wtk_find_object(window_of(window), WTK_CLASS_BUTTON, nullptr);
+    if (index < 0 || g_wtk_objects[index].content != WTK_CONTENT_BITMAP)
+        return;
+    const WtkBitmap *bitmap = wtk_bitmap_row(g_wtk_objects[index].bitmap);
+    if (bitmap == nullptr)
+        return;
+    row.bitmaps = true;
+    if (bitmap->width > row.bitmap_width)
+        row.bitmap_width = bitmap->width;
+    if (bitmap->height > row.bitmap_height)
+        row.bitmap_height = bitmap->height;
+}
+
+static void size_button_row(WtkObject &o, int n, const ButtonRow &row)
+{
+    int cw = g_wtk_char_width, b = o.bevel, m = o.margin;
+    if (row.bitmaps) {
+        o.container.item_width = row.bitmap_width + 2 * b + 2 * m + 2;
+        o.container.bitmap_height = row.bitmap_height;
+        o.container.min_width = n * (2 * cw + row.bitmap_width);
+    } else {
+        o.container.item_width = cw * (row.longest + 1) + 2 * b + 2 * m;
+        o.container.bitmap_height = 0;
+        o.container.min_width = cw * n * (row.longest + 2);
+    }
+    o.container.min_width += 2 * b * n + 2 * m * n;
+}
+
 int wtk_create_message_box(Window parent, const char *message, int frame_style, int count, WtkButtonSpec *specs)
 {
     int p = wtk_find_object(parent, WTK_CLASS_CONTAINER, nullptr);
     if (p < 0)
         return -1;
-    if (count > MAX_BOX_BUTTONS)
-        count = MAX_BOX_BUTTONS;
-    g_wtk_pending_args[0].mask &= ~0x1FEu;  // edge codes 1 to 8
+    int n = specs == nullptr || count < 0 ? 0 : (count > MAX_BOX_BUTTONS ? MAX_BOX_BUTTONS : count);
     wtk_set_arg(WTK_ARG_X, 10);
     wtk_set_arg(WTK_ARG_Y, 10);
     wtk_set_arg(WTK_ARG_WIDTH, 100);
     wtk_set_arg(WTK_ARG_HEIGHT, 14 * g_wtk_line_height);
-    int index = wtk_create_object(p, WTK_CLASS_CONTAINER, nullptr);
+    int index = wtk_box_create(p, frame_style, 0);
     if (index < 0)
         return -1;
-    Window box = wtk_create_window(index, parent, 2 * g_wtk_objects[index].margin);
-    if (box == 0)
-        return -1;
-    WtkObject *o = &g_wtk_objects[index];
-    o->border = o->fg;
-    wtk_x_set_window_border(box, o->fg);
-    o->frame_style = static_cast<unsigned char>(frame_style);
-    o->container.radio = -1;
-    o->container.linked = -1;
-    o->container.pane = -1;
+    Window box = g_wtk_objects[index].window;
     int saved_defer = g_wtk_defer_drawing;
     g_wtk_defer_drawing = 1;
     std::vector<Window> allowed{box};
-    int longest = 0;
-    for (int i = 0; i < count && specs != nullptr; i++) {
+    std::vector<int> buttons;
+    ButtonRow row;
+    for (int i = 0; i < n; i++) {
         wtk_set_arg(WTK_ARG_FG, static_cast<int>(specs[i].fg));
         wtk_set_arg(WTK_ARG_BG, static_cast<int>(specs[i].bg));
         wtk_set_arg(WTK_ARG_CENTRE_X, 1);
@@ -81,88 +153,134 @@ int wtk_create_message_box(Window parent, const char *message, int frame_style, 
         specs[i].window = button;
         if (button < 0)
             continue;
-        allowed.push_back(static_cast<Window>(button));
-        for (int c = 0; c < specs[i].callback_count && c < WTK_MAX_CALLBACKS; c++)
-            wtk_add_callback(static_cast<Window>(button), specs[i].callback_fn[c], specs[i].callback_data[c]);
-        int length = specs[i].label != nullptr ? static_cast<int>(std::strlen(specs[i].label)) : 0;
-        if (length > longest)
-            longest = length;
+        allowed.push_back(window_of(button));
+        buttons.push_back(button);
+        wtk_box_add_callbacks(button, specs[i].callback_count, specs[i].callback_fn, specs[i].callback_data);
+        measure_button(button, specs[i].label, row);
     }
     index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
     wtk_input_filter_attach(index, 0, allowed.data(), static_cast<int>(allowed.size()));
-    o = &g_wtk_objects[index];
-    int cw = g_wtk_char_width, b = o->bevel, m = o->margin;
-    o->container.item_width = cw * (longest + 1) + 2 * b + 2 * m;
-    o->container.bitmap_height = 0;
-    o->container.min_width = cw * count * (longest + 2) + 2 * b * count + 2 * m * count;
+    size_button_row(g_wtk_objects[index], n, row);
+    wtk_align_buttons(-1, -1, static_cast<int>(buttons.size()), buttons.data());
     wtk_buttons_widen_centre(box);
     int variable = static_cast<int>(box);
-    WtkShowRequest request = {variable, message, -1, -1};
-    wtk_show_box(request);
+    wtk_show_box({variable, message, 0, 0});
     g_wtk_defer_drawing = saved_defer;
     wtk_hide(&variable);
     if (g_wtk_emulate_backing_store)
-        wtk_add_callback(box, wtk_separator_callback, reinterpret_cast<void *>(static_cast<std::uintptr_t>(box)));
+        wtk_add_callback(box, wtk_separator_callback, data_of(box));
     return variable;
 }
 
-// Sizes the box to the message and stores the message as its label.
-static void fit_message(int index, const char *message)
+// Sizes the box to a message of the given extent.
+static void fit_message(int index, const int size[2])
 {
     WtkObject &o = g_wtk_objects[index];
-    int size[2];
-    wtk_text_extent(message, size);
-    bool fixed = (o.mask[1] & (1u << WTK_ARG_MARK)) != 0;
-    if (!fixed) {
-        int width = 3 * g_wtk_char_width + size[0];
-        o.width = width < o.container.min_width ? o.container.min_width : width;
-        o.container.item_height = static_cast<int>(1.1 * g_wtk_line_height + 2 * (o.bevel + o.margin));
-        o.height = size[1] + 3 * g_wtk_line_height + o.container.item_height;
-        wtk_x_resize_window(o.window, o.width, o.height);
-    }
-    if (o.label != nullptr) {
-        std::free(o.label->text);
-        std::free(o.label);
-        o.label = nullptr;
-    }
-    WtkLabel label = {(o.width - size[0]) / 2, 2 * g_wtk_line_height, const_cast<char *>(message)};
-    wtk_set_label(index, &label);
+    int l = g_wtk_line_height;
+    int width = 3 * g_wtk_char_width + size[0];
+    o.width = width < o.container.min_width ? o.container.min_width : width;
+    o.container.item_height = static_cast<int>(1.1 * l + 2 * (o.bevel + o.margin));
+    o.height = size[1] + (o.container.bitmap_height > 0 ? o.container.bitmap_height + 4 * l
+                                                         : 3 * l + o.container.item_height);
+    wtk_x_resize_window(o.window, o.width, o.height);
 }
 
-// Clears the box, spreads its buttons under the message and draws it all.
-static void paint_box(int index, long text_pixel)
+static bool is_fixed_size(const WtkObject &o)
 {
-    WtkObject *o = &g_wtk_objects[index];
-    Window window = o->window;
-    wtk_x_clear_window(window);
-    wtk_draw_frame(index);
-    int y = separator_y(*o) + g_wtk_line_height / 2;
-    wtk_distribute_children(window, y);
-    o = &g_wtk_objects[index];
-    if (o->label != nullptr) {
-        wtk_x_set_background(o->bg);
-        wtk_x_set_foreground(text_pixel > 0 ? static_cast<unsigned long>(text_pixel) : o->fg);
-        wtk_draw_text(window, o->label->x, o->label->y, o->label->text, o->font);
-        wtk_x_set_foreground(o->fg);
+    return (o.mask[1] & (1u << WTK_ARG_MARK)) != 0;
+}
+
+static int message_x(int index, int text_width)
+{
+    return (g_wtk_objects[index].width - text_width) / 2;
+}
+
+// Draws the message, in text_pixel when above 0; the box keeps its colours.
+static void set_message(int index, int text_width, const char *message, long text_pixel)
+{
+    WtkObject &o = g_wtk_objects[index];
+    unsigned long fg = o.fg;
+    if (text_pixel > 0)
+        o.fg = static_cast<unsigned long>(text_pixel);
+    Window window = o.window;
+    wtk_text_set(window, {message_x(index, text_width), 2 * g_wtk_line_height, const_cast<char *>(message)});
+    int after = wtk_find_object(window, WTK_CLASS_CONTAINER, nullptr);
+    if (after >= 0 && text_pixel > 0) {
+        g_wtk_objects[after].fg = fg;
+        if (g_wtk_objects[after].frame_style == WTK_FRAME_LINE)
+            wtk_draw_frame(after);
     }
-    wtk_separator_callback(reinterpret_cast<void *>(static_cast<std::uintptr_t>(window)));
+}
+
+static void drain_deferred(void)
+{
+    if (!g_wtk_emulate_backing_store)
+        return;
+    int saved = g_wtk_defer_drawing;
+    g_wtk_defer_drawing = 1;
+    wtk_drain_events(1);
+    g_wtk_defer_drawing = saved;
+}
+
+static void paint_box(Window box, int text_width, const char *message, long text_pixel)
+{
+    drain_deferred();
+    int index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
+    if (index < 0)
+        return;
+    if (g_wtk_defer_drawing) {
+        // Nothing is painted, but the box takes the message.
+        if (text_width >= 0)
+            wtk_text_store(box, {message_x(index, text_width), 2 * g_wtk_line_height, const_cast<char *>(message)});
+        return;
+    }
+    wtk_x_clear_window(box);
+    wtk_draw_frame(index);
+    int y = wtk_box_separator_y(g_wtk_objects[index]) + g_wtk_line_height / 2;
+    wtk_distribute_children(box, y);
+    index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
+    if (index < 0)
+        return;
+    const WtkObject &o = g_wtk_objects[index];
+    if (text_width < 0) {
+        if (o.label != nullptr) {
+            wtk_gc_set_colours(index);
+            if (text_pixel > 0)
+                wtk_x_set_foreground(static_cast<unsigned long>(text_pixel));
+            wtk_draw_text(box, o.label->x, o.label->y, o.label->text, o.font);
+        }
+    } else {
+        set_message(index, text_width, message, text_pixel);
+    }
+    wtk_distribute_children(box, y);
+    wtk_separator_callback(data_of(box));
+    drain_deferred();
+}
+
+void wtk_draw_title_panel(Window box, int text_width, const char *message)
+{
+    paint_box(box, text_width, message, 0);
 }
 
 void wtk_show_box(WtkShowRequest request)
 {
-    Window box = static_cast<Window>(static_cast<unsigned int>(request.box));
+    if (g_wtk_object_count == 0 || !g_wtk_main_loop_running)
+        return;
+    Window box = window_of(request.box);
     int index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
-    if (g_wtk_object_count == 0 || !g_wtk_main_loop_running || !is_box(index) ||
-        g_wtk_objects[index].container.item_height == 0)
+    if (index < 0 || g_wtk_objects[index].container.item_height == 0)
         return;
     int saved_defer = g_wtk_defer_drawing;
     g_wtk_defer_drawing = 1;
     int font = g_wtk_font_current;
     wtk_select_font(g_wtk_objects[index].font);
+    int size[2];
+    wtk_text_extent(request.message, size);
     const WtkObject &o = g_wtk_objects[index];
     const char *shown = o.label != nullptr ? o.label->text : nullptr;
-    if (shown == nullptr || request.message == nullptr || std::strcmp(shown, request.message) != 0) {
-        fit_message(index, request.message);
+    if (shown == nullptr || str_compare(shown, request.message) != 0) {
+        if (!is_fixed_size(o))
+            fit_message(index, size);
         if (request.border_pixel > 0)
             wtk_x_set_window_border(box, static_cast<unsigned long>(request.border_pixel));
         wtk_x_lower_window(box);
@@ -174,9 +292,7 @@ void wtk_show_box(WtkShowRequest request)
     wtk_center_popup(&variable);
     wtk_show(&variable);
     g_wtk_defer_drawing = saved_defer;
-    index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
-    if (index >= 0)
-        paint_box(index, request.text_pixel);
+    paint_box(box, size[0], request.message, request.text_pixel);
     wtk_x_flush();
     wtk_x_sync();
 }

@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "support/memory.h"
+#include "support/string.h"
 #include "toolkit/wtkbitmap.h"
 #include "toolkit/wtkdraw.h"
 #include "toolkit/wtkevent.h"
+#include "toolkit/wtkext.h"
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpane.h"
@@ -96,7 +98,7 @@ static void size_for_text(WtkObject &o, int kind, const char *label)
     right_align_offset(o, text_width);
 }
 
-static void append_child(int container, int child)
+void wtk_container_append_child(int container, int child)
 {
     WtkContainerWords &words = g_wtk_objects[container].container;
     if (words.child_count % 5 == 0) {
@@ -107,6 +109,21 @@ static void append_child(int container, int child)
         words.children = grown;
     }
     words.children[words.child_count++] = child;
+}
+
+// The bitmap row a label names: a row of that name, else a file listed in
+// the bitmap directories as the label plus an extension, read into a new
+// row. The label is compared with the listed names, never opened as a path.
+static int label_bitmap(const char *label)
+{
+    int row = wtk_find_bitmap(label);
+    if (row >= 0 || label == nullptr)
+        return row;
+    char *file = wtk_find_in_search_dirs(label);
+    if (file != nullptr)
+        row = wtk_load_bitmap(label);
+    std::free(file);
+    return row;
 }
 
 int wtk_create_button(Window parent, int kind, const char *label)
@@ -123,13 +140,7 @@ int wtk_create_button(Window parent, int kind, const char *label)
     WtkLabel placed = {g_wtk_char_width / 2 + o->bevel, o->bevel + g_wtk_line_height, const_cast<char *>(label)};
     wtk_set_label(index, &placed);
     o = &g_wtk_objects[index];
-    int row = wtk_find_bitmap(label);
-    if (row < 0 && label != nullptr) {
-        char *file = wtk_find_in_search_dirs(label);
-        if (file != nullptr)
-            row = wtk_load_bitmap(label);
-        std::free(file);
-    }
+    int row = label_bitmap(label);
     if (row >= 0) {
         o->content = WTK_CONTENT_BITMAP;
         o->bitmap = row;
@@ -154,7 +165,7 @@ int wtk_create_button(Window parent, int kind, const char *label)
     if (o->width > words.item_width)
         words.item_width = o->width;
     follow_pane(index);
-    append_child(p, index);
+    wtk_container_append_child(p, index);
     g_wtk_objects[p].container.item_height = g_wtk_objects[index].height;
     wtk_x_set_window_border(window, g_wtk_objects[index].border);
     if (!g_wtk_defer_drawing)
@@ -214,4 +225,58 @@ int wtk_release_button(int *variable)
     if (container >= 0 && container < g_wtk_object_count && g_wtk_objects[container].container.radio == index)
         g_wtk_objects[container].container.radio = -1;
     return 0;
+}
+
+int wtk_release_button_after(Window window, double delay)
+{
+    wtk_sleep(delay);
+    int variable = static_cast<int>(window);
+    return wtk_release_button(&variable);
+}
+
+// A label record at the creation origin, for a button made without text.
+static WtkLabel *button_label(int index)
+{
+    WtkObject &o = g_wtk_objects[index];
+    if (o.label == nullptr) {
+        o.label = static_cast<WtkLabel *>(std::calloc(1, sizeof(WtkLabel)));
+        if (o.label != nullptr) {
+            o.label->x = g_wtk_char_width / 2 + o.bevel;
+            o.label->y = o.bevel + g_wtk_line_height;
+        }
+    }
+    return o.label;
+}
+
+void wtk_set_button_label(Window window, const char *label)
+{
+    int index = wtk_find_object(window, WTK_CLASS_BUTTON, nullptr);
+    if (index < 0)
+        return;
+    char *copy = label != nullptr ? str_dup(label) : nullptr;
+    int row = label_bitmap(label);
+    WtkLabel *stored = button_label(index);
+    if (stored == nullptr) {
+        std::free(copy);
+        return;
+    }
+    std::free(stored->text);
+    stored->text = copy;
+    WtkObject &o = g_wtk_objects[index];
+    o.content = row >= 0 ? WTK_CONTENT_BITMAP : WTK_CONTENT_TEXT;
+    o.bitmap = row >= 0 ? row : 0;
+    wtk_x_set_window_name(window, label);
+    wtk_draw_button(index);
+}
+
+void wtk_set_button_aux(Window window, int value)
+{
+    int index = wtk_find_object(window, WTK_CLASS_BUTTON, nullptr);
+    if (index >= 0)
+        g_wtk_objects[index].button.aux = value;
+}
+
+int wtk_unsupported(...)
+{
+    return -1;
 }

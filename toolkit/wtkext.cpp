@@ -27,18 +27,6 @@ int wtk_repaint(int *variable)
     return 0;
 }
 
-void wtk_get_geometry(Window window, WtkPoint *point, WtkSize *size)
-{
-    int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
-    if (index < 0)
-        return;
-    const WtkObject &o = g_wtk_objects[index];
-    if (point != nullptr)
-        *point = {o.x, o.y};
-    if (size != nullptr)
-        *size = {o.width, o.height};
-}
-
 int wtk_rect_inside(const WtkPoint *a_point, const WtkSize *a_size, const WtkPoint *b_point,
                     const WtkSize *b_size)
 {

@@ -304,6 +304,13 @@ int wtk_run_modal(WtkModalRequest request)
         }
         if (!request.hide_after && type == ButtonPress && event.xbutton.button != Button1)
             return -1;
+        if (type == ButtonPress) {
+            int bar = wtk_find_object(event.xbutton.window, WTK_CLASS_SCROLLBAR, nullptr);
+            if (bar >= 0) {
+                wtk_scrollbar_track(bar, event.xbutton.window, event.xbutton.x, event.xbutton.y, 0);
+                continue;
+            }
+        }
         int index = wtk_find_object(event.xany.window, WTK_CLASS_BUTTON, nullptr);
         if (index < 0 || wtk_dialog_button_position(index) <= 0)
             continue;

@@ -1,13 +1,85 @@
-// Module wtkpane: scroll bars and panes. The entry points the event loop
-// and the re-layout reach; minimal bodies until the panes are built.
+// Module wtkpane: scroll panes and their scroll bars. A pane is a frame
+// object, a viewport inside the frame's margins, up to two scroll bars in
+// the margins and any number of pages; the page added last is the current
+// one, and its bars follow its size. Scrolling moves the page window.
 #pragma once
 
 #include <X11/Xlib.h>
 
-// Tracks the pointer on a scroll bar until the first button is released.
-void wtk_scrollbar_track(int bar, Window window, int x, int y, int programmatic);
-// Recomputes the bars of a pane (mode 0 may grow the current page).
-void wtk_pane_update_scrollbars(int pane, int x, int y, int width, int height, int mode);
+#include "toolkit/wtkint.h"
+
+struct WtkMargins {
+    int left, top, right, bottom;
+};
+
+// WtkPaneFlags: bits 0-1 the vertical bar, bits 2-3 the horizontal one.
+typedef unsigned char WtkPaneFlags;
+enum {
+    WTK_PANE_VERTICAL_LEFT = 1,
+    WTK_PANE_VERTICAL_RIGHT = 2,
+    WTK_PANE_VERTICAL_BITS = 3,
+    WTK_PANE_HORIZONTAL_TOP = 4,
+    WTK_PANE_HORIZONTAL_BOTTOM = 8,
+    WTK_PANE_HORIZONTAL_BITS = 12,
+};
+
+enum {
+    WTK_SCROLLBAR_THICKNESS = 24,
+    WTK_THUMB_MIN_LENGTH = 8,
+    WTK_PAGE_LIST_STEP = 10,
+    WTK_PAGE_GROWTH_EXTRA = 5,
+};
+
+// The frame window; -1 when a flag pair is 3, the parent is no container
+// or page, or a window cannot be made.
+int wtk_pane_create(Window parent, const WtkMargins *margins, WtkPaneFlags flags, const WtkLabel *caption);
+// A new page, now the current one; -1 when the window is no pane frame.
+int wtk_pane_add_page(Window pane);
+// Callbacks with the address of a page window variable: the first bar to
+// the start (up) or end (down), the second bar to the start (left) or end.
+int wtk_pane_scroll_up(int *page);
+int wtk_pane_scroll_left(int *page);
+int wtk_pane_scroll_down(int *page);
+int wtk_pane_scroll_right(int *page);
+// For any object on a page: its pane's first or second bar to the start
+// (direction 0) or end (1); nothing when there is no such bar.
+void wtk_pane_step_bar1(Window window, int direction);
+void wtk_pane_step_bar2(Window window, int direction);
+// The pane frame an object belongs to, -1 when none.
+int wtk_pane_of(int index);
+// 1 for a pane frame (not its viewport).
+int wtk_pane_is_frame(int index);
+
+// Scroll bars (wtkscroll.cpp, tracking in wtktrack.cpp). A bar is created with the attributes its
+// pane recorded; flags is the bar's own flag pair.
+int wtk_scrollbar_create(int pane, int flags);
 void wtk_scrollbar_draw(int bar);
-// Moves a bar's second arrow to the far end of the bar.
+// Tracks the pointer on a bar until the first button is released;
+// programmatic: window is an arrow, and the page goes to the start or end.
+void wtk_scrollbar_track(int bar, Window window, int x, int y, int programmatic);
+// Recomputes the bars of a pane from a child's rectangle on the current
+// page: mode 0 may grow the page, mode 2 redraws whole bars.
+void wtk_pane_update_scrollbars(int pane, int x, int y, int width, int height, int mode);
+// Moves a bar's second arrow to the far end of the bar and draws the bar.
 void wtk_scrollbar_place_far_arrow(int bar);
+// Height for a vertical bar, else width.
+int wtk_bar_along(const WtkObject &bar, int width, int height);
+// The current page of the bar's pane, -1 when none.
+int wtk_bar_page(const WtkObject &bar);
+
+// The pure rules, with N the bar's length, L the track start (arrow size
+// plus bevel width) and E the page's extent along the bar.
+// Computed thumb length N x (N - 2L) / E, before the minimum; 0 when the
+// track is empty.
+int wtk_thumb_length(int length, int track_start, int extent);
+// Thumb position (N - 2L) x |page position| / E + L.
+int wtk_thumb_position(int length, int track_start, int extent, int page_position);
+// Page position for a thumb at q: -((q - L) x E / (N - 2L)); 0 for no track.
+int wtk_page_position(int length, int track_start, int extent, int q);
+// Last thumb position N - L - computed length, not below L.
+int wtk_thumb_end(int length, int track_start, int computed);
+// Step f x displayed length, truncated, at least 2.
+int wtk_scroll_step(double factor, int displayed);
+// How much a page grows for a child whose far edge is at far: D + 5 when
+// D = far - extent is 1 or more, else 0.
+int wtk_page_growth(int far, int extent);

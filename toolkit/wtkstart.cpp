@@ -7,6 +7,7 @@
 
 #include "support/string.h"
 #include "toolkit/wtkbitmap.h"
+#include "toolkit/wtkedit.h"
 #include "toolkit/wtkevent.h"
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkfont.h"
@@ -118,6 +119,7 @@ static void become_container(void)
 int wtk_connect_display(Display *display, Window parent, const char *font_name, const char *title)
 {
     wtk_focus_ring_reset();
+    wtk_edit_reset();
     wtk_bitmap_dirs_reset();
     wtk_bitmaps_reset();
     Display *connection = display != nullptr ? display : wtk_x_open_display(nullptr);
@@ -210,6 +212,7 @@ void wtk_reset_state(void)
     wtk_bitmap_dirs_reset();
     wtk_event_reset();
     wtk_focus_ring_reset();
+    wtk_edit_reset();
     wtk_keys_reset();
     wtk_sel_reset();
     wtk_menu_reset();

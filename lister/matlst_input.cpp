@@ -1,0 +1,187 @@
+// Input lines: the tokenizer, the plain and the refdes line parsers,
+// drawing-id lines and the automatic widths of "L" columns.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "lister/matlst.h"
+#include "lister/pdx_report.h"
+#include "support/libkvs.h"
+#include "support/string.h"
+
+namespace {
+
+std::string upper_copy(const char *text)
+{
+    char buf[ML_TEXT_SIZE];
+    if (STR_COPY(buf, text) == nullptr)
+        return std::string();
+    str_to_upper(buf, 0);
+    return buf;
+}
+
+bool upper_equals(const char *token, const char *marker)
+{
+    return upper_copy(token) == marker;
+}
+
+// The drawing-id lines: first (when given) as line 1, the rest from the
+// line's next tokens.
+void take_drawid_lines(const char *first, int *pos, const char *line)
+{
+    int n = 0;
+    if (first != nullptr) {
+        STR_COPY(g_ml.drawid_lines[0], first);
+        n = 1;
+    }
+    for (; n < ML_DRAWID_LINES; n++)
+        ml_next_token(g_ml.drawid_lines[n], pos, line);
+}
+
+// A drawing-id line is recognised by token n; true when it was one (its
+// tokens are then consumed).
+bool read_drawid_line(int n, const char *token, int *pos, const char *line)
+{
+    if (n == 1 && upper_equals(token, g_ml.drawid1)) {
+        char next[ML_TEXT_SIZE];
+        ml_next_token(next, pos, line);
+        take_drawid_lines(upper_equals(next, g_ml.drawid2) ? nullptr : next, pos, line);
+        return true;
+    }
+    if (n == 2 && upper_equals(token, g_ml.drawid2)) {
+        take_drawid_lines(nullptr, pos, line);
+        return true;
+    }
+    return false;
+}
+
+// The quantity of a plain-mode quantity field.
+std::int64_t field_quantity(const char *token)
+{
+    std::string ref = upper_copy(g_ml.ref);
+    if (str_find_nth(ref.c_str(), upper_copy(token).c_str(), 0, 1) >= 0)
+        return 0;
+    char *end = nullptr;
+    long long value = std::strtoll(token, &end, 10);
+    return end == token ? 1 : value;
+}
+
+bool is_designator(const char *token)
+{
+    char work[ML_TEXT_SIZE];
+    char head[ML_TEXT_SIZE];
+    char tail[ML_TEXT_SIZE];
+    int first_digit = 0;
+    return STR_COPY(work, token) != nullptr && kvs_split_code(work, head, tail, &first_digit) == 1;
+}
+
+// The refdes field of a line: its designator joins the entry, or the line
+// is skipped (silently for one in the LCCS list).
+void take_designator(MlEntry *entry, const char *token, bool *skip)
+{
+    if (str_find_nth(token, g_ml.lccs, 0, 1) >= 0) {
+        *skip = true;
+        return;
+    }
+    bool placeholder = std::strlen(token) == 1 && std::strcmp(token, g_ml.defrefdes) == 0;
+    if (is_designator(token) || placeholder) {
+        StrObj *item = nullptr;
+        if (strobj_create(&item, token) == 0) {
+            clist_append(entry->refdes, item);
+            strobj_release(&item);
+        }
+        return;
+    }
+    *skip = true;
+    pdx_report("M1720", token[0] != '\0' ? token : " ", "");
+}
+
+}  // namespace
+
+void ml_next_token(char *token, std::size_t capacity, int *pos, const char *line)
+{
+    if (token == nullptr || capacity == 0)
+        return;
+    token[0] = '\0';
+    if (pos == nullptr || line == nullptr || *pos < 1)
+        return;
+    std::size_t len = std::strlen(line);
+    std::size_t start = static_cast<std::size_t>(*pos) - 1;
+    if (start >= len)
+        return;
+    std::size_t end = start;
+    while (end < len && line[end] != g_ml.separator)
+        end++;
+    *pos = static_cast<int>(end) + 1;
+    if (end < len)
+        (*pos)++;
+    std::string field(line + start, end - start);
+    str_copy_sized(token, field.c_str(), capacity, __FILE__, __LINE__);
+    str_trim(token);
+}
+
+void ml_auto_lcol_width(int n, int length)
+{
+    if (n <= 0 || length <= 1)
+        return;
+    MlFormat *f = &g_ml.format;
+    for (int i = 0; i < f->column_count && i < ML_MAX_COLUMNS; i++) {
+        MlColumn *column = &f->columns[i];
+        if (column->kind == ML_KIND_L && column->field == n && column->width == -1)
+            column->width = -length;
+    }
+}
+
+void ml_parse_line(MlEntry *entry, const char *line, char *skip)
+{
+    *skip = 0;
+    if (entry == nullptr || line == nullptr || line[0] == '\0') {
+        *skip = 1;
+        return;
+    }
+    int len = static_cast<int>(std::strlen(line));
+    int pos = 1;
+    int n = 0;
+    while (pos <= len) {
+        char token[ML_TEXT_SIZE];
+        ml_next_token(token, &pos, line);
+        n++;
+        ml_entry_add_lfield(entry, token);
+        if (n == g_ml.format.qty_field)
+            entry->quantity = field_quantity(token);
+        if (read_drawid_line(n, token, &pos, line))
+            *skip = 1;
+        if (*skip)
+            entry->quantity = 0;
+        else
+            ml_auto_lcol_width(n, static_cast<int>(std::strlen(token)));
+    }
+}
+
+void ml_parse_line_refdes(MlEntry *entry, char *line, bool *skip)
+{
+    *skip = false;
+    if (entry == nullptr || line == nullptr || line[0] == '\0') {
+        *skip = true;
+        return;
+    }
+    int len = static_cast<int>(std::strlen(line));
+    int pos = 1;
+    int n = 0;
+    while (pos <= len) {
+        char token[ML_TEXT_SIZE];
+        ml_next_token(token, &pos, line);
+        n++;
+        ml_entry_add_lfield(entry, token);
+        if (n == g_ml.format.refdes_field)
+            take_designator(entry, token, skip);
+        if (n == g_ml.format.qty_field)
+            entry->quantity = 1;
+        if (read_drawid_line(n, token, &pos, line))
+            *skip = true;
+        if (*skip)
+            entry->quantity = 0;
+        else
+            ml_auto_lcol_width(n, static_cast<int>(std::strlen(token)));
+    }
+}

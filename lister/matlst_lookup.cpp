@@ -1,0 +1,278 @@
+// Parts files of a run: opening the selected ones, the defaults of "P"
+// columns, and the lookup of every entry by its key fields.
+//
+// The lookup keeps the unresolved entries in buckets by the set of values
+// their key fields require. A record matches an entry when every required
+// value is one of the record's key values, so the buckets a record can
+// serve are those of the subsets of its (at most five) key values. Records
+// are visited in the same file and key order as a walk over every entry
+// would take, so every entry gets the same first matching record.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lister/matlst.h"
+#include "lister/pdx.h"
+#include "lister/pdx_report.h"
+#include "lister/settings.h"
+#include "support/string.h"
+
+namespace {
+
+// Set texts are each closed by a NUL, so {} and {""} differ.
+typedef std::unordered_map<std::string, std::vector<MlEntry *>> Buckets;
+
+struct LookupIndex {
+    Buckets buckets;
+    int largest_set = -1;  // size of the largest bucket's set; -1 for none
+};
+
+// Key values of the lookup as compared: in refdes mode an empty text
+// stands for "*".
+std::string compared_value(const char *text)
+{
+    if (g_ml.format.refdes_mode && text[0] == '\0')
+        return "*";
+    return text;
+}
+
+std::string set_text(const std::vector<std::string> &sorted_values)
+{
+    std::string text;
+    for (const std::string &value : sorted_values) {
+        text += value;
+        text += '\0';
+    }
+    return text;
+}
+
+void sort_unique(std::vector<std::string> *values)
+{
+    std::sort(values->begin(), values->end());
+    values->erase(std::unique(values->begin(), values->end()), values->end());
+}
+
+// The values the entry's key fields require; false when the entry can
+// never match (plain mode, an empty key field).
+bool required_values(MlEntry *entry, std::vector<std::string> *values)
+{
+    values->clear();
+    for (int field : g_ml.format.key_fields) {
+        if (field == 0)
+            continue;
+        char text[ML_TEXT_SIZE];
+        ml_entry_lfield(text, entry, field);
+        if (!g_ml.format.refdes_mode && text[0] == '\0')
+            return false;
+        values->push_back(compared_value(text));
+    }
+    sort_unique(values);
+    return true;
+}
+
+void build_index(LookupIndex *index)
+{
+    std::vector<std::string> values;
+    MlEntry *entry = nullptr;
+    while (clist_next(g_ml.entries, &entry) == 1) {
+        if (entry->found || !required_values(entry, &values))
+            continue;
+        index->buckets[set_text(values)].push_back(entry);
+        index->largest_set = std::max(index->largest_set, static_cast<int>(values.size()));
+    }
+}
+
+// The distinct key values of a record, sorted.
+std::vector<std::string> record_key_values(const std::vector<const char *> &record, const int *keys)
+{
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < record.size(); i++) {
+        if (!pdx_is_key_field(keys, static_cast<int>(i) + 1))
+            continue;
+        std::string value = compared_value(record[i]);
+        if (g_ml.format.refdes_mode || !value.empty())
+            values.push_back(value);
+    }
+    sort_unique(&values);
+    return values;
+}
+
+void give_record(MlEntry *entry, const std::vector<const char *> &record)
+{
+    entry->found = 1;
+    g_ml.unresolved--;
+    for (const char *value : record)
+        ml_entry_add_pfield(entry, value);
+}
+
+// Every unresolved entry that the record matches is found by it.
+void serve_record(LookupIndex *index, const std::vector<const char *> &record, const int *keys)
+{
+    std::vector<std::string> values = record_key_values(record, keys);
+    unsigned subsets = 1u << values.size();
+    for (unsigned mask = 0; mask < subsets && !index->buckets.empty(); mask++) {
+        if (__builtin_popcount(mask) > index->largest_set)
+            continue;
+        std::string key;
+        for (std::size_t i = 0; i < values.size(); i++) {
+            if (mask & (1u << i)) {
+                key += values[i];
+                key += '\0';
+            }
+        }
+        auto bucket = index->buckets.find(key);
+        if (bucket == index->buckets.end())
+            continue;
+        for (MlEntry *entry : bucket->second)
+            give_record(entry, record);
+        index->buckets.erase(bucket);
+    }
+}
+
+void record_texts(CList *values, std::vector<const char *> *texts)
+{
+    texts->clear();
+    StrObj *value = nullptr;
+    while (clist_next(values, &value) == 1)
+        texts->push_back(strobj_text(value));
+}
+
+// Walks one file's records in key order until nothing is left to find.
+void lookup_in_file(LookupIndex *index, PdxFile **pf)
+{
+    int keys[PDX_KEY_COUNT];
+    pdx_get_keys(*pf, keys);
+    PdxIndexEntry *cursor = nullptr;
+    std::vector<const char *> record;
+    for (;;) {
+        CList *values = nullptr;
+        if (pdx_next_record(pf, &cursor, "", &values) != 0 || cursor == nullptr) {
+            clist_release(&values);
+            break;
+        }
+        record_texts(values, &record);
+        serve_record(index, record, keys);
+        clist_release(&values);
+        if (g_ml.unresolved <= 0 || index->buckets.empty())
+            break;
+    }
+    pdx_index_release(&cursor);
+}
+
+// Field definition n (1-based) of an open parts file, with a reference in
+// *defs that the caller releases; NULL when the file has fewer fields.
+PdxFieldDef *field_def(PdxFile *pf, int n, CList **defs)
+{
+    *defs = pdx_field_defs(pf);
+    if (n < 1 || *defs == nullptr || clist_count(*defs) < n)
+        return nullptr;
+    PdxFieldDef *def = nullptr;
+    PdxFieldDef *wanted = nullptr;
+    for (int i = 1; clist_next(*defs, &def) == 1; i++) {
+        if (i == n) {
+            wanted = def;
+            pdx_fielddef_release(&def);
+            break;
+        }
+    }
+    return wanted;
+}
+
+}  // namespace
+
+void ml_open_parts_files(void)
+{
+    for (int i = 0; i < g_parts_file_count; i++) {
+        XmPartsFileEntry *row = &g_parts_files[i];
+        if (!row->selected)
+            continue;
+        pdx_close(&row->handle);
+        PdxFile *pf = nullptr;
+        int result = pdx_new(&pf, row->path) == 0 ? pdx_open(&pf, 0, 0, nullptr) : PDX_CANNOT_OPEN;
+        if (result == PDX_OK) {
+            row->handle = pf;
+            continue;
+        }
+        if (result == PDX_MALFORMED)
+            pdx_report("M0120", row->path, "");
+        row->selected = 0;
+        pdx_close(&pf);
+    }
+}
+
+int ml_pfield_width(int n)
+{
+    for (int i = 0; i < g_parts_file_count; i++) {
+        XmPartsFileEntry *row = &g_parts_files[i];
+        if (!row->selected || row->handle == nullptr)
+            continue;
+        CList *defs = nullptr;
+        PdxFieldDef *def = field_def(row->handle, n, &defs);
+        int width = def != nullptr ? def->width : 0;
+        clist_release(&defs);
+        if (def != nullptr)
+            return width;
+    }
+    return 1;
+}
+
+void ml_pfield_name(char *buf, std::size_t capacity, int n)
+{
+    if (buf == nullptr || capacity == 0)
+        return;
+    int row = ml_nth_selected_parts_file(1);
+    PdxFile *pf = row > 0 ? g_parts_files[row - 1].handle : nullptr;
+    CList *defs = nullptr;
+    PdxFieldDef *def = pf != nullptr ? field_def(pf, n, &defs) : nullptr;
+    const char *name = def != nullptr ? strobj_text(def->name) : g_ml.nfm;
+    if (def != nullptr && def->name == nullptr)
+        name = "";
+    str_copy_sized(buf, name, capacity, __FILE__, __LINE__);
+    clist_release(&defs);
+}
+
+void ml_default_pcol_widths(void)
+{
+    MlFormat *f = &g_ml.format;
+    for (int i = 0; i < f->column_count && i < ML_MAX_COLUMNS; i++) {
+        MlColumn *column = &f->columns[i];
+        if (column->kind != ML_KIND_P)
+            continue;
+        int w = ml_pfield_width(column->field);
+        if (column->width == -1 && w > 1)
+            column->width = -w;
+    }
+}
+
+void ml_default_pcol_headers(void)
+{
+    MlFormat *f = &g_ml.format;
+    for (int i = 0; i < f->column_count && i < ML_MAX_COLUMNS; i++) {
+        MlColumn *column = &f->columns[i];
+        if (column->kind != ML_KIND_P)
+            continue;
+        if (column->header != nullptr && strobj_text(column->header)[0] != '\0')
+            continue;
+        char name[ML_TEXT_SIZE];
+        ml_pfield_name(name, column->field);
+        if (column->header == nullptr)
+            strobj_create(&column->header, name);
+        else
+            strobj_set(column->header, name);
+    }
+}
+
+void ml_lookup_parts(void)
+{
+    pdx_report("M0030", "", "");
+    LookupIndex index;
+    build_index(&index);
+    for (int i = 0; i < g_parts_file_count; i++) {
+        if (g_ml.unresolved <= 0 || index.buckets.empty())
+            break;
+        XmPartsFileEntry *row = &g_parts_files[i];
+        if (row->selected && row->handle != nullptr)
+            lookup_in_file(&index, &row->handle);
+    }
+}

@@ -1,0 +1,228 @@
+// Merging: when two entries are the same part, how a new entry joins a
+// listed one, and the hash map of merge-key texts that the readers go
+// through instead of walking the entry list.
+//
+// Merge keys that compare texts put an entry into the bucket of those
+// texts; only entries of the new entry's bucket can equal it. A bucket
+// keeps list order, and in refdes mode a key on the refdes field (a
+// membership test) is asked of its entries in that order, so the first
+// equal entry is the one the walk over the list would find.
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lister/matlst.h"
+#include "support/string.h"
+
+struct MlMergeIndex {
+    std::unordered_map<std::string, std::vector<MlEntry *>> buckets;  // each holds a reference
+};
+
+namespace {
+
+// The texts of a StrObj list in order (valid while the list is unchanged).
+void list_texts(CList *list, std::vector<const char *> *texts)
+{
+    texts->clear();
+    if (list == nullptr)
+        return;
+    StrObj *item = nullptr;
+    while (clist_next(list, &item) == 1)
+        texts->push_back(strobj_text(item));
+}
+
+const char *nth_text(const std::vector<const char *> &texts, int n)
+{
+    return n >= 1 && n <= static_cast<int>(texts.size()) ? texts[n - 1] : "";
+}
+
+// The texts of one entry that merge keys compare.
+struct EntryTexts {
+    std::vector<const char *> lfields;
+    std::vector<const char *> pfields;  // empty unless found
+
+    explicit EntryTexts(MlEntry *entry)
+    {
+        list_texts(entry->lfields, &lfields);
+        if (entry->found)
+            list_texts(entry->pfields, &pfields);
+    }
+};
+
+bool is_refdes_key(const MlKey &key)
+{
+    return g_ml.format.refdes_mode && key.kind == ML_KIND_L && key.field == g_ml.format.refdes_field;
+}
+
+// Listed entry e against the new entry on every merge key; in refdes mode
+// a key on the refdes field asks whether the new designator is one of e's.
+bool equal_on_merge_keys(MlEntry *e, const EntryTexts &listed, const EntryTexts &added, bool refdes)
+{
+    for (const MlKey &key : g_ml.format.merge_keys) {
+        if (refdes && is_refdes_key(key)) {
+            if (!ml_refdes_in_list(nth_text(added.lfields, key.field), e->refdes))
+                return false;
+        } else if (key.kind == ML_KIND_L) {
+            if (str_compare(nth_text(listed.lfields, key.field), nth_text(added.lfields, key.field)) != 0)
+                return false;
+        } else if (key.kind == ML_KIND_P) {
+            if (str_compare(nth_text(listed.pfields, key.field), nth_text(added.pfields, key.field)) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool has_refdes_key()
+{
+    for (const MlKey &key : g_ml.format.merge_keys)
+        if (is_refdes_key(key))
+            return true;
+    return false;
+}
+
+// In refdes mode a designator already counted adds nothing: a repeated
+// one, or another section of a part in found's list.
+void count_new_designators_only(MlEntry *entry, MlEntry *found)
+{
+    char designator[ML_TEXT_SIZE];
+    ml_entry_lfield(designator, entry, g_ml.format.refdes_field);
+    if (ml_refdes_in_list(designator, found->refdes))
+        entry->quantity = 0;
+}
+
+// The first listed entry equal to entry (a new reference), or NULL.
+MlEntry *first_equal_entry(MlEntry *entry, bool refdes)
+{
+    EntryTexts added(entry);
+    MlEntry *e = nullptr;
+    while (clist_next(g_ml.entries, &e) == 1) {
+        EntryTexts listed(e);
+        if (equal_on_merge_keys(e, listed, added, refdes))
+            return e;
+    }
+    return nullptr;
+}
+
+// The texts that the merge keys compare, each closed by a NUL, so that
+// equal keys give equal strings. Refdes-field keys are left out.
+std::string merge_key_text(MlEntry *entry)
+{
+    EntryTexts texts(entry);
+    std::string key;
+    for (const MlKey &k : g_ml.format.merge_keys) {
+        if (is_refdes_key(k))
+            continue;
+        if (k.kind == ML_KIND_L && k.field >= 1)
+            key += nth_text(texts.lfields, k.field);
+        else if (k.kind == ML_KIND_P)
+            key += nth_text(texts.pfields, k.field);
+        else
+            continue;
+        key += '\0';
+    }
+    return key;
+}
+
+std::int64_t saturating_add(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+}  // namespace
+
+int ml_find_equal_entry(MlEntry *entry, MlEntry **found)
+{
+    *found = entry != nullptr ? first_equal_entry(entry, false) : nullptr;
+    return *found != nullptr ? 1 : 0;
+}
+
+bool ml_find_equal_entry_refdes(MlEntry *entry, MlEntry **found)
+{
+    *found = entry != nullptr ? first_equal_entry(entry, true) : nullptr;
+    if (*found == nullptr)
+        return false;
+    count_new_designators_only(entry, *found);
+    return true;
+}
+
+void ml_merge_entry(MlEntry *found, MlEntry *entry)
+{
+    found->quantity = saturating_add(found->quantity, entry->quantity);
+    std::vector<const char *> added;
+    list_texts(entry->lfields, &added);
+    StrObj *field = nullptr;
+    for (int j = 1; clist_next(found->lfields, &field) == 1; j++) {
+        const char *text = nth_text(added, j);
+        if (strobj_text(field)[0] == '\0' && text[0] != '\0')
+            strobj_set(field, text);
+    }
+    StrObj *first = nullptr;
+    if (clist_next(entry->refdes, &first) == 1) {
+        StrObj *copy = nullptr;
+        if (strobj_create(&copy, strobj_text(first)) == 0) {
+            clist_append(found->refdes, copy);
+            strobj_release(&copy);
+        }
+        strobj_release(&first);
+    }
+}
+
+int ml_merge_index_create(MlMergeIndex **var)
+{
+    if (var == nullptr || *var != nullptr)
+        return -1;
+    *var = new (std::nothrow) MlMergeIndex;
+    return *var != nullptr ? 0 : -1;
+}
+
+void ml_merge_index_free(MlMergeIndex **var)
+{
+    if (var == nullptr || *var == nullptr)
+        return;
+    for (auto &bucket : (*var)->buckets)
+        for (MlEntry *&entry : bucket.second)
+            ml_entry_release(&entry);
+    delete *var;
+    *var = nullptr;
+}
+
+int ml_merge_index_find(MlMergeIndex *index, MlEntry *entry, MlEntry **found)
+{
+    *found = nullptr;
+    if (index == nullptr || entry == nullptr)
+        return 0;
+    auto bucket = index->buckets.find(merge_key_text(entry));
+    if (bucket == index->buckets.end())
+        return 0;
+    bool refdes = g_ml.format.refdes_mode != 0;
+    bool membership = refdes && has_refdes_key();
+    char designator[ML_TEXT_SIZE] = "";
+    if (membership)
+        ml_entry_lfield(designator, entry, g_ml.format.refdes_field);
+    for (MlEntry *listed : bucket->second) {
+        if (membership && !ml_refdes_in_list(designator, listed->refdes))
+            continue;
+        ml_entry_share(listed, found);
+        if (refdes)
+            count_new_designators_only(entry, listed);
+        return 1;
+    }
+    return 0;
+}
+
+void ml_merge_index_add(MlMergeIndex *index, MlEntry *entry)
+{
+    if (index == nullptr || entry == nullptr)
+        return;
+    MlEntry *held = nullptr;
+    if (ml_entry_share(entry, &held) == 0)
+        index->buckets[merge_key_text(entry)].push_back(held);
+}

@@ -1,0 +1,142 @@
+// Order of the list's entries by the sort keys, and stepping through them
+// in the output direction.
+#include <cstdlib>
+
+#include "lister/matlst.h"
+#include "lister/settings.h"
+#include "support/string.h"
+
+namespace {
+
+// 0, 1 or 2 from a str_compare result.
+int ordered(int difference)
+{
+    if (difference > 0)
+        return 1;
+    if (difference < 0)
+        return 2;
+    return 0;
+}
+
+StrObj *empty_text()
+{
+    static StrObj *empty = nullptr;
+    if (empty == nullptr)
+        strobj_create(&empty, "");
+    return empty;
+}
+
+// Element n (1-based) of a StrObj list, borrowed; the empty text when the
+// list has none.
+StrObj *nth_object(CList *list, int n)
+{
+    if (n < 1 || !clist_is_valid(list) || n > list->count)
+        return empty_text();
+    CListNode *node = list->first;
+    for (int i = 1; i < n; i++)
+        node = node->next;
+    return static_cast<StrObj *>(node->value);
+}
+
+// The field a sort key looks at, as ml_entry_lfield and ml_entry_pfield
+// pick it.
+StrObj *key_object(const MlKey &key, MlEntry *entry)
+{
+    if (key.kind == ML_KIND_L)
+        return nth_object(entry->lfields, key.field);
+    return entry->found ? nth_object(entry->pfields, key.field) : empty_text();
+}
+
+bool is_designator_key(const MlKey &key)
+{
+    const MlFormat &f = g_ml.format;
+    return key.kind == ML_KIND_L && f.refdes_mode && key.field == f.refdes_field;
+}
+
+int compare_objects(const MlKey &key, StrObj *a, StrObj *b)
+{
+    if (is_designator_key(key))
+        return ml_refdes_compare(a, b);
+    return ordered(str_compare(strobj_text(a), strobj_text(b)));
+}
+
+// An entry with the fields of its sort keys looked up once.
+struct SortItem {
+    MlEntry *entry;
+    StrObj *keys[ML_MAX_SORT_KEYS];
+};
+
+int compare_items(void *a, void *b)
+{
+    const SortItem *item_a = static_cast<const SortItem *>(a);
+    const SortItem *item_b = static_cast<const SortItem *>(b);
+    const MlKey *keys = g_ml.format.sort_keys;
+    for (int k = 0; k < ML_MAX_SORT_KEYS; k++) {
+        if (keys[k].kind == ML_KIND_NONE)
+            continue;
+        int order = compare_objects(keys[k], item_a->keys[k], item_b->keys[k]);
+        if (order != 0)
+            return order;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int ml_entry_compare(MlEntry *a, MlEntry *b)
+{
+    for (const MlKey &key : g_ml.format.sort_keys) {
+        if (key.kind == ML_KIND_NONE)
+            continue;
+        int order = compare_objects(key, key_object(key, a), key_object(key, b));
+        if (order != 0)
+            return order;
+    }
+    return 0;
+}
+
+int ml_sort_entries(void)
+{
+    CList *list = g_ml.entries;
+    if (!clist_is_valid(list))
+        return -2;
+    int n = list->count;
+    if (n < 2)
+        return 0;
+    // The heapsort of clist_sort over items that hold their key fields.
+    std::size_t count = static_cast<std::size_t>(n);
+    SortItem *items = static_cast<SortItem *>(std::malloc(count * sizeof(SortItem)));
+    void **heap = static_cast<void **>(std::malloc(count * sizeof(void *)));
+    if (items == nullptr || heap == nullptr) {
+        std::free(items);
+        std::free(heap);
+        return clist_sort(list, ml_entry_compare);
+    }
+    CListNode *node = list->first;
+    for (std::size_t i = 0; i < count; i++, node = node->next) {
+        items[i].entry = static_cast<MlEntry *>(node->value);
+        for (int k = 0; k < ML_MAX_SORT_KEYS; k++)
+            items[i].keys[k] = key_object(g_ml.format.sort_keys[k], items[i].entry);
+        heap[i] = &items[i];
+    }
+    clist_sort_values(heap, n, compare_items);
+    node = list->first;
+    for (std::size_t i = 0; i < count; i++, node = node->next)
+        node->value = static_cast<SortItem *>(heap[i])->entry;
+    std::free(heap);
+    std::free(items);
+    return 0;
+}
+
+int ml_entry_compare(void *a, void *b)
+{
+    return ml_entry_compare(static_cast<MlEntry *>(a), static_cast<MlEntry *>(b));
+}
+
+bool ml_next_entry(CList **list, MlEntry **entry)
+{
+    if (list == nullptr || *list == nullptr || entry == nullptr)
+        return false;
+    int result = g_sort_mode == 1 ? clist_prev(*list, entry) : clist_next(*list, entry);
+    return result == 1;
+}

@@ -1,0 +1,37 @@
+# Faults of a run through mlrun: a faulty format writes nothing and opens
+# no parts file; a missing keyword reports "M0300" and the run goes on; an
+# unreadable input file reports "M1730" and writes nothing; a write error
+# reports "M1740"; a parts file with a bad header reports "M0120".
+. "$TORVIK_SOURCE_DIR/tests/lister/mlrun_lib.sh"
+board="$fixtures/ml_board_m"
+parts="$fixtures/ml_parts_pf"
+
+faulty="$dir/faulty_ms"
+cp "$messages" "$faulty"
+printf 'FORMATBAD^D^L0\nL1(\047Part\047,20\nP2\n' >>"$faulty"
+run badformat 1 -m "$faulty" -f FORMATBAD -p "$parts" "$board"
+[ ! -s "$dir/badformat.out" ] || fail "a faulty format wrote output"
+golden badformat
+
+nokey="$dir/nokey_ms"
+grep -v '^REF^D^' "$messages" >"$nokey"
+run nokeyword 0 -m "$nokey" -p "$parts" "$board"
+grep -q "^A message key is missing in the message file TMP/nokey_ms$" "$dir/nokeyword.err" ||
+    fail "no M0300 with the message file"
+golden nokeyword
+
+run noinput 2 -m "$messages" -p "$parts" "$board" "$dir/missing_m" "$fixtures/ml_power_m"
+[ ! -s "$dir/noinput.out" ] || fail "an unreadable input file still gave output"
+golden noinput
+
+if [ -w /dev/full ]; then
+    "$tool" -m "$messages" -o /dev/full "$board" 2>"$dir/full.err"
+    got=$?
+    [ "$got" -eq 3 ] || fail "write error: status $got, wanted 3"
+    grep -q "^The material list could not be written to /dev/full$" "$dir/full.err" || fail "no M1740"
+fi
+
+printf '2\nnot a key line\n' >"$dir/bad_pf"
+run badparts 0 -m "$messages" -p "$dir/bad_pf" -p "$parts" "$board"
+golden badparts
+finish

@@ -1,0 +1,156 @@
+// mlrun: one material-list run from the command line, for tests.
+//
+//   mlrun -m MSGFILE [-f FORMATKEY] [-H HEADER] [-l LINES] [-b]
+//         [-p PARTSFILE]... [-k PARTSFILE]... [-o OUTPUT] [-n NAME] INPUT...
+//     -m   message file to load (also the run's message file name)
+//     -f   message key of the format specification (default FORMATGEN1)
+//     -H   extra page-header line
+//     -l   lines per page (default 0: no paging)
+//     -b   backward order
+//     -p   a selected parts file; -k a known parts file that is not selected
+//     -o   output file (default standard output)
+//     -n   output name as the run sees it (default OUTPUT), e.g. /dev/tty
+//
+// Reports go to standard error, one line each. Exit status: the result of
+// ml_run (0 written, 1 faulty format, 2 input file missing, 3 write error);
+// 64 for a faulty command line, 65 when the message file cannot be loaded,
+// 66 when the output file cannot be opened.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "lister/matlst.h"
+#include "lister/pdx_report.h"
+#include "lister/settings.h"
+#include "support/msg.h"
+#include "support/string.h"
+
+namespace {
+
+const int k_usage = 64;
+const int k_no_messages = 65;
+const int k_no_output = 66;
+
+void print_report(const char *line)
+{
+    std::fprintf(stderr, "%s\n", line);
+}
+
+int usage(const char *why)
+{
+    std::fprintf(stderr, "mlrun: %s\n", why);
+    std::fputs("usage: mlrun -m MSGFILE [-f KEY] [-H HEADER] [-l LINES] [-b] [-p PF]... [-k PF]...\n"
+               "             [-o OUTPUT] [-n NAME] INPUT...\n",
+               stderr);
+    return k_usage;
+}
+
+bool parse_count(const char *text, int *value)
+{
+    char *end = nullptr;
+    errno = 0;
+    long number = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || number < 0 || number > INT_MAX)
+        return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+// Adds the path to the table of known parts files, selected or not.
+void add_parts_file(const char *path, bool selected)
+{
+    ml_add_parts_file(path);
+    for (int i = 0; i < g_parts_file_count; i++)
+        if (std::strcmp(g_parts_files[i].path, path) == 0)
+            g_parts_files[i].selected = selected ? 1 : 0;
+}
+
+struct Options {
+    const char *messages = nullptr;
+    const char *output = nullptr;
+    const char *name = nullptr;
+};
+
+// Sets the run globals from argv; 0, or an exit status.
+int parse_options(int argc, char **argv, Options *options)
+{
+    STR_COPY(g_format_key, "FORMATGEN1");
+    g_header_line[0] = '\0';
+    g_lines_per_page = 0;
+    g_sort_mode = 0;
+    g_ml_input_count = 0;
+    ml_clear_parts_files();
+    int opt;
+    while ((opt = getopt(argc, argv, "m:f:H:l:bp:k:o:n:")) != -1) {
+        switch (opt) {
+        case 'm': options->messages = optarg; break;
+        case 'f':
+            if (STR_COPY(g_format_key, optarg) == nullptr)
+                return usage("format key too long");
+            break;
+        case 'H':
+            if (STR_COPY(g_header_line, optarg) == nullptr)
+                return usage("header line too long");
+            break;
+        case 'l':
+            if (!parse_count(optarg, &g_lines_per_page))
+                return usage("bad line count");
+            break;
+        case 'b': g_sort_mode = 1; break;
+        case 'p': add_parts_file(optarg, true); break;
+        case 'k': add_parts_file(optarg, false); break;
+        case 'o': options->output = optarg; break;
+        case 'n': options->name = optarg; break;
+        default: return usage("unknown option");
+        }
+    }
+    if (options->messages == nullptr)
+        return usage("no message file");
+    for (int i = optind; i < argc; i++) {
+        if (g_ml_input_count >= ML_MAX_INPUTS)
+            return usage("too many input files");
+        if (STR_COPY(g_ml_inputs[g_ml_input_count], argv[i]) == nullptr)
+            return usage("input path too long");
+        g_ml_input_count++;
+    }
+    const char *name = options->name != nullptr ? options->name : options->output != nullptr ? options->output : "";
+    if (STR_COPY(g_ml_output_file, name) == nullptr || STR_COPY(g_msg_file, options->messages) == nullptr)
+        return usage("path too long");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    pdx_set_status_sink(print_report);
+    Options options;
+    int status = parse_options(argc, argv, &options);
+    if (status != 0)
+        return status;
+    if (msg_load_texts(options.messages) != 0) {
+        std::fprintf(stderr, "mlrun: cannot load %s\n", options.messages);
+        return k_no_messages;
+    }
+    FILE *output = stdout;
+    if (options.output != nullptr) {
+        output = std::fopen(options.output, "w");
+        if (output == nullptr) {
+            std::fprintf(stderr, "mlrun: cannot open %s\n", options.output);
+            return k_no_output;
+        }
+    }
+    g_ml_output_fp = output;
+    int result = ml_run();
+    g_ml_output_fp = nullptr;
+    if (output != stdout && std::fclose(output) != 0 && result == ML_RUN_WRITTEN)
+        result = ML_RUN_WRITE_ERROR;
+    if (output == stdout && std::fflush(stdout) != 0 && result == ML_RUN_WRITTEN)
+        result = ML_RUN_WRITE_ERROR;
+    return result;
+}

@@ -1,0 +1,250 @@
+// Tracking the pointer on a scroll bar's arrows, trough and thumb until the
+// first button is released, and the programmatic moves to either end.
+#include <vector>
+
+#include "support/getx.h"
+#include "toolkit/wtkevent.h"
+#include "toolkit/wtkext.h"
+#include "toolkit/wtkosd.h"
+#include "toolkit/wtkpane.h"
+
+namespace {
+
+// Seconds before a held arrow or trough starts to repeat.
+constexpr double REPEAT_DELAY = 0.4;
+// Poll interval while waiting for the repeat.
+constexpr double REPEAT_POLL = 0.005;
+
+bool is_bar(int bar)
+{
+    return bar >= 0 && bar < g_wtk_object_count && g_wtk_objects[bar].window != 0 &&
+           g_wtk_objects[bar].object_class == WTK_CLASS_SCROLLBAR;
+}
+
+int along(const WtkObject &bar, int width, int height)
+{
+    return wtk_bar_along(bar, width, height);
+}
+
+int bar_length(const WtkObject &bar)
+{
+    return along(bar, bar.width, bar.height);
+}
+
+enum Part { FIRST_ARROW, SECOND_ARROW, TROUGH, THUMB };
+
+struct Track {
+    Window bar_window;
+    Window page_window;
+    int start;      // L
+    int end;        // M
+    int step;       // S
+    int last = -1;  // the position applied last
+};
+
+// The bar's index again (a callback may have moved or removed it).
+int bar_again(const Track &t)
+{
+    int bar = wtk_find_object_exact(t.bar_window, WTK_CLASS_SCROLLBAR, nullptr);
+    return t.bar_window != 0 && is_bar(bar) ? bar : -1;
+}
+
+// Pointer position along the bar and whether the first button is down.
+bool pointer_along(const Track &t, int *position)
+{
+    int bar = bar_again(t);
+    if (bar < 0 || g_wtk_display == nullptr)
+        return false;
+    Window root = 0, child = 0;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!wtk_x_query_pointer(t.bar_window, &root, &child, &root_x, &root_y, &x, &y, &mask))
+        return false;
+    *position = g_wtk_objects[bar].vertical ? y : x;
+    return (mask & Button1Mask) != 0;
+}
+
+bool button_down(const Track &t)
+{
+    int position = 0;
+    return pointer_along(t, &position);
+}
+
+// Waits for the repeat delay; false when the button came up meanwhile.
+bool repeat_delay(const Track &t)
+{
+    double until = getx_monotonic() + REPEAT_DELAY;
+    while (getx_monotonic() < until) {
+        if (!button_down(t))
+            return false;
+        wtk_sleep(REPEAT_POLL);
+    }
+    return button_down(t);
+}
+
+int clamp(int value, int low, int high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+// A button wholly outside the viewport along the bar needs no redraw.
+bool out_of_view(const WtkObject &child, const WtkObject &page, const WtkObject &bar, int viewport)
+{
+    if (child.object_class != WTK_CLASS_BUTTON)
+        return false;
+    int near = along(bar, child.x + page.x, child.y + page.y);
+    int size = along(bar, child.width, child.height) + 2 * child.margin;
+    int visible = bar_length(bar);
+    if (viewport >= 0 && viewport < g_wtk_object_count)
+        visible = along(bar, g_wtk_objects[viewport].width, g_wtk_objects[viewport].height);
+    return near + size <= 0 || near >= visible;
+}
+
+// Redraws the objects on the page; each is looked up again by window.
+void redraw_children(const Track &t)
+{
+    const int *list = nullptr;
+    int count = wtk_objects_children(t.page_window, &list);
+    std::vector<Window> windows;
+    for (int i = 0; i < count; i++)
+        windows.push_back(g_wtk_objects[list[i]].window);
+    for (Window window : windows) {
+        int bar = bar_again(t);
+        int page = wtk_find_object_exact(t.page_window, WTK_CLASS_PAGE, nullptr);
+        int child = wtk_find_object_exact(window, WTK_CLASS_ANY, nullptr);
+        if (bar < 0 || page < 0 || child < 0 || window == 0)
+            return;
+        const WtkObject &o = g_wtk_objects[child];
+        int pane = g_wtk_objects[bar].scroll.pane;
+        int viewport = wtk_pane_is_frame(pane) ? g_wtk_objects[pane].pane.viewport : -1;
+        if (out_of_view(o, g_wtk_objects[page], g_wtk_objects[bar], viewport))
+            continue;
+        int variable = static_cast<int>(window);
+        if ((o.object_class & WTK_CLASS_CONTAINER) && o.object_class != WTK_CLASS_PANE)
+            wtk_repaint(&variable);
+        else
+            wtk_redraw(&variable);
+    }
+}
+
+// Moves the page so that the thumb sits at q, and redraws what shows.
+// False when there was nothing to move.
+bool apply(Track &t, int q)
+{
+    if (q < t.start || q > t.end || q == t.last)
+        return false;
+    int bar = bar_again(t);
+    int page = wtk_find_object_exact(t.page_window, WTK_CLASS_PAGE, nullptr);
+    if (bar < 0 || page < 0 || t.page_window == 0)
+        return false;
+    t.last = q;
+    WtkObject &p = g_wtk_objects[page];
+    bool vertical = g_wtk_objects[bar].vertical != 0;
+    int n = bar_length(g_wtk_objects[bar]);
+    int position = wtk_page_position(n, t.start, along(g_wtk_objects[bar], p.width, p.height), q);
+    if (vertical)
+        p.y = position;
+    else
+        p.x = position;
+    wtk_x_move_window(p.window, p.x, p.y);
+    if (p.label != nullptr)
+        wtk_x_clear_window(p.window);
+    int variable = static_cast<int>(t.page_window);
+    wtk_redraw(&variable);
+    redraw_children(t);
+    return true;
+}
+
+// Polling goes on without delay while the page moves, and at a gentler
+// pace while it stands still.
+void idle(bool moved)
+{
+    if (!moved)
+        wtk_sleep(REPEAT_POLL);
+}
+
+// Arrow held: one step now, then after the delay steps until release.
+void track_arrow(Track &t, int from, int direction)
+{
+    int target = clamp(from + direction * t.step, t.start, t.end);
+    apply(t, target);
+    if (!repeat_delay(t))
+        return;
+    while (button_down(t)) {
+        target = clamp(target + direction * t.step, t.start, t.end);
+        idle(apply(t, target));
+    }
+}
+
+// Trough held: the thumb steps towards the pointer until release.
+void track_trough(Track &t, int from, int pointer)
+{
+    int position = from;
+    for (int cycle = 0;; cycle++) {
+        if (cycle == 1 && !repeat_delay(t))
+            return;
+        if (cycle > 0 && !pointer_along(t, &pointer))
+            return;
+        if (pointer > position + t.step)
+            position += t.step;
+        else if (pointer <= position - t.step || pointer - t.start < t.step)
+            position -= t.step;
+        position = clamp(position, t.start, t.end);
+        bool moved = apply(t, position);
+        if (position == t.start)
+            return;
+        idle(moved);
+    }
+}
+
+// Thumb dragged: it follows the pointer, held at the grab offset.
+void track_thumb(Track &t, int grab)
+{
+    int pointer = 0;
+    while (pointer_along(t, &pointer))
+        idle(apply(t, clamp(pointer - grab, t.start, t.end)));
+}
+
+void finish(void)
+{
+    if (!g_wtk_emulate_backing_store)
+        return;
+    wtk_x_sync();
+    wtk_drain_events(0);
+}
+
+}  // namespace
+
+void wtk_scrollbar_track(int bar, Window window, int x, int y, int programmatic)
+{
+    if (!is_bar(bar))
+        return;
+    const WtkObject &o = g_wtk_objects[bar];
+    int page = wtk_bar_page(o);
+    if (page < 0)
+        return;
+    const WtkObject &p = g_wtk_objects[page];
+    int n = bar_length(o), start = o.scroll.track_start, extent = along(o, p.width, p.height);
+    int track = n - 2 * start;
+    if (track <= 0 || extent <= 0)
+        return;
+    int computed = n < extent ? wtk_thumb_length(n, start, extent) : track;
+    int shown = along(o, o.scroll.thumb_width, o.scroll.thumb_height);
+    int thumb_at = along(o, o.scroll.thumb_x, o.scroll.thumb_y);
+    Part part = window == o.scroll.arrow1   ? FIRST_ARROW
+                : window == o.scroll.arrow2 ? SECOND_ARROW
+                : window == o.window        ? TROUGH
+                                            : THUMB;
+    double factor = part == TROUGH ? 0.5 : 0.1;
+    Track t{o.window, p.window, start, wtk_thumb_end(n, start, computed), wtk_scroll_step(factor, shown)};
+    int pressed = o.vertical ? y : x;
+    if (programmatic)
+        apply(t, part == SECOND_ARROW ? t.end : t.start);
+    else if (part == FIRST_ARROW || part == SECOND_ARROW)
+        track_arrow(t, thumb_at, part == FIRST_ARROW ? -1 : 1);
+    else if (part == TROUGH)
+        track_trough(t, thumb_at, pressed);
+    else
+        track_thumb(t, pressed);
+    finish();
+}
