@@ -3,14 +3,13 @@
 // parts file), 5 selected parts files of 20,000 records each and a format
 // of 8 columns, paged; scale 2 doubles the lines, the parts and the records.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
+#include "bench/bench_files.h"
 #include "lister/matlst.h"
 #include "lister/pdx.h"
 #include "lister/pdx_report.h"
@@ -24,21 +23,11 @@ namespace {
 const int k_input_files = 20;
 const int k_parts_files = 5;
 
+// The directory for the generated files, removed at exit.
 const std::string &bench_dir()
 {
-    static std::string dir = [] {
-        char name[] = "/tmp/ml_bench_XXXXXX";
-        return std::string(mkdtemp(name) != nullptr ? name : "/tmp");
-    }();
-    static struct Cleanup {
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            if (dir != "/tmp")
-                std::filesystem::remove_all(dir, ignored);
-        }
-    } cleanup;
-    return dir;
+    static BenchDir dir("ml_bench");
+    return dir.path();
 }
 
 std::string part_number(int n)

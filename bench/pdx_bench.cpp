@@ -1,7 +1,6 @@
 // Parts-file store: opening with the index, finding, deleting and adding on
 // generated files of 4 fields (about 45 bytes per record).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "lister/pdx.h"
 
 namespace {
@@ -23,22 +23,11 @@ std::string key_of(int n)
     return key;
 }
 
-// A directory for the generated files, removed at exit.
+// The directory for the generated files, removed at exit.
 const std::string &bench_dir()
 {
-    static std::string dir = [] {
-        char name[] = "/tmp/pdx_bench_XXXXXX";
-        return std::string(mkdtemp(name) != nullptr ? name : "/tmp");
-    }();
-    static struct Cleanup {
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            if (dir != "/tmp")
-                std::filesystem::remove_all(dir, ignored);
-        }
-    } cleanup;
-    return dir;
+    static BenchDir dir("pdx_bench");
+    return dir.path();
 }
 
 // The parts file of n records in shuffled key order, made once per size.
@@ -66,6 +55,13 @@ PdxFile *open_parts(const std::string &path)
     if (pdx_new(&pf, path.c_str()) != 0 || pdx_open(&pf, 0, 0, nullptr) != 0)
         pdx_close(&pf);
     return pf;
+}
+
+// A fresh copy of original at work, opened.
+PdxFile *open_copy(const std::string &original, const std::string &work)
+{
+    std::filesystem::copy_file(original, work, std::filesystem::copy_options::overwrite_existing);
+    return open_parts(work);
 }
 
 // pdx_new and pdx_open with the index (closing is not timed).
@@ -112,8 +108,7 @@ void BM_PdxDeleteOne(benchmark::State &state)
     std::string work = bench_dir() + "/work_pf";
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::copy_file(original, work, std::filesystem::copy_options::overwrite_existing);
-        PdxFile *pf = open_parts(work);
+        PdxFile *pf = open_copy(original, work);
         state.ResumeTiming();
         if (pdx_delete_record(&pf, key_of(n / 2).c_str()) != 0)
             state.SkipWithError("delete failed");
@@ -132,8 +127,7 @@ void BM_PdxAddOne(benchmark::State &state)
     std::string work = bench_dir() + "/work_pf";
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::copy_file(original, work, std::filesystem::copy_options::overwrite_existing);
-        PdxFile *pf = open_parts(work);
+        PdxFile *pf = open_copy(original, work);
         CList *values = nullptr;
         clist_create(&values, strobj_release, strobj_share);
         for (const char *text : {"99999999", "new part", "maker", "1.00"}) {

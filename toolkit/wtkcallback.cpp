@@ -8,6 +8,7 @@
 #include "toolkit/wtkdraw.h"
 #include "toolkit/wtkevent.h"
 #include "toolkit/wtkext.h"
+#include "toolkit/wtkint.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtksel.h"
@@ -42,8 +43,7 @@ static void pressed_pop(void)
         s_pressed_stack[--s_pressed_count] = 0;
 }
 
-// Runs the callbacks on a copy of the list; the last result, or fallback.
-static int run_callbacks(int index, int fallback)
+int wtk_run_callbacks(int index, int fallback)
 {
     const WtkObject &o = g_wtk_objects[index];
     int count = o.callback_count;
@@ -140,7 +140,7 @@ int wtk_button_activate(int index)
         g_wtk_objects[container].container.radio = index;
     if (flashes(kind))
         flash_pressed(index);
-    return run_callbacks(index, index);
+    return wtk_run_callbacks(index, index);
 }
 
 int wtk_show(int *variable)
@@ -174,7 +174,7 @@ int wtk_show(int *variable)
         wtk_sel_set_active_windows(window);
     index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index >= 0)
-        run_callbacks(index, 0);
+        wtk_run_callbacks(index, 0);
     if (g_wtk_emulate_backing_store && (cls & WTK_CLASS_CONTAINER))
         wtk_window_list_add(window);
     return 0;

@@ -146,22 +146,6 @@ void wtk_draw_text(Window window, int x, int y, const char *text, int font)
     wtk_select_font(previous);
 }
 
-// Runs an object's callbacks in order on a copy of the list; results ignored.
-static void run_draw_callbacks(int object)
-{
-    const WtkObject &o = g_wtk_objects[object];
-    int count = o.callback_count;
-    WtkCallback fns[WTK_MAX_CALLBACKS];
-    void *data[WTK_MAX_CALLBACKS];
-    for (int i = 0; i < count; i++) {
-        fns[i] = o.callback_fn[i];
-        data[i] = o.callback_data[i];
-    }
-    for (int i = 0; i < count; i++)
-        if (fns[i] != nullptr)
-            fns[i](data[i]);
-}
-
 void wtk_draw_container(int object)
 {
     wtk_debug_hook();
@@ -176,7 +160,7 @@ void wtk_draw_container(int object)
     if (o->frame_style != WTK_FRAME_NONE)
         wtk_draw_frame(object);
     if (o->object_class == WTK_CLASS_CONTAINER || o->object_class == WTK_CLASS_PAGE)
-        run_draw_callbacks(object);
+        wtk_run_callbacks(object, 0);
 }
 
 void wtk_draw_text_panel(int object)

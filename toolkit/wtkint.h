@@ -225,3 +225,7 @@ int wtk_renumbered(int index, const int *map, int count);
 void wtk_objects_reset(void);
 // Resets every toolkit module (tests, a fresh start-up).
 void wtk_reset_state(void);
+
+// Runs the object's callbacks in order on a copy of the list (a callback
+// may change or destroy the object); the last result, or fallback.
+int wtk_run_callbacks(int index, int fallback);

@@ -8,13 +8,11 @@
 
 namespace {
 
-class WtkDraw : public WtkScreen {
+class WtkDraw : public WtkArea {
 protected:
     void SetUp() override
     {
-        WtkScreen::SetUp();
-        start(XvfbOptions());
-        area_ = work_area();
+        WtkArea::SetUp();
         light_ = g_wtk_palette[WTK_ROW_MAIN_LIGHT].pixel;
         dark_ = g_wtk_palette[WTK_ROW_MAIN_DARK].pixel;
         bg_ = g_wtk_palette[WTK_ROW_MAIN_BG].pixel;
@@ -37,7 +35,6 @@ protected:
         pump();
     }
 
-    int area_ = -1;
     unsigned long light_ = 0, dark_ = 0, bg_ = 0, fg_ = 0;
 };
 

@@ -9,17 +9,8 @@
 
 namespace {
 
-class WtkDropdown : public WtkScreen {
+class WtkDropdown : public WtkRunningArea {
 protected:
-    void SetUp() override
-    {
-        WtkScreen::SetUp();
-        start(XvfbOptions());
-        area_ = work_area();
-        wtk_main_loop_start();
-        pump();
-    }
-
     void TearDown() override
     {
         wtk_selectors_reset();
@@ -57,8 +48,6 @@ protected:
                 return g_wtk_objects[i].window;
         return 0;
     }
-
-    int area_ = -1;
 };
 
 TEST_F(WtkDropdown, ArrowOpensTheListAndAPickShowsTheItem)

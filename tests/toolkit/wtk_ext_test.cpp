@@ -18,17 +18,8 @@ namespace {
 
 constexpr int CW = 8;
 
-class WtkExt : public WtkScreen {
+class WtkExt : public WtkRunningArea {
 protected:
-    void SetUp() override
-    {
-        WtkScreen::SetUp();
-        start(XvfbOptions());
-        area_ = work_area();
-        wtk_main_loop_start();
-        pump();
-    }
-
     int index_of(int window, int mask = WTK_CLASS_ANY)
     {
         return wtk_find_object(win(window), mask, nullptr);
@@ -48,6 +39,17 @@ protected:
         wtk_set_arg(WTK_ARG_WIDTH, width);
         wtk_set_arg(WTK_ARG_HEIGHT, height);
         return wtk_create_container(win(parent < 0 ? area_ : parent), nullptr, style);
+    }
+
+    // A pane with margins 10, 10, 40, 10 and a vertical bar on the right.
+    int pane_at(int x, int y, int width, int height, int parent = -1)
+    {
+        WtkMargins margins = {10, 10, 40, 10};
+        wtk_set_arg(WTK_ARG_X, x);
+        wtk_set_arg(WTK_ARG_Y, y);
+        wtk_set_arg(WTK_ARG_WIDTH, width);
+        wtk_set_arg(WTK_ARG_HEIGHT, height);
+        return wtk_pane_create(win(parent < 0 ? area_ : parent), &margins, WTK_PANE_VERTICAL_RIGHT, nullptr);
     }
 
     int field(int parent, const char *text, const WtkLabel *prompt = nullptr)
@@ -90,8 +92,6 @@ protected:
         XGetGCValues(toolkit_, g_wtk_gc, GCForeground, &values);
         return values.foreground;
     }
-
-    int area_ = -1;
 };
 
 // ---- Colours, texts, font ----
@@ -128,12 +128,7 @@ TEST_F(WtkExt, GetTextByClassAndNothingForAScrollBar)
     EXPECT_STREQ(wtk_get_text(win(b))->text, "Push");
     EXPECT_STREQ(wtk_get_text(win(f))->text, "typed");
     EXPECT_EQ(wtk_get_text(win(f)), record(f).label) << "the toolkit's own record";
-    WtkMargins margins = {10, 10, 40, 10};
-    wtk_set_arg(WTK_ARG_X, 200);
-    wtk_set_arg(WTK_ARG_Y, 200);
-    wtk_set_arg(WTK_ARG_WIDTH, 200);
-    wtk_set_arg(WTK_ARG_HEIGHT, 200);
-    int pane = wtk_pane_create(win(area_), &margins, WTK_PANE_VERTICAL_RIGHT, nullptr);
+    int pane = pane_at(200, 200, 200, 200);
     const WtkObject &bar = g_wtk_objects[record(pane).pane.bar1];
     EXPECT_EQ(wtk_get_text(bar.window), nullptr);
     EXPECT_EQ(wtk_get_text(bar.scroll.thumb), nullptr);
@@ -282,12 +277,7 @@ TEST_F(WtkExt, DestroyingAContainerLeavesNoRecordBelowIt)
     button(inner, WTK_BUTTON_PUSH, "Deep", 10, 10);
     WtkLabel prompt = {0, 2, const_cast<char *>("Name")};
     field(inner, "text", &prompt);
-    WtkMargins margins = {10, 10, 40, 10};
-    wtk_set_arg(WTK_ARG_X, 10);
-    wtk_set_arg(WTK_ARG_Y, 100);
-    wtk_set_arg(WTK_ARG_WIDTH, 200);
-    wtk_set_arg(WTK_ARG_HEIGHT, 150);
-    int pane = wtk_pane_create(win(inner), &margins, WTK_PANE_VERTICAL_RIGHT, nullptr);
+    int pane = pane_at(10, 100, 200, 150, inner);
     int page = wtk_pane_add_page(win(pane));
     for (int i = 0; i < 10; i++)
         button(page, WTK_BUTTON_PUSH, "On page", 5, 5 + 30 * i);
@@ -346,12 +336,7 @@ TEST_F(WtkExt, DestroyingAFieldTakesItsPromptAndALabelItsRecord)
 
 TEST_F(WtkExt, DestroyingAPageOrABarUpdatesItsPane)
 {
-    WtkMargins margins = {10, 10, 40, 10};
-    wtk_set_arg(WTK_ARG_X, 10);
-    wtk_set_arg(WTK_ARG_Y, 10);
-    wtk_set_arg(WTK_ARG_WIDTH, 200);
-    wtk_set_arg(WTK_ARG_HEIGHT, 150);
-    int pane = wtk_pane_create(win(area_), &margins, WTK_PANE_VERTICAL_RIGHT, nullptr);
+    int pane = pane_at(10, 10, 200, 150);
     int first = wtk_pane_add_page(win(pane));
     int second = wtk_pane_add_page(win(pane));
     button(second, WTK_BUTTON_PUSH, "On page", 5, 5);
@@ -497,12 +482,7 @@ TEST_F(WtkExt, TextOnlyButtonAndClearedField)
     EXPECT_EQ(g_wtk_objects[record(area_).container.children[record(area_).container.child_count - 1]].window,
               win(b));
 
-    WtkMargins margins = {10, 10, 40, 10};
-    wtk_set_arg(WTK_ARG_X, 200);
-    wtk_set_arg(WTK_ARG_Y, 10);
-    wtk_set_arg(WTK_ARG_WIDTH, 200);
-    wtk_set_arg(WTK_ARG_HEIGHT, 150);
-    int pane = wtk_pane_create(win(area_), &margins, WTK_PANE_VERTICAL_RIGHT, nullptr);
+    int pane = pane_at(200, 10, 200, 150);
     int page = wtk_pane_add_page(win(pane));
     int height = record(page).height;
     wtk_set_arg(WTK_ARG_X, 5);

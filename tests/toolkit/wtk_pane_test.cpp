@@ -25,17 +25,8 @@ constexpr int kViewportHeight = 274;
 constexpr int kButtons = 40;
 constexpr int kFullExtent = 5 + 30 * (kButtons - 1) + 24 + 5;
 
-class WtkPanes : public WtkScreen {
+class WtkPanes : public WtkRunningArea {
 protected:
-    void SetUp() override
-    {
-        WtkScreen::SetUp();
-        start(XvfbOptions());
-        area_ = work_area();
-        wtk_main_loop_start();
-        pump();
-    }
-
     int pane(WtkPaneFlags flags, int height = 300, WtkMargins margins = {10, 10, 40, 10})
     {
         wtk_set_arg(WTK_ARG_X, 20);
@@ -117,7 +108,6 @@ protected:
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
 
-    int area_ = -1;
     int frame_ = -1;
     int page_ = -1;
     int last_ = -1;

@@ -3,6 +3,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/tools/wtk_main_args.h"
+
 std::string g_calls;
 
 int record_callback(void *data)
@@ -28,9 +30,18 @@ void WtkScreen::TearDown()
     xvfb_.stop();
 }
 
-static void pixel_arg(int code, int row)
+void WtkArea::SetUp()
 {
-    wtk_set_arg(code, static_cast<int>(g_wtk_palette[row].pixel));
+    WtkScreen::SetUp();
+    start(XvfbOptions());
+    area_ = work_area();
+}
+
+void WtkRunningArea::SetUp()
+{
+    WtkArea::SetUp();
+    wtk_main_loop_start();
+    pump();
 }
 
 void WtkScreen::start(const XvfbOptions &options, int width, int height, const char *font)
@@ -44,16 +55,7 @@ void WtkScreen::start(const XvfbOptions &options, int width, int height, const c
     wtk_reset_state();
     wtk_set_mode(WTK_MODE_EMULATE_BACKING_STORE);
     wtk_palette_alloc(0, 1, palette_);
-    wtk_set_arg(WTK_ARG_BEVEL, 3);
-    wtk_set_arg(WTK_ARG_MARGIN, 2);
-    pixel_arg(WTK_ARG_FG, WTK_ROW_MAIN_FG);
-    pixel_arg(WTK_ARG_BG, WTK_ROW_MAIN_BG);
-    pixel_arg(WTK_ARG_LIGHT, WTK_ROW_MAIN_LIGHT);
-    pixel_arg(WTK_ARG_DARK, WTK_ROW_MAIN_DARK);
-    wtk_set_arg(WTK_ARG_X, 0);
-    wtk_set_arg(WTK_ARG_Y, 0);
-    wtk_set_arg(WTK_ARG_WIDTH, width);
-    wtk_set_arg(WTK_ARG_HEIGHT, height);
+    main_window_args(width, height);
     main_window_ = wtk_connect_display(toolkit_, 0, font, "test");
     ASSERT_GT(main_window_, 0);
     wtk_set_highlight_colour(g_wtk_palette[WTK_ROW_HOVER].pixel);

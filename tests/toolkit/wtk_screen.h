@@ -44,6 +44,20 @@ protected:
     bool started_ = false;
 };
 
+// The toolkit started with a work area filling the main window.
+class WtkArea : public WtkScreen {
+protected:
+    void SetUp() override;
+
+    int area_ = -1;
+};
+
+// A work area with the main loop started and its first events handled.
+class WtkRunningArea : public WtkArea {
+protected:
+    void SetUp() override;
+};
+
 inline Window win(int id)
 {
     return static_cast<Window>(static_cast<unsigned int>(id));

@@ -126,15 +126,8 @@ TEST(WtkLines, SplitThenJoinInModeOneEndsTheTextWithALineFeed)
     }
 }
 
-class WtkText : public WtkScreen {
+class WtkText : public WtkArea {
 protected:
-    void SetUp() override
-    {
-        WtkScreen::SetUp();
-        start(XvfbOptions());
-        area_ = work_area();
-    }
-
     int field(const char *text, int x = 10, int y = 10, int width = 300, int height = 30, int text_x = 10,
               int text_y = 0, const WtkLabel *prompt = nullptr)
     {
@@ -149,8 +142,6 @@ protected:
     {
         return g_wtk_objects[wtk_find_object(win(window), WTK_CLASS_ANY, nullptr)];
     }
-
-    int area_ = -1;
 };
 
 TEST_F(WtkText, MaxLengthOutsideOneTo2047Becomes2047)

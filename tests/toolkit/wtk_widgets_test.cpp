@@ -18,13 +18,11 @@ namespace {
 // work area (and what is made in it) has bevel 3 and margin 2.
 constexpr int CW = 8, LH = 13, BEVEL = 3, MARGIN = 2;
 
-class WtkWidgets : public WtkScreen {
+class WtkWidgets : public WtkArea {
 protected:
     void SetUp() override
     {
-        WtkScreen::SetUp();
-        start(XvfbOptions());
-        area_ = work_area();
+        WtkArea::SetUp();
         fg_ = g_wtk_palette[WTK_ROW_MAIN_FG].pixel;
         bg_ = g_wtk_palette[WTK_ROW_MAIN_BG].pixel;
     }
@@ -45,6 +43,13 @@ protected:
             s.callback_fn[0] = record_callback;
             s.callback_data[0] = reply;
         }
+    }
+
+    // A message box in the work area with one button, OK, described by s.
+    int ok_box(WtkButtonSpec &s, const char *message)
+    {
+        spec(s, "OK", nullptr);
+        return wtk_create_message_box(win(area_), message, WTK_FRAME_RAISED, 1, &s);
     }
 
     void running(void)
@@ -70,7 +75,6 @@ protected:
         return count;
     }
 
-    int area_ = -1;
     unsigned long fg_ = 0, bg_ = 0;
 };
 
@@ -148,8 +152,7 @@ TEST_F(WtkWidgets, MessageBoxOfSixSpecsHasFourButtons)
 TEST_F(WtkWidgets, ShowBoxBeforeTheMainLoopDoesNothing)
 {
     WtkButtonSpec s;
-    spec(s, "OK", nullptr);
-    int box = wtk_create_message_box(win(area_), "Hello", WTK_FRAME_RAISED, 1, &s);
+    int box = ok_box(s, "Hello");
     wtk_show_box({box, "Hello", -1, -1});
     pump();
     EXPECT_FALSE(mapped(win(box)));
@@ -160,8 +163,7 @@ TEST_F(WtkWidgets, ShowBoxBeforeTheMainLoopDoesNothing)
 TEST_F(WtkWidgets, MessageBoxIsSizedToItsMessageAndCentredOverItsParent)
 {
     WtkButtonSpec s;
-    spec(s, "OK", nullptr);
-    int box = wtk_create_message_box(win(area_), "Hello", WTK_FRAME_RAISED, 1, &s);
+    int box = ok_box(s, "Hello");
     running();
     wtk_show_box({box, "Hello", -1, -1});
     pump();
@@ -215,8 +217,7 @@ TEST_F(WtkWidgets, MinimumWidthHoldsForAShortMessage)
 TEST_F(WtkWidgets, SameMessageShownTwiceResizesTheBoxOnce)
 {
     WtkButtonSpec s;
-    spec(s, "OK", nullptr);
-    int box = wtk_create_message_box(win(area_), "", WTK_FRAME_RAISED, 1, &s);
+    int box = ok_box(s, "");
     running();
     wtk_show_box({box, "Two\nlines here", -1, -1});
     pump();
@@ -305,8 +306,7 @@ TEST_F(WtkWidgets, ButtonCallbackMayDestroyItsOwnBox)
 TEST_F(WtkWidgets, TextColourOfAShowRequestLeavesTheBoxForegroundAlone)
 {
     WtkButtonSpec s;
-    spec(s, "OK", nullptr);
-    int box = wtk_create_message_box(win(area_), "", WTK_FRAME_RAISED, 1, &s);
+    int box = ok_box(s, "");
     running();
     unsigned long red = g_wtk_palette[WTK_ROW_HOVER].pixel;
     wtk_show_box({box, "MMMM", static_cast<long>(red), static_cast<long>(red)});
@@ -462,8 +462,7 @@ TEST_F(WtkWidgets, LabelChangedFromLongToShortLeavesOnlyBackground)
 TEST_F(WtkWidgets, BoxMessageSetBackFromItsOwnTextIsSafe)
 {
     WtkButtonSpec s;
-    spec(s, "OK", nullptr);
-    int box = wtk_create_message_box(win(area_), "", WTK_FRAME_RAISED, 1, &s);
+    int box = ok_box(s, "");
     running();
     wtk_show_box({box, "Own text", -1, -1});
     pump();

@@ -54,10 +54,13 @@ later=$(page_y)
 xdotool mouseup 1
 [ "$held_at" -gt 380 ] || [ "$held" = -26 ] || fail "held $held_at ms: $held"
 [ "$later" -lt -26 ] || fail "held 0.75 s: $later"
+# Held up until the start is reached, however slowly a loaded machine
+# repeats.
 xdotool mousemove --window "$(window_of arrow1)" 5 5 mousedown 1
-sleep 0.8
+wait_for page_at 0
+reached=$?
 xdotool mouseup 1
-wait_for page_at 0 || fail "held up arrow gives $(page_y)"
+[ "$reached" -eq 0 ] || fail "held up arrow gives $(page_y)"
 
 # The trough below the thumb: half a thumb (25), -(25 x 1204 / 228).
 xdotool mousemove --window "$bar" 12 200 click 1

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/tools/wtk_main_args.h"
 #include "toolkit/wtk.h"
 
 namespace {
@@ -48,11 +49,6 @@ int shown(const char *name, int window)
 Window win(int id)
 {
     return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
-void pixel_arg(int code, int row)
-{
-    wtk_set_arg(code, static_cast<int>(g_wtk_palette[row].pixel));
 }
 
 // The work area: a container filling the main window, shown.
@@ -521,16 +517,7 @@ int open_main_window(int width, int height)
     Display *palette_display = wtk_x_open_display(nullptr);
     if (palette_display != nullptr)
         wtk_palette_alloc(0, 1, palette_display);
-    wtk_set_arg(WTK_ARG_BEVEL, 3);
-    wtk_set_arg(WTK_ARG_MARGIN, 2);
-    pixel_arg(WTK_ARG_FG, WTK_ROW_MAIN_FG);
-    pixel_arg(WTK_ARG_BG, WTK_ROW_MAIN_BG);
-    pixel_arg(WTK_ARG_LIGHT, WTK_ROW_MAIN_LIGHT);
-    pixel_arg(WTK_ARG_DARK, WTK_ROW_MAIN_DARK);
-    wtk_set_arg(WTK_ARG_X, 0);
-    wtk_set_arg(WTK_ARG_Y, 0);
-    wtk_set_arg(WTK_ARG_WIDTH, width);
-    wtk_set_arg(WTK_ARG_HEIGHT, height);
+    main_window_args(width, height);
     int main_window = wtk_connect_display(nullptr, 0, g_font, "wtkscene");
     if (main_window < 0)
         std::exit(g_wtk_display == nullptr ? 255 : 1);
