@@ -9,10 +9,11 @@
 // would take, so every entry gets the same first matching record.
 #include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "lister/matlst.h"
+#include "lister/matlst_text_table.h"
 #include "lister/pdx.h"
 #include "lister/pdx_report.h"
 #include "lister/settings.h"
@@ -20,44 +21,46 @@
 
 namespace {
 
-// Set texts are each closed by a NUL, so {} and {""} differ.
-typedef std::unordered_map<std::string, std::vector<MlEntry *>> Buckets;
-
+// Set texts are each closed by a NUL, so {} and {""} differ. A bucket's
+// entries are cleared once a record has served them.
 struct LookupIndex {
-    Buckets buckets;
-    int largest_set = -1;  // size of the largest bucket's set; -1 for none
+    MlTextTable sets;
+    std::vector<std::vector<MlEntry *>> buckets;  // by set id
+    std::size_t live = 0;                         // buckets not yet served
+    int largest_set = -1;                         // size of the largest bucket's set; -1 for none
+    std::vector<std::string_view> values;         // scratch of serve_record
+    std::string key;                              // scratch of serve_record
 };
 
 // Key values of the lookup as compared: in refdes mode an empty text
 // stands for "*".
-std::string compared_value(const char *text)
+std::string_view compared_value(const char *text)
 {
     if (g_ml.format.refdes_mode && text[0] == '\0')
         return "*";
     return text;
 }
 
-std::string set_text(const std::vector<std::string> &sorted_values)
+void set_text(const std::vector<std::string_view> &sorted_values, std::string *text)
 {
-    std::string text;
-    for (const std::string &value : sorted_values) {
-        text += value;
-        text += '\0';
+    text->clear();
+    for (std::string_view value : sorted_values) {
+        text->append(value);
+        text->push_back('\0');
     }
-    return text;
 }
 
-void sort_unique(std::vector<std::string> *values)
+void sort_unique(std::vector<std::string_view> *values)
 {
     std::sort(values->begin(), values->end());
     values->erase(std::unique(values->begin(), values->end()), values->end());
 }
 
-// The values the entry's key fields require; false when the entry can
-// never match (plain mode, an empty key field).
-bool required_values(MlEntry *entry, std::vector<std::string> *values)
+// The values the entry's key fields require (pointing into texts); false
+// when the entry can never match (plain mode, an empty key field).
+bool required_values(MlEntry *entry, std::vector<std::string> *texts, std::vector<std::string_view> *values)
 {
-    values->clear();
+    texts->clear();
     for (int field : g_ml.format.key_fields) {
         if (field == 0)
             continue;
@@ -65,37 +68,47 @@ bool required_values(MlEntry *entry, std::vector<std::string> *values)
         ml_entry_lfield(text, entry, field);
         if (!g_ml.format.refdes_mode && text[0] == '\0')
             return false;
-        values->push_back(compared_value(text));
+        texts->emplace_back(compared_value(text));
     }
+    values->assign(texts->begin(), texts->end());
     sort_unique(values);
     return true;
 }
 
 void build_index(LookupIndex *index)
 {
-    std::vector<std::string> values;
+    index->sets.reserve(static_cast<std::size_t>(std::max(clist_count(g_ml.entries), 0)));
+    std::vector<std::string> texts;
+    std::vector<std::string_view> values;
+    std::string key;
     MlEntry *entry = nullptr;
     while (clist_next(g_ml.entries, &entry) == 1) {
-        if (entry->found || !required_values(entry, &values))
+        if (entry->found || !required_values(entry, &texts, &values))
             continue;
-        index->buckets[set_text(values)].push_back(entry);
+        set_text(values, &key);
+        std::uint32_t id = index->sets.add(key);
+        if (id == index->buckets.size())
+            index->buckets.emplace_back();
+        if (index->buckets[id].empty())
+            index->live++;
+        index->buckets[id].push_back(entry);
         index->largest_set = std::max(index->largest_set, static_cast<int>(values.size()));
     }
 }
 
-// The distinct key values of a record, sorted.
-std::vector<std::string> record_key_values(const std::vector<const char *> &record, const int *keys)
+// The distinct key values of a record, sorted (pointing into the record).
+void record_key_values(const std::vector<const char *> &record, const int *keys,
+                       std::vector<std::string_view> *values)
 {
-    std::vector<std::string> values;
+    values->clear();
     for (std::size_t i = 0; i < record.size(); i++) {
         if (!pdx_is_key_field(keys, static_cast<int>(i) + 1))
             continue;
-        std::string value = compared_value(record[i]);
+        std::string_view value = compared_value(record[i]);
         if (g_ml.format.refdes_mode || !value.empty())
-            values.push_back(value);
+            values->push_back(value);
     }
-    sort_unique(&values);
-    return values;
+    sort_unique(values);
 }
 
 void give_record(MlEntry *entry, const std::vector<const char *> &record)
@@ -109,24 +122,28 @@ void give_record(MlEntry *entry, const std::vector<const char *> &record)
 // Every unresolved entry that the record matches is found by it.
 void serve_record(LookupIndex *index, const std::vector<const char *> &record, const int *keys)
 {
-    std::vector<std::string> values = record_key_values(record, keys);
+    std::vector<std::string_view> &values = index->values;
+    record_key_values(record, keys, &values);
     unsigned subsets = 1u << values.size();
-    for (unsigned mask = 0; mask < subsets && !index->buckets.empty(); mask++) {
+    for (unsigned mask = 0; mask < subsets && index->live > 0; mask++) {
         if (__builtin_popcount(mask) > index->largest_set)
             continue;
-        std::string key;
+        std::string &key = index->key;
+        key.clear();
         for (std::size_t i = 0; i < values.size(); i++) {
             if (mask & (1u << i)) {
-                key += values[i];
-                key += '\0';
+                key.append(values[i]);
+                key.push_back('\0');
             }
         }
-        auto bucket = index->buckets.find(key);
-        if (bucket == index->buckets.end())
+        std::uint32_t id = index->sets.find(key);
+        if (id == MlTextTable::k_none || index->buckets[id].empty())
             continue;
-        for (MlEntry *entry : bucket->second)
+        for (MlEntry *entry : index->buckets[id])
             give_record(entry, record);
-        index->buckets.erase(bucket);
+        index->buckets[id].clear();
+        index->buckets[id].shrink_to_fit();
+        index->live--;
     }
 }
 
@@ -154,7 +171,7 @@ void lookup_in_file(LookupIndex *index, PdxFile **pf)
         record_texts(values, &record);
         serve_record(index, record, keys);
         clist_release(&values);
-        if (g_ml.unresolved <= 0 || index->buckets.empty())
+        if (g_ml.unresolved <= 0 || index->live == 0)
             break;
     }
     pdx_index_release(&cursor);
@@ -269,7 +286,7 @@ void ml_lookup_parts(void)
     LookupIndex index;
     build_index(&index);
     for (int i = 0; i < g_parts_file_count; i++) {
-        if (g_ml.unresolved <= 0 || index.buckets.empty())
+        if (g_ml.unresolved <= 0 || index.live == 0)
             break;
         XmPartsFileEntry *row = &g_parts_files[i];
         if (row->selected && row->handle != nullptr)

@@ -12,14 +12,18 @@
 #include <limits>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "lister/matlst.h"
+#include "lister/matlst_text_table.h"
 #include "support/string.h"
 
 struct MlMergeIndex {
-    std::unordered_map<std::string, std::vector<MlEntry *>> buckets;  // each holds a reference
+    MlTextTable keys;
+    std::vector<std::vector<MlEntry *>> buckets;  // by key id; each holds a reference
+    std::vector<const char *> lfields;            // scratch of merge_key_text
+    std::vector<const char *> pfields;
+    std::string key;
 };
 
 namespace {
@@ -109,18 +113,23 @@ MlEntry *first_equal_entry(MlEntry *entry, bool refdes)
 }
 
 // The texts that the merge keys compare, each closed by a NUL, so that
-// equal keys give equal strings. Refdes-field keys are left out.
-std::string merge_key_text(MlEntry *entry)
+// equal keys give equal strings, into index->key. Refdes-field keys are
+// left out.
+const std::string &merge_key_text(MlMergeIndex *index, MlEntry *entry)
 {
-    EntryTexts texts(entry);
-    std::string key;
+    list_texts(entry->lfields, &index->lfields);
+    index->pfields.clear();
+    if (entry->found)
+        list_texts(entry->pfields, &index->pfields);
+    std::string &key = index->key;
+    key.clear();
     for (const MlKey &k : g_ml.format.merge_keys) {
         if (is_refdes_key(k))
             continue;
         if (k.kind == ML_KIND_L && k.field >= 1)
-            key += nth_text(texts.lfields, k.field);
+            key += nth_text(index->lfields, k.field);
         else if (k.kind == ML_KIND_P)
-            key += nth_text(texts.pfields, k.field);
+            key += nth_text(index->pfields, k.field);
         else
             continue;
         key += '\0';
@@ -187,8 +196,8 @@ void ml_merge_index_free(MlMergeIndex **var)
 {
     if (var == nullptr || *var == nullptr)
         return;
-    for (auto &bucket : (*var)->buckets)
-        for (MlEntry *&entry : bucket.second)
+    for (std::vector<MlEntry *> &bucket : (*var)->buckets)
+        for (MlEntry *&entry : bucket)
             ml_entry_release(&entry);
     delete *var;
     *var = nullptr;
@@ -199,15 +208,15 @@ int ml_merge_index_find(MlMergeIndex *index, MlEntry *entry, MlEntry **found)
     *found = nullptr;
     if (index == nullptr || entry == nullptr)
         return 0;
-    auto bucket = index->buckets.find(merge_key_text(entry));
-    if (bucket == index->buckets.end())
+    std::uint32_t id = index->keys.find(merge_key_text(index, entry));
+    if (id == MlTextTable::k_none)
         return 0;
     bool refdes = g_ml.format.refdes_mode != 0;
     bool membership = refdes && has_refdes_key();
     char designator[ML_TEXT_SIZE] = "";
     if (membership)
         ml_entry_lfield(designator, entry, g_ml.format.refdes_field);
-    for (MlEntry *listed : bucket->second) {
+    for (MlEntry *listed : index->buckets[id]) {
         if (membership && !ml_refdes_in_list(designator, listed->refdes))
             continue;
         ml_entry_share(listed, found);
@@ -223,6 +232,10 @@ void ml_merge_index_add(MlMergeIndex *index, MlEntry *entry)
     if (index == nullptr || entry == nullptr)
         return;
     MlEntry *held = nullptr;
-    if (ml_entry_share(entry, &held) == 0)
-        index->buckets[merge_key_text(entry)].push_back(held);
+    if (ml_entry_share(entry, &held) != 0)
+        return;
+    std::uint32_t id = index->keys.add(merge_key_text(index, entry));
+    if (id == index->buckets.size())
+        index->buckets.emplace_back();
+    index->buckets[id].push_back(held);
 }

@@ -1,5 +1,6 @@
 // Order of the list's entries by the sort keys, and stepping through them
 // in the output direction.
+#include <cstdint>
 #include <cstdlib>
 
 #include "lister/matlst.h"
@@ -60,18 +61,39 @@ int compare_objects(const MlKey &key, StrObj *a, StrObj *b)
     return ordered(str_compare(strobj_text(a), strobj_text(b)));
 }
 
-// An entry with the fields of its sort keys looked up once.
+// An entry with the fields of its sort keys looked up once, and the first
+// eight bytes of its first key's text as a number that orders like strcmp.
 struct SortItem {
     MlEntry *entry;
+    std::uint64_t prefix;
     StrObj *keys[ML_MAX_SORT_KEYS];
 };
 
-int compare_items(void *a, void *b)
+// The first sort key in use when it compares texts; -1 otherwise.
+int prefix_key()
 {
-    const SortItem *item_a = static_cast<const SortItem *>(a);
-    const SortItem *item_b = static_cast<const SortItem *>(b);
-    const MlKey *keys = g_ml.format.sort_keys;
     for (int k = 0; k < ML_MAX_SORT_KEYS; k++) {
+        const MlKey &key = g_ml.format.sort_keys[k];
+        if (key.kind != ML_KIND_NONE)
+            return is_designator_key(key) ? -1 : k;
+    }
+    return -1;
+}
+
+std::uint64_t text_prefix(const char *text)
+{
+    std::uint64_t prefix = 0;
+    int i = 0;
+    for (; text != nullptr && i < 8 && text[i] != '\0'; i++)
+        prefix = prefix << 8 | static_cast<unsigned char>(text[i]);
+    return i == 0 ? 0 : prefix << 8 * (8 - i);
+}
+
+// Compares the keys from k on.
+int compare_items_from(const SortItem *item_a, const SortItem *item_b, int k)
+{
+    const MlKey *keys = g_ml.format.sort_keys;
+    for (; k < ML_MAX_SORT_KEYS; k++) {
         if (keys[k].kind == ML_KIND_NONE)
             continue;
         int order = compare_objects(keys[k], item_a->keys[k], item_b->keys[k]);
@@ -79,6 +101,21 @@ int compare_items(void *a, void *b)
             return order;
     }
     return 0;
+}
+
+int compare_items(void *a, void *b)
+{
+    return compare_items_from(static_cast<const SortItem *>(a), static_cast<const SortItem *>(b), 0);
+}
+
+// compare_items when the first key has prefixes: differing prefixes decide.
+int compare_prefixed_items(void *a, void *b)
+{
+    const SortItem *item_a = static_cast<const SortItem *>(a);
+    const SortItem *item_b = static_cast<const SortItem *>(b);
+    if (item_a->prefix != item_b->prefix)
+        return item_a->prefix > item_b->prefix ? 1 : 2;
+    return compare_items_from(item_a, item_b, 0);
 }
 
 }  // namespace
@@ -112,14 +149,16 @@ int ml_sort_entries(void)
         std::free(heap);
         return clist_sort(list, ml_entry_compare);
     }
+    int prefixed = prefix_key();
     CListNode *node = list->first;
     for (std::size_t i = 0; i < count; i++, node = node->next) {
         items[i].entry = static_cast<MlEntry *>(node->value);
         for (int k = 0; k < ML_MAX_SORT_KEYS; k++)
             items[i].keys[k] = key_object(g_ml.format.sort_keys[k], items[i].entry);
+        items[i].prefix = prefixed >= 0 ? text_prefix(strobj_text(items[i].keys[prefixed])) : 0;
         heap[i] = &items[i];
     }
-    clist_sort_values(heap, n, compare_items);
+    clist_sort_values(heap, n, prefixed >= 0 ? compare_prefixed_items : compare_items);
     node = list->first;
     for (std::size_t i = 0; i < count; i++, node = node->next)
         node->value = static_cast<SortItem *>(heap[i])->entry;
