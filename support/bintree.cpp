@@ -31,16 +31,53 @@ static BintreeNode *new_node(BintreeNode *sentinel)
     return node;
 }
 
-static BintreeNode *new_entry(const char *key, void *value, BintreeNode *sentinel)
+// Entry nodes live in blocks owned by the tree, side by side, so that a
+// walk down the tree stays in few cache lines; they go with the tree.
+struct EntryBlock {
+    EntryBlock *older;
+    int used;
+    BintreeNode nodes[1024];
+};
+
+static BintreeNode *entry_node(BintreeNode *header, BintreeNode *sentinel)
 {
-    BintreeNode *node = new_node(sentinel);
-    if (node == nullptr)
+    auto *block = static_cast<EntryBlock *>(header->blocks);
+    if (block == nullptr || block->used == static_cast<int>(sizeof block->nodes / sizeof block->nodes[0])) {
+        auto *fresh = static_cast<EntryBlock *>(std::calloc(1, sizeof(EntryBlock)));
+        if (fresh == nullptr)
+            return nullptr;
+        fresh->older = block;
+        header->blocks = fresh;
+        block = fresh;
+    }
+    BintreeNode *node = &block->nodes[block->used++];
+    node->left = sentinel;
+    node->right = sentinel;
+    return node;
+}
+
+static void free_entry_blocks(BintreeNode *header)
+{
+    auto *block = static_cast<EntryBlock *>(header->blocks);
+    while (block != nullptr) {
+        EntryBlock *older = block->older;
+        std::free(block);
+        block = older;
+    }
+    header->blocks = nullptr;
+}
+
+static BintreeNode *new_entry(BintreeNode *header, const char *key, void *value, BintreeNode *sentinel)
+{
+    char *copy = str_dup(key);
+    if (copy == nullptr)
         return nullptr;
-    node->key = str_dup(key);
-    if (node->key == nullptr) {
-        mem_free(&node);
+    BintreeNode *node = entry_node(header, sentinel);
+    if (node == nullptr) {
+        mem_free(&copy);
         return nullptr;
     }
+    node->key = copy;
     node->value = value;
     return node;
 }
@@ -132,7 +169,7 @@ char *tree_insert(BintreeNode *header, BintreeNode *sentinel, const char *key, c
         if (w.x->left->red && w.x->right->red)
             tree_split(key, &w, header, sentinel);
     }
-    w.x = new_entry(key, value, sentinel);
+    w.x = new_entry(header, key, value, sentinel);
     if (w.x == nullptr)
         return nullptr;
     if (side < 0)
@@ -161,7 +198,7 @@ void *tree_insert_plain(BintreeNode *header, BintreeNode *sentinel, const char *
         parent = node;
         node = side < 0 ? node->left : node->right;
     }
-    node = new_entry(key, value, sentinel);
+    node = new_entry(header, key, value, sentinel);
     if (node == nullptr)
         return nullptr;
     if (parent != header && side < 0)
@@ -241,7 +278,6 @@ char *tree_remove(BintreeNode *header, BintreeNode *sentinel, const char *key, i
         parent->left = r;
     else
         parent->right = r;
-    mem_free(&t);
     header->count--;
     // A red root would mislead the next insert's walk.
     header->right->red = 0;
@@ -299,12 +335,12 @@ int tree_collect(BintreeNode *header, BintreeNode *sentinel, char ***keys, char 
     return tree_walk(header->right, sentinel, *keys, *values, slots - 1);
 }
 
-// Frees every node below the header in linear time without recursion, by
-// rotating left children up until the node has none. Keys and values go
-// too when with_contents is set. The tree is left empty.
+// Frees every entry below the header and leaves the tree empty. With
+// with_contents the keys and values go too; they are reached in linear time
+// without recursion, by rotating left children up until a node has none.
 static void tree_free_nodes(BintreeNode *header, BintreeNode *sentinel, bool with_contents)
 {
-    BintreeNode *node = header->right;
+    BintreeNode *node = with_contents ? header->right : sentinel;
     while (node != sentinel) {
         if (node->left != sentinel) {
             BintreeNode *left = node->left;
@@ -318,9 +354,9 @@ static void tree_free_nodes(BintreeNode *header, BintreeNode *sentinel, bool wit
             mem_free(&node->key);
             mem_free(&node->value);
         }
-        mem_free(&node);
         node = next;
     }
+    free_entry_blocks(header);
     header->right = sentinel;
     header->count = 1;
 }

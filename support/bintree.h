@@ -10,6 +10,7 @@ struct BintreeNode {
     char *key;          // the node's own copy; NULL in header and sentinel
     int red;            // 1 red, 0 black
     int count;          // header only: number of entries plus one
+    void *blocks;       // header only: the memory of the entry nodes
 };
 
 // Creates an empty tree: returns the header, stores the sentinel.
@@ -33,7 +34,8 @@ char *tree_find(BintreeNode *header, BintreeNode *sentinel, const char *key);
 int tree_find_int(BintreeNode *header, BintreeNode *sentinel, int number, int *out);
 
 // Unlinks the key's entry without rebalancing and returns its value (NULL
-// when absent). The key copy is freed when free_key is nonzero.
+// when absent). The key copy is freed when free_key is nonzero; the node's
+// memory stays with the tree until it is cleared or destroyed.
 char *tree_remove(BintreeNode *header, BintreeNode *sentinel, const char *key, int free_key);
 
 // Fills *keys and *values with newly allocated arrays of header->count slots
