@@ -129,20 +129,28 @@ void set_run(const Scale &files, FILE *out)
     STR_COPY(g_ml_output_file, "/dev/null");
 }
 
-void BM_MlRun(benchmark::State &state)
+// Loads the scale's messages and opens the output; NULL (and the
+// benchmark skipped) when either fails.
+FILE *prepare_run(benchmark::State &state, const Scale &files)
 {
-    const Scale &files = scale_files(static_cast<int>(state.range(0)));
     msg_free_texts();
     if (msg_load_texts(files.messages.c_str()) != 0) {
         state.SkipWithError("no messages");
-        return;
+        return nullptr;
     }
     pdx_set_status_sink(ignore_report);
     FILE *out = std::fopen("/dev/null", "w");
-    if (out == nullptr) {
+    if (out == nullptr)
         state.SkipWithError("no /dev/null");
+    return out;
+}
+
+void BM_MlRun(benchmark::State &state)
+{
+    const Scale &files = scale_files(static_cast<int>(state.range(0)));
+    FILE *out = prepare_run(state, files);
+    if (out == nullptr)
         return;
-    }
     for (auto _ : state) {
         set_run(files, out);
         if (ml_run() != ML_RUN_WRITTEN)
@@ -159,17 +167,9 @@ BENCHMARK(BM_MlRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 void BM_MlRunPhases(benchmark::State &state)
 {
     const Scale &files = scale_files(static_cast<int>(state.range(0)));
-    msg_free_texts();
-    if (msg_load_texts(files.messages.c_str()) != 0) {
-        state.SkipWithError("no messages");
+    FILE *out = prepare_run(state, files);
+    if (out == nullptr)
         return;
-    }
-    pdx_set_status_sink(ignore_report);
-    FILE *out = std::fopen("/dev/null", "w");
-    if (out == nullptr) {
-        state.SkipWithError("no /dev/null");
-        return;
-    }
     double open = 0, read = 0, write = 0, release = 0;
     for (auto _ : state) {
         set_run(files, out);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_input.h"
 #include "lister/matlst.h"
 #include "lister/pdx_report.h"
 #include "lister/settings.h"
@@ -21,29 +22,14 @@ namespace {
 
 void ignore_line(const char *) {}
 
-char g_path[] = "/tmp/ml_input_fuzz_XXXXXX";
-bool g_have_file = false;
-
-void remove_input_file()
+const std::string &input_path()
 {
-    unlink(g_path);
+    return fuzz_input::path("input_m");
 }
 
 bool write_input(const uint8_t *data, size_t size)
 {
-    if (!g_have_file) {
-        int fd = mkstemp(g_path);
-        if (fd < 0)
-            return false;
-        close(fd);
-        g_have_file = true;
-        std::atexit(remove_input_file);
-    }
-    FILE *fp = std::fopen(g_path, "wb");
-    if (fp == nullptr)
-        return false;
-    bool ok = std::fwrite(data, 1, size, fp) == size;
-    return std::fclose(fp) == 0 && ok;
+    return !input_path().empty() && fuzz_input::write(input_path(), data, size);
 }
 
 void set_keywords(uint8_t choice)
@@ -152,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!write_input(data + 2, size - 2))
         return 0;
     ml_clear_parts_files();
-    STR_COPY(g_ml_inputs[0], g_path);
+    STR_COPY(g_ml_inputs[0], input_path().c_str());
     g_ml_input_count = 1;
     set_keywords(data[0]);
     for (bool refdes : {false, true}) {

@@ -8,39 +8,21 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/fuzz_input.h"
 #include "support/bintree.h"
 #include "support/memory.h"
 #include "support/msg.h"
 
 namespace {
 
-char g_path[] = "/tmp/msg_load_fuzz_XXXXXX";
-int g_fd = -1;
-
-void remove_input_file()
+const std::string &input_path()
 {
-    unlink(g_path);
+    return fuzz_input::path("input_ms");
 }
 
-// Replaces the input file's content; false when that fails.
 bool write_input(const uint8_t *data, size_t size)
 {
-    if (g_fd < 0) {
-        g_fd = mkstemp(g_path);
-        if (g_fd < 0)
-            return false;
-        atexit(remove_input_file);
-    }
-    if (ftruncate(g_fd, 0) != 0)
-        return false;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = pwrite(g_fd, data + done, size - done, static_cast<off_t>(done));
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return !input_path().empty() && fuzz_input::write(input_path(), data, size);
 }
 
 void check_tree(BintreeNode *header, BintreeNode *sentinel)
@@ -94,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     BintreeNode *header = nullptr;
     BintreeNode *sentinel = nullptr;
-    if (msg_load_keyed(g_path, &header, &sentinel) != -1) {
+    if (msg_load_keyed(input_path().c_str(), &header, &sentinel) != -1) {
         check_tree(header, sentinel);
         msg_free_keyed(&header, &sentinel);
     }
-    check_lines(g_path);
+    check_lines(input_path().c_str());
     return 0;
 }

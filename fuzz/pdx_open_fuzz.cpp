@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_input.h"
 #include "lister/pdx.h"
 #include "lister/pdx_report.h"
 
@@ -15,35 +16,14 @@ namespace {
 
 void ignore_line(const char *) {}
 
-std::string g_dir;
-
-void remove_fuzz_dir()
+const std::string &input_path()
 {
-    unlink((g_dir + "/input_pf").c_str());
-    rmdir(g_dir.c_str());
-}
-
-// The input file in a directory of its own, removed at exit.
-const std::string &fuzz_file()
-{
-    static std::string path = [] {
-        char dir[] = "/tmp/pdx_open_fuzz_XXXXXX";
-        if (mkdtemp(dir) == nullptr)
-            return std::string();
-        g_dir = dir;
-        std::atexit(remove_fuzz_dir);
-        return g_dir + "/input_pf";
-    }();
-    return path;
+    return fuzz_input::path("input_pf");
 }
 
 bool write_input(const uint8_t *data, size_t size)
 {
-    FILE *fp = std::fopen(fuzz_file().c_str(), "wb");
-    if (fp == nullptr)
-        return false;
-    bool ok = std::fwrite(data, 1, size, fp) == size;
-    return std::fclose(fp) == 0 && ok;
+    return !input_path().empty() && fuzz_input::write(input_path(), data, size);
 }
 
 void walk_and_find(PdxFile **pf)
@@ -79,11 +59,11 @@ void walk_and_find(PdxFile **pf)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     pdx_set_status_sink(ignore_line);
-    if (fuzz_file().empty() || !write_input(data, size))
+    if (!write_input(data, size))
         return 0;
     for (int header_only = 1; header_only >= 0; header_only--) {
         PdxFile *pf = nullptr;
-        if (pdx_new(&pf, fuzz_file().c_str()) != 0)
+        if (pdx_new(&pf, input_path().c_str()) != 0)
             return 0;
         if (pdx_open(&pf, header_only, 0, nullptr) == 0)
             walk_and_find(&pf);

@@ -8,37 +8,19 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/fuzz_input.h"
 #include "lister/vt.h"
 
 namespace {
 
-char g_path[] = "/tmp/vt_load_fuzz_XXXXXX";
-int g_fd = -1;
-
-void remove_input_file()
+const std::string &input_path()
 {
-    unlink(g_path);
+    return fuzz_input::path("input_vs");
 }
 
-// Replaces the input file's content; false when that fails.
 bool write_input(const uint8_t *data, size_t size)
 {
-    if (g_fd < 0) {
-        g_fd = mkstemp(g_path);
-        if (g_fd < 0)
-            return false;
-        atexit(remove_input_file);
-    }
-    if (ftruncate(g_fd, 0) != 0)
-        return false;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = pwrite(g_fd, data + done, size - done, static_cast<off_t>(done));
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    return !input_path().empty() && fuzz_input::write(input_path(), data, size);
 }
 
 void check_entry(const char *dir)
@@ -77,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     vt_set_root(size > 0 && (data[0] & 1) ? "/a/rather/long/root/directory/for/expansion/" : "");
     int status = 1;
-    vt_load(g_path, &status);
+    vt_load(input_path().c_str(), &status);
     if (status != 0)
         __builtin_trap();
     check_table();

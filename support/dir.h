@@ -97,6 +97,7 @@ struct DirReplace {
     char temp_path[4096];    // the temporary file, removed unless committed
     char target[4096];       // the file that is replaced
     unsigned mode;           // the target's mode, kept by the replacement
+    long owner, group;       // the target's owner and group; -1 for a new file
 };
 
 // Opens the temporary file for path; 0, or -1 with nothing created.

@@ -25,11 +25,24 @@ static bool find_target(const char *path, char *target, std::size_t capacity)
     return str_copy_sized(target, path, capacity, __FILE__, __LINE__) != nullptr;
 }
 
-// Only a regular file, or a name not taken yet, can be replaced.
-static bool replaceable(const char *target)
+// Records the target's mode and owner; a name not taken yet gets the mode a
+// new file would get. False when the target is no regular file.
+static bool describe_target(DirReplace *r)
 {
     struct stat st;
-    return stat(target, &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
+    if (stat(r->target, &st) == 0) {
+        r->mode = st.st_mode & 07777;
+        r->owner = st.st_uid;
+        r->group = st.st_gid;
+        return S_ISREG(st.st_mode);
+    }
+    if (errno != ENOENT)
+        return false;
+    mode_t mask = umask(0);
+    umask(mask);
+    r->mode = 0666 & ~mask;
+    r->owner = r->group = -1;
+    return true;
 }
 
 // Makes the rename durable; a failure here changes nothing.
@@ -49,17 +62,6 @@ static void sync_directory_of(const char *target)
     }
 }
 
-// The target's mode, or what a new file would get.
-static unsigned mode_for(const char *target)
-{
-    struct stat st;
-    if (stat(target, &st) == 0)
-        return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 int dir_replace_open(DirReplace *r, const char *path)
 {
     if (r == nullptr)
@@ -67,7 +69,7 @@ int dir_replace_open(DirReplace *r, const char *path)
     r->fp = nullptr;
     r->temp_path[0] = '\0';
     if (path == nullptr || path[0] == '\0' || !find_target(path, r->target, sizeof r->target) ||
-        !replaceable(r->target))
+        !describe_target(r))
         return -1;
     const char *slash = std::strrchr(r->target, '/');
     int dir_len = slash != nullptr ? static_cast<int>(slash - r->target + 1) : 0;
@@ -84,7 +86,6 @@ int dir_replace_open(DirReplace *r, const char *path)
         dir_replace_abort(r);
         return -1;
     }
-    r->mode = mode_for(r->target);
     return 0;
 }
 
@@ -93,8 +94,7 @@ int dir_replace_commit(DirReplace *r)
     if (r == nullptr || r->fp == nullptr)
         return -1;
     int fd = fileno(r->fp);
-    struct stat st;
-    if (stat(r->target, &st) == 0 && fchown(fd, st.st_uid, st.st_gid) != 0) {
+    if (r->owner >= 0 && fchown(fd, static_cast<uid_t>(r->owner), static_cast<gid_t>(r->group)) != 0) {
         // Only the owner can give a file away; the content matters more.
     }
     bool ok = std::fflush(r->fp) == 0 && !std::ferror(r->fp) && fchmod(fd, r->mode) == 0 && fsync(fd) == 0;

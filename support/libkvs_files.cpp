@@ -152,7 +152,8 @@ static int count_matches(const char *name, const char *words, std::size_t length
     return matches;
 }
 
-int kvs_filter_names(int count, char **names, const char *patterns)
+// Keeps the names that match every pattern (keep_matching) or none of them.
+static int filter_by_patterns(int count, char **names, const char *patterns, bool keep_matching)
 {
     if (names == nullptr || count <= 0)
         return count;
@@ -162,26 +163,21 @@ int kvs_filter_names(int count, char **names, const char *patterns)
         return count;
     int kept = filter_names(count, names, [&](const char *name) {
         int total = 0;
-        return count_matches(name, words, length, &total) == total;
+        int matches = count_matches(name, words, length, &total);
+        return keep_matching ? matches == total : matches == 0;
     });
     std::free(words);
     return kept;
 }
 
+int kvs_filter_names(int count, char **names, const char *patterns)
+{
+    return filter_by_patterns(count, names, patterns, true);
+}
+
 int kvs_filter_out_names(int count, char **names, const char *patterns)
 {
-    if (names == nullptr || count <= 0)
-        return count;
-    std::size_t length = 0;
-    char *words = split_patterns(patterns, &length);
-    if (words == nullptr)
-        return count;
-    int kept = filter_names(count, names, [&](const char *name) {
-        int total = 0;
-        return count_matches(name, words, length, &total) == 0;
-    });
-    std::free(words);
-    return kept;
+    return filter_by_patterns(count, names, patterns, false);
 }
 
 // Starts "ls -l -- path" with standard output and error on the pipe's

@@ -40,6 +40,7 @@ struct Track {
     int end;        // M
     int step;       // S
     int last = -1;  // the position applied last
+    mutable bool released = false;  // a release of the first button was seen
 };
 
 // The bar's index again (a callback may have moved or removed it).
@@ -49,11 +50,23 @@ int bar_again(const Track &t)
     return t.bar_window != 0 && is_bar(bar) ? bar : -1;
 }
 
-// Pointer position along the bar and whether the first button is down.
+Bool is_first_button_release(Display *, XEvent *event, XPointer)
+{
+    return event->type == ButtonRelease && event->xbutton.button == Button1;
+}
+
+// Pointer position along the bar and whether the first button is still
+// held. A queued release ends the hold even when the button is down again
+// by the time the pointer is asked: that is the next press, not this one.
 bool pointer_along(const Track &t, int *position)
 {
     int bar = bar_again(t);
     if (bar < 0 || g_wtk_display == nullptr)
+        return false;
+    XEvent release;
+    if (t.released || wtk_x_check_if_event(&release, is_first_button_release, nullptr))
+        t.released = true;
+    if (t.released)
         return false;
     Window root = 0, child = 0;
     int root_x = 0, root_y = 0, x = 0, y = 0;

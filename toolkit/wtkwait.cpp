@@ -44,6 +44,20 @@ void wtk_set_button_filter(Window window, long mask, int value)
     s_button_filter_value = value;
 }
 
+// The next event that is not an exposure; exposures on the way are
+// repainted when the backing store is emulated.
+static void next_non_expose_event(XEvent *event)
+{
+    for (;;) {
+        wtk_x_next_event(event);
+        wtk_note_event(event);
+        if (event->type != Expose)
+            return;
+        if (g_wtk_emulate_backing_store)
+            wtk_repaint_all();
+    }
+}
+
 static bool outside_restriction(Window window)
 {
     return wtk_input_filter_active() && wtk_input_filter_find(window) < 0;
@@ -53,13 +67,7 @@ int wtk_wait_action(Window *window, int position[2])
 {
     for (;;) {
         XEvent event;
-        wtk_x_next_event(&event);
-        wtk_note_event(&event);
-        if (event.type == Expose) {
-            if (g_wtk_emulate_backing_store)
-                wtk_repaint_all();
-            continue;
-        }
+        next_non_expose_event(&event);
         Window target = event.xany.window;
         if (outside_restriction(target) || (s_skip_foreign && !wtk_is_toolkit_window(target)))
             continue;
@@ -123,13 +131,7 @@ int wtk_wait_click(Window *window, int root_position[2])
 {
     for (;;) {
         XEvent event;
-        wtk_x_next_event(&event);
-        wtk_note_event(&event);
-        if (event.type == Expose) {
-            if (g_wtk_emulate_backing_store)
-                wtk_repaint_all();
-            continue;
-        }
+        next_non_expose_event(&event);
         if (event.type != ButtonPress && event.type != KeyPress)
             continue;
         if (window != nullptr)

@@ -267,6 +267,22 @@ TEST_F(WtkPanes, ArrowStepsOnceThenRepeatsAfterTheDelayWhileHeld)
     EXPECT_EQ(page_y(), late);
 }
 
+TEST_F(WtkPanes, AReleaseEndsTheHoldEvenWhenTheNextPressFollowsAtOnce)
+{
+    fill();
+    // Released and pressed again on the other arrow before the toolkit
+    // looks: the first hold ends with its release, so the down arrow steps
+    // once and the held up arrow brings the page back to the start.
+    press_at(bar().scroll.arrow2, 5, 5);
+    release();
+    press_at(bar().scroll.arrow1, 5, 5);
+    track_while([&] {
+        pause(0.7);
+        release();
+    });
+    EXPECT_EQ(page_y(), 0);
+}
+
 TEST_F(WtkPanes, AShortClickOnAnArrowStepsOnce)
 {
     fill();
