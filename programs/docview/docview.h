@@ -1,0 +1,173 @@
+// Module docview: the help browser. This part holds what needs no window:
+// the book table and its discovery, the topic list of the current book, the
+// title line's text and the search over a book with its hit table. The
+// window code keeps only window ids: the topic buttons sit in the topic
+// list beside their topics, and every text it shows comes from here.
+#pragma once
+
+#include <cstddef>
+
+#include "support/bintree.h"
+
+enum {
+    DV_MAX_BOOKS = 50,
+    DV_MAX_TOPICS = 3000,
+    DV_MAX_DIR_NAMES = 1000,
+    DV_HELP_BOOK_OPTIONS = 5,
+    DV_PATH_SIZE = 256,
+    DV_BOOK_NAME_SIZE = 120,
+    DV_DISPLAY_NAME_SIZE = 256,
+    DV_TOPIC_NAME_SIZE = 80,
+    DV_KEY_SIZE = 256,
+    DV_TITLE_SIZE = DV_DISPLAY_NAME_SIZE + DV_TOPIC_NAME_SIZE + DV_KEY_SIZE + 16,
+    DV_STATUS_SIZE = 8192 + DV_KEY_SIZE + 32,
+};
+
+// The text shown for a key that the message table lacks.
+extern const char k_dv_no_message[];
+
+// ---- Message texts ----
+
+// The stored text of the key with up to two trailing line breaks removed
+// (in the table itself); k_dv_no_message when the key is missing.
+const char *dv_msg(const char *key);
+
+// ---- Books ----
+
+// One loaded help book: its row in the book table, the path it came from
+// with the suffix of its directory, and its topics keyed by name.
+struct DvBook {
+    int index;
+    char name[DV_BOOK_NAME_SIZE];
+    BintreeNode *header;
+    BintreeNode *sentinel;
+};
+
+// Rows 0 to g_dv_book_count - 1 are in use, in loading order.
+extern DvBook g_dv_books[DV_MAX_BOOKS];
+extern int g_dv_book_count;
+
+// 1 when a directory entry's name is a book: longer than 3 characters and
+// its first "_he" ends it.
+int dv_is_book_name(const char *name);
+
+// Loads the book at path into the next free row, its name being name (or
+// path when name is NULL) followed by suffix. 0 when it loaded; -1 when it
+// did not or the table is full (said once in the log).
+int dv_load_book(const char *path, const char *name, const char *suffix);
+
+// Loads the books of one directory in byte order of their names; books that
+// fail to load are skipped. Names beyond DV_MAX_DIR_NAMES are dropped with a
+// line in the log. Returns the number of books loaded.
+int dv_load_books_from_dir(const char *dir, const char *suffix);
+
+// The start-up's books: the help_books (NULL entries skipped; a failure
+// writes error_text), then "msg", "msg/C" (" (e)"), "msg/german" (" (d)")
+// and "msg/doc" (" (doc C)") below root, and when none loaded the default
+// book msg/felto_he. 0, or -1 after writing error_text when there is no
+// book at all.
+int dv_load_books(const char *root, const char *const *help_books, int help_count, const char *error_text);
+
+// The part of a book's name after its last "/".
+const char *dv_book_display_name(const DvBook *book);
+
+// Empties the book table (for tests).
+void dv_free_books(void);
+
+// ---- Topics of the current book ----
+
+// One topic of the listing: the book tree's key and text (never changed),
+// the label shown for it, the text's length and the window id of its button
+// (0 while there is none; the window code fills it in).
+struct DvTopic {
+    const char *key;
+    const char *label;
+    const char *text;
+    std::size_t length;
+    int button;
+};
+
+// The listing of the current book; book is -1 before any book is chosen.
+struct DvTopicList {
+    int book;
+    int count;
+    DvTopic topics[DV_MAX_TOPICS];
+};
+extern DvTopicList g_dv_topics;
+
+// The view around the listing: the book's display name, the last topic whose
+// title was shown, and the text shown in the text pane (NULL for none).
+struct DvView {
+    char display_name[DV_DISPLAY_NAME_SIZE];
+    char topic_name[DV_TOPIC_NAME_SIZE];
+    const char *current_text;
+};
+extern DvView g_dv_view;
+
+// The label of a topic key: the key without a leading "help_".
+const char *dv_topic_label(const char *key);
+
+// Makes book n current when 0 <= n < g_dv_book_count: lists its topics in
+// key order (DV_MAX_TOPICS at most, the rest dropped with one log line per
+// book), sets the display name, shows no text and ends the search's hits
+// (the search key stays). 0, or -1 (nothing changed) for any other n.
+int dv_choose_book(int n);
+
+// The index of the topic whose text is text in the listing, -1 when none.
+int dv_topic_of_text(const char *text);
+
+// Remembers topic as the last titled topic (refused, with the overflow
+// report, when it does not fit) and writes the title line's text into dst:
+// "<book> topic - [key]" while there is a search key, else "<book> topic".
+// A NULL topic titles the book alone.
+void dv_title_text(const char *topic, char *dst, std::size_t capacity);
+
+// ---- Search ----
+
+// One hit: the topic's key and text, its button and its index in the
+// listing.
+struct DvHit {
+    const char *key;
+    const char *text;
+    int button;
+    int topic;
+};
+
+// The search: the key in lower case (empty for none) and in upper case for
+// the marks, a row per topic of the hit table, the number of hits and the
+// index of the hit shown last.
+struct DvSearch {
+    char key[DV_KEY_SIZE];
+    char mark_key[DV_KEY_SIZE];
+    DvHit hits[DV_MAX_TOPICS];
+    int hit_count;
+    int position;
+};
+extern DvSearch g_dv_search;
+
+// Searches every topic of the listing for input without regard to case and
+// fills the hit table. Returns the number of hits, or -1 for a NULL or empty
+// input, which ends the search (empty key, no hits). A key that does not fit
+// is refused with the overflow report and the previous key is searched.
+int dv_search_run(const char *input);
+
+// Drops the hits and the position; the key stays.
+void dv_search_clear_hits(void);
+
+// The hit shown last, NULL when there is none.
+const DvHit *dv_current_hit(void);
+
+// Steps to the next or previous hit without wrapping; status receives the
+// status-line text. 0 when it moved, -1 otherwise.
+int dv_step_next(char *status, std::size_t capacity);
+int dv_step_prev(char *status, std::size_t capacity);
+
+// The status text after a search: FOUND_MSG with its first "%s" replaced by
+// the key and its first "%d" by the number of hits, or FOUND_MSG_NOT.
+void dv_found_text(char *status, std::size_t capacity);
+
+// Calls visit with the line (counted from 1) and column (from 0) of every
+// occurrence of the search key in text, overlapping ones included, in one
+// pass over the text. Returns the number of occurrences.
+using DvOccurrenceVisit = void (*)(int line, int column, void *data);
+int dv_for_each_occurrence(const char *text, DvOccurrenceVisit visit, void *data);
