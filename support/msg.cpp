@@ -1,8 +1,10 @@
 // Keyed text files, the message table and lookups by key.
 #include "support/msg.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,18 +108,24 @@ static int read_entries(FILE *fp, BintreeNode *header, BintreeNode *sentinel)
     return result;
 }
 
+// Opens a regular file for reading. The open does not wait: a FIFO or a
+// device is refused like a directory.
 static FILE *open_text_file(const char *path)
 {
     if (path == nullptr)
         return nullptr;
-    FILE *fp = std::fopen(path, "r");
-    if (fp == nullptr)
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
     struct stat st;
-    if (fstat(fileno(fp), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(fp);
+    int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
         return nullptr;
     }
+    FILE *fp = fdopen(fd, "r");
+    if (fp == nullptr)
+        close(fd);
     return fp;
 }
 

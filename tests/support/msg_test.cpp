@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -114,6 +115,20 @@ TEST_F(Msg, MissingFileOrDirectoryCreatesNoTable)
     EXPECT_EQ(msg_load_texts(nullptr), -1);
     EXPECT_EQ(msg_find_text("A"), nullptr);
     EXPECT_STREQ(msg_get_text("A"), "");
+}
+
+TEST_F(Msg, FifoOrDeviceIsRefusedWithoutWaiting)
+{
+    // Opening a FIFO without a writer would wait for one.
+    std::string fifo = dir_.file("fifo_he");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(msg_load_texts(fifo.c_str()), -1);
+    EXPECT_EQ(msg_load_texts("/dev/zero"), -1);
+    BintreeNode *header = nullptr;
+    BintreeNode *sentinel = nullptr;
+    EXPECT_EQ(msg_load_keyed(fifo.c_str(), &header, &sentinel), -1);
+    EXPECT_EQ(header, nullptr);
+    EXPECT_EQ(g_text_table.header, nullptr);
 }
 
 TEST_F(Msg, ReadErrorGivesMinusTwo)
