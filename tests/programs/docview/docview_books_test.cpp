@@ -32,6 +32,20 @@ protected:
         g_log_file_name[0] = '\0';
     }
     std::string log() const { return test_files::read_file(log_path_); }
+    // The log holds one line, which names what.
+    void expect_one_log_line_naming(const std::string &what) const
+    {
+        std::string text = log();
+        EXPECT_NE(text.find(what), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+    // The books of the fixture root; returns the root.
+    static std::string load_fixture_root()
+    {
+        std::string root = k_fixtures + "/root/";
+        EXPECT_EQ(dv_load_books(root.c_str(), nullptr, 0, "no book\n"), 0);
+        return root;
+    }
 
     TempDir dir_;
     std::string log_path_;
@@ -72,9 +86,7 @@ TEST(DocviewBookName, RuleOfTheFirstHe)
 
 TEST_F(DocviewBooks, DirectoriesInOrderWithTheirSuffixes)
 {
-    std::string root = k_fixtures + "/root/";
-    ASSERT_EQ(dv_load_books(root.c_str(), nullptr, 0, "no book\n"), 0);
-    std::string msg = root + "msg";
+    std::string msg = load_fixture_root() + "msg";
     // Byte order in a directory; "_he", b_help_he, readme and the
     // directory dir_he are no books.
     EXPECT_EQ(book_names(), (std::vector<std::string>{msg + "/atlas_he", msg + "/guide_he",
@@ -131,9 +143,7 @@ TEST_F(DocviewBooks, BooksBeyondTheTableAreDroppedWithOneLine)
     ASSERT_EQ(dv_load_books(root.c_str(), nullptr, 0, "book error\n"), 0);
     ASSERT_EQ(g_dv_book_count, DV_MAX_BOOKS);
     EXPECT_EQ(std::string(g_dv_books[DV_MAX_BOOKS - 1].name), root + "msg/b049_he");
-    std::string text = log();
-    EXPECT_NE(text.find("b050_he"), std::string::npos) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    expect_one_log_line_naming("b050_he");
 }
 
 TEST_F(DocviewBooks, NamesBeyondTheDirectoryLimitAreDroppedWithOneLine)
@@ -148,15 +158,12 @@ TEST_F(DocviewBooks, NamesBeyondTheDirectoryLimitAreDroppedWithOneLine)
     dir_.write("msg/z_he", "t^D^text\n");
     dv_free_books();
     EXPECT_EQ(dv_load_books_from_dir((dir_.path() + "/msg").c_str(), ""), 1);
-    std::string text = log();
-    EXPECT_NE(text.find("1000"), std::string::npos) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    expect_one_log_line_naming("1000");
 }
 
 TEST_F(DocviewBooks, ChoiceOnlyForLoadedBooks)
 {
-    std::string root = k_fixtures + "/root/";
-    ASSERT_EQ(dv_load_books(root.c_str(), nullptr, 0, "no book\n"), 0);
+    load_fixture_root();
     ASSERT_EQ(dv_choose_book(1), 0);
     for (int n : {-1, g_dv_book_count, 49, 50, 1000}) {
         EXPECT_EQ(dv_choose_book(n), -1) << n;
@@ -168,8 +175,7 @@ TEST_F(DocviewBooks, ChoiceOnlyForLoadedBooks)
 
 TEST_F(DocviewBooks, LabelsDropHelpPrefixAndLeaveTheTree)
 {
-    std::string root = k_fixtures + "/root/";
-    ASSERT_EQ(dv_load_books(root.c_str(), nullptr, 0, "no book\n"), 0);
+    load_fixture_root();
     for (int round = 0; round < 3; round++) {
         ASSERT_EQ(dv_choose_book(1), 0); // guide_he
         EXPECT_EQ(labels(), (std::vector<std::string>{"about", "intro", "index"}));
@@ -193,15 +199,12 @@ TEST_F(DocviewBooks, TopicsBeyondTheSlotsAreDroppedWithOneLinePerBook)
         EXPECT_EQ(g_dv_topics.count, DV_MAX_TOPICS);
         EXPECT_STREQ(g_dv_topics.topics[DV_MAX_TOPICS - 1].label, "t12999");
     }
-    std::string text = log();
-    EXPECT_NE(text.find("3005"), std::string::npos) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    expect_one_log_line_naming("3005");
 }
 
 TEST_F(DocviewBooks, TitleLineWithAndWithoutKey)
 {
-    std::string root = k_fixtures + "/root/";
-    ASSERT_EQ(dv_load_books(root.c_str(), nullptr, 0, "no book\n"), 0);
+    load_fixture_root();
     ASSERT_EQ(dv_choose_book(1), 0);
     char title[DV_TITLE_SIZE];
     dv_search_run(nullptr);
