@@ -111,6 +111,8 @@ const char *dv_topic_label(const char *key);
 // key order (DV_MAX_TOPICS at most, the rest dropped with one log line per
 // book), sets the display name, shows no text and ends the search's hits
 // (the search key stays). 0, or -1 (nothing changed) for any other n.
+// The window code destroys the buttons of the old listing first: every
+// slot of the new one starts without a button.
 int dv_choose_book(int n);
 
 // The index of the topic whose text is text in the listing, -1 when none.

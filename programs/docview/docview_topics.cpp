@@ -36,6 +36,9 @@ static void report_topics_dropped(const DvBook *book, int total)
 // Fills the listing with the book's topics in key order.
 static void list_topics(const DvBook *book)
 {
+    // No slot keeps a button of the previous listing.
+    for (int i = 0; i < g_dv_topics.count; i++)
+        g_dv_topics.topics[i] = DvTopic{};
     g_dv_topics.book = book->index;
     g_dv_topics.count = 0;
     char **keys = nullptr;

@@ -173,6 +173,19 @@ TEST_F(DocviewBooks, ChoiceOnlyForLoadedBooks)
     EXPECT_STREQ(g_dv_view.display_name, "ref_he (doc C)");
 }
 
+TEST_F(DocviewBooks, NoSlotKeepsAButtonOfTheOldListing)
+{
+    load_fixture_root();
+    ASSERT_EQ(dv_choose_book(1), 0); // guide_he, three topics
+    for (int i = 0; i < g_dv_topics.count; i++)
+        g_dv_topics.topics[i].button = 100 + i;
+    ASSERT_EQ(dv_choose_book(0), 0); // atlas_he, one topic
+    ASSERT_EQ(g_dv_topics.count, 1);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(g_dv_topics.topics[i].button, 0) << i;
+    EXPECT_EQ(g_dv_topics.topics[1].key, nullptr);
+}
+
 TEST_F(DocviewBooks, LabelsDropHelpPrefixAndLeaveTheTree)
 {
     load_fixture_root();
