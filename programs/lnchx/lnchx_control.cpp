@@ -149,17 +149,20 @@ struct Reader {
     FILE *fp;
     const char *path;
     bool failed;
+    bool ended;
 };
 
 bool next_line(Reader &r, std::string &line)
 {
-    if (r.failed || !lx_read_line(r.fp, line, &r.failed)) {
-        if (r.failed)
-            lx_report_error(5, r.path);
-        r.failed = true;
+    line.clear();
+    if (r.ended)
         return false;
-    }
-    return true;
+    if (lx_read_line(r.fp, line, &r.failed))
+        return true;
+    r.ended = true;
+    if (r.failed)
+        lx_report_error(5, r.path);
+    return false;
 }
 
 bool is_comment(const std::string &line)
@@ -291,7 +294,7 @@ void lx_parse_control_file(const char *path)
         lx_report_error(19, path);
         return;
     }
-    Reader r = {fp, path, false};
+    Reader r = {fp, path, false, false};
     std::string line;
     while (next_line(r, line))
         read_item(r, line);

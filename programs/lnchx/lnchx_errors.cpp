@@ -52,8 +52,10 @@ std::string lx_error_message(int n, const char *arg)
         n = 0;
     char key[32];
     STR_FORMAT(key, "errmsg_%d", n);
-    const char *override_text = msg_find_text(key);
-    const char *text = override_text != nullptr && override_text[0] != '\0' ? override_text : g_lx_error_texts[n];
+    const char *text = msg_find_text(key);
+    // A key with nothing behind its marker holds a line break only.
+    if (text == nullptr || std::strcmp(text, "\n") == 0 || std::strcmp(text, "\r\n") == 0 || text[0] == '\0')
+        text = g_lx_error_texts[n];
     std::string message = lx_fill_placeholder(text, arg);
     if (message.size() > LX_MESSAGE_SIZE - 1)
         message.resize(LX_MESSAGE_SIZE - 1);
