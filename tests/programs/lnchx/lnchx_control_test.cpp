@@ -69,6 +69,11 @@ struct ControlCase {
     const char *logged;  // a text the log must hold, "" for none
 };
 
+void PrintTo(const ControlCase &c, std::ostream *os)
+{
+    *os << c.fixture;
+}
+
 class LnchxControlTable : public LnchxControl, public ::testing::WithParamInterface<ControlCase> {};
 
 TEST_P(LnchxControlTable, ParsesToTheModel)

@@ -91,6 +91,30 @@ shoot() {
     import -window "$1" "$shots/$2.png" 2>/dev/null || fail "no screenshot $2"
 }
 
+main_window() {
+    xdotool search --name "^TORVIK Application Manager" | head -n 1
+}
+
+# start_sized GEOMETRY EXPECTED: lnchx with "-G GEOMETRY"; its main window
+# must lie at EXPECTED ("x y width height").
+start_sized() {
+    start_lnchx -G "$1"
+    wait_for is_visible "Leave" || fail "no page with -G $1"
+    main=$(main_window)
+    [ "$(geometry_of "$main")" = "$2" ] || fail "-G $1 gave $(geometry_of "$main")"
+}
+
+# box_from ENTRY LOGGED SHOT: the entry shows the error box and logs LOGGED;
+# the box is kept as SHOT.png, then OK closes it.
+box_from() {
+    click_named "$1"
+    wait_for is_visible "ABORT" || fail "no error box for $1"
+    shoot "$(main_window)" "$3"
+    log_has "$2" || fail "not in the log: $2: $(cat "$log")"
+    click_named "OK"
+    wait_for is_hidden ABORT || fail "OK left the box for $1 shown"
+}
+
 start_xvfb
 
 # A missing message file: its message, status 1.
@@ -107,7 +131,7 @@ log_has "lnchx error 8: Couldn't open directory search table $WORK/no_such_vs" |
 # The page of buttons, found by the title and the buttons' names.
 start_lnchx
 wait_for is_visible "Touch marker" || fail "no page of buttons"
-main=$(xdotool search --name "^TORVIK Application Manager" | head -n 1)
+main=$(main_window)
 [ -n "$main" ] || fail "no window titled TORVIK Application Manager"
 shoot "$main" main_menu
 set -- $(geometry_of "$(visible_named "Touch marker")")
@@ -144,40 +168,35 @@ click_named "Back"
 wait_for is_visible "Touch marker" || fail "main page not shown again"
 is_visible "Back" && fail "Tools page still shown"
 
-# Exit 3: the error box with the override, its "%" kept; counted.
-click_named "Exit three"
-wait_for is_visible "ABORT" || fail "no error box"
-shoot "$main" error_box
-log_has "lnchx error 22: Exit status 3, 100% sure" || fail "error 22 not in the log: $(cat "$log")"
-click_named "OK"
-wait_for is_hidden ABORT || fail "OK left the error box shown"
-# The quit entry after a counted error ends with 2.
+# Exit 3: the error box with the override, its "%" kept; counted. The
+# quit entry after a counted error ends with 2.
+box_from "Exit three" "lnchx error 22: Exit status 3, 100% sure" error_box
 click_named "Leave"
 finish_lnchx 2
 
-# The reread entry: error 21, not counted; the quit entry then ends with 0.
-# "-G" sizes and places the main window.
-start_lnchx -G 800,700,20,30
-wait_for is_visible "Reread" || fail "no page with -G"
-main=$(xdotool search --name "^TORVIK Application Manager" | head -n 1)
-[ "$(geometry_of "$main")" = "20 30 800 700" ] || fail "-G 800,700,20,30 gave $(geometry_of "$main")"
-click_named "Reread"
-wait_for is_visible "ABORT" || fail "no error box for reread"
-log_has "lnchx error 21: Reconfigure is not implemented!" || fail "error 21 not in the log"
+# Without "help1" HELP shows the built-in text, which is not counted; the
+# reread entry shows error 21, not counted either: the quit entry then ends
+# with 0.
+grep -v '^help1' "$root/msg/lnch_ms" > "$WORK/lnch_ms" && cp "$WORK/lnch_ms" "$root/msg/lnch_ms"
+start_sized 800,700,20,30 "20 30 800 700"
+click_named " HELP "
+wait_for is_visible "OK" || fail "no help box"
+shoot "$(main_window)" help_box
 click_named "OK"
-wait_for is_hidden ABORT || fail "OK left the reread box shown"
+wait_for is_hidden "OK" || fail "OK left the help box shown"
+box_from "Reread" "lnchx error 21: Reconfigure is not implemented!" reread_box
 click_named "Leave"
 finish_lnchx 0
 
-# QUIT ends with 0 whatever the error count; a size below the least is raised.
-start_lnchx -G 300,200,0,0
-wait_for is_visible "Exit three" || fail "no page with a small -G"
-main=$(xdotool search --name "^TORVIK Application Manager" | head -n 1)
-[ "$(geometry_of "$main")" = "1 1 500 400" ] || fail "-G 300,200,0,0 gave $(geometry_of "$main")"
-click_named "Exit three"
-wait_for is_visible "ABORT" || fail "no error box before QUIT"
-click_named "OK"
-wait_for is_hidden ABORT || fail "box still shown before QUIT"
+# QUIT ends with 0 whatever the error count.
+start_sized 300,200,0,0 "1 1 500 400"
+box_from "Exit three" "lnchx error 22:" quit_after_error
 click_named " QUIT "
+finish_lnchx 0
+
+# So does ABORT in the error box.
+start_lnchx
+click_named "Exit three"
+click_named "ABORT"
 finish_lnchx 0
 echo "ok"
