@@ -128,6 +128,14 @@ start_lnchx -V "$WORK/no_such_vs"
 finish_lnchx 1
 log_has "lnchx error 8: Couldn't open directory search table $WORK/no_such_vs" || fail "error 8 not in the log"
 
+# No menu defined: a message on standard output and in the log, status 1.
+mkdir -p "$WORK/empty"
+printf '%s/empty/\n' "$WORK" > "$WORK/empty_vs"
+start_lnchx -V "$WORK/empty_vs"
+finish_lnchx 1
+grep -q "^No menu defined" "$WORK/lnchx.out" || fail "no message without menus: $(cat "$WORK/lnchx.out")"
+log_has "No menu defined" || fail "no-menu message not in the log"
+
 # The page of buttons, found by the title and the buttons' names.
 start_lnchx
 wait_for is_visible "Touch marker" || fail "no page of buttons"
