@@ -1,0 +1,189 @@
+// Module lnchx: the application manager. Menus of buttons read from control
+// files; each button switches menu, runs a command or ends the program.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// ---- Settings and start-up (lnchx_start.cpp, lnchx_settings.cpp) ----
+
+enum { LX_PATH_SIZE = 256 };
+
+// Root directory without a trailing "/"; the root as found, with one.
+extern char g_lx_root_dir[LX_PATH_SIZE];
+extern char g_lx_root_path[LX_PATH_SIZE];
+extern char g_lx_message_file[LX_PATH_SIZE];
+extern char g_lx_search_table_file[LX_PATH_SIZE];
+extern int g_lx_search_table_by_option;
+
+// Positions of the options in the table handed to cmd_parse.
+enum LxOption { LX_OPT_HELP, LX_OPT_GEOMETRY, LX_OPT_EBS, LX_OPT_ROOT, LX_OPT_MESSAGES, LX_OPT_TABLE, LX_OPTIONS };
+
+extern const char g_lx_title[];
+extern const char g_lx_version[];
+extern const char g_lx_about_text[];
+
+// The program; returns only with a status during start-up.
+int lx_main(int argc, char **argv);
+// Root from the program's path (argv0), or root_option when given; always
+// ending in "/" in g_lx_root_path.
+void lx_find_root(const char *argv0, const char *root_option);
+// The header lines and the usage text to standard output and the log.
+void lx_print_usage(void);
+void lx_set_file_names(const char *root, const char *message_option, const char *table_option);
+void lx_read_settings(void);
+
+// Window geometry from the "-G" value (NULL: the defaults), within limits.
+struct LxGeometry {
+    int width, height, x, y;
+};
+LxGeometry lx_parse_geometry(const char *value);
+
+// ---- Numbered errors (lnchx_errors.cpp) ----
+
+enum { LX_ERROR_COUNT = 24, LX_MESSAGE_SIZE = 513 };
+extern const char *const g_lx_error_texts[LX_ERROR_COUNT];
+extern int g_lx_error_count;
+// Set once the event loop is about to run: errors then go to the box and
+// the log only, before that to standard output and the log.
+extern int g_lx_loop_started;
+
+// The text of error n (1 to 23) with its first "%s" replaced by arg (NULL:
+// empty): the "errmsg_<n>" text when it is not empty, else the built-in one.
+// Nothing else in either is interpreted. Cut to LX_MESSAGE_SIZE - 1.
+std::string lx_error_message(int n, const char *arg);
+// Text with its first "%s" replaced by arg; nothing else interpreted.
+std::string lx_fill_placeholder(const char *text, const char *arg);
+// Shows error n with the bell, writes it to the log and counts it.
+void lx_report_error(int n, const char *arg);
+
+// ---- Windows (lnchx_windows.cpp) ----
+
+extern int g_lx_main_window;
+extern int g_lx_work_area;
+extern int g_lx_button_bar;
+extern int g_lx_quit_button;
+extern int g_lx_help_button;
+extern int g_lx_error_box;
+extern int g_lx_help_box;
+extern int g_lx_startup_text;
+extern int g_lx_menu_pane;
+extern int g_lx_header_height;
+extern int g_lx_char_width;
+extern int g_lx_line_height;
+extern int g_lx_descent;
+
+void lx_create_windows(const char *geometry_option);
+void lx_show_error_box(const char *text);
+int lx_help_callback(void *data);
+[[noreturn]] int lx_exit_callback(void *data);
+
+// ---- Menus and control files (lnchx_control.cpp, lnchx_table.cpp) ----
+
+enum { LX_NAME_SIZE = 81, LX_LINE_PIECE = 512 };
+
+enum LxEntryKind { LX_KIND_MENU = 1, LX_KIND_EXECUTE = 2, LX_KIND_QUIT = 3, LX_KIND_REREAD = 4, LX_KIND_NULL = 5 };
+
+struct LxCommandLine {
+    char *text;
+    LxCommandLine *next;
+};
+
+// The payload is kept by kind: the menu to switch to (kind 1) or the
+// command (kind 2); quit and reread need none, null entries have none.
+struct LxMenuEntry {
+    char label[LX_NAME_SIZE];
+    int button;
+    int kind;
+    int index;
+    char *menu_name;
+    LxCommandLine *command;
+};
+
+struct LxMenu {
+    char name[LX_NAME_SIZE];
+    int page;
+    int entry_count;
+    int entry_capacity;
+    LxMenuEntry *entries;
+};
+
+extern LxMenu *g_lx_menus;
+extern int g_lx_menu_count;
+extern int g_lx_menu_capacity;
+
+// Directory list and control-file list: texts of at most 255 characters.
+struct LxPathList {
+    char (*paths)[LX_PATH_SIZE];
+    int count;
+    int capacity;
+};
+extern LxPathList g_lx_directories;
+extern LxPathList g_lx_control_files;
+
+// Reads the search table into the directory list; 0, or -1 when it cannot
+// be opened (error 8 reported).
+int lx_read_search_table(void);
+// Lists the control files of every directory (names in byte order within
+// a directory), frees the directory list and parses the files.
+int lx_scan_control_files(void);
+int lx_parse_control_files(int count);
+// Parses one control file into the menus; the current menu carries over
+// from one file to the next until lx_free_menus.
+void lx_parse_control_file(const char *path);
+int lx_find_menu(const char *name);
+// 1 when the entry gets a button.
+int lx_entry_has_payload(const LxMenuEntry &entry);
+// Frees every menu, entry and command (fresh state for tests).
+void lx_free_menus(void);
+void lx_path_list_free(LxPathList *list);
+// Appends a copy of path; 0, or -1 when it is too long (reported) or the
+// list cannot grow (error given, with path).
+int lx_path_list_add(LxPathList *list, const char *path, int grow_error);
+
+int lx_trim_line(char *line);
+// Trims a whole line held in a string.
+void lx_trim(std::string &line);
+void lx_replace_token(std::string &line, const char *token, const char *replacement);
+LxCommandLine *lx_command_new(const char *line);
+LxCommandLine *lx_command_append(LxCommandLine *last, const char *line);
+int lx_command_length(const LxCommandLine *command);
+
+// Opens a file for reading without waiting on a FIFO or device; NULL for
+// anything but a regular file.
+FILE *lx_open_text_file(const char *path);
+// One whole line of any length without its line end; false at the end.
+// A read error sets *failed.
+bool lx_read_line(FILE *fp, std::string &line, bool *failed);
+
+// ---- Running entries (lnchx_run.cpp) ----
+
+// The exit code of a wait status from system: -1 for -1, the exit status,
+// or 128 plus the signal number for a command stopped by a signal.
+int lx_exit_code(int wait_status);
+// Quotes text for the shell between apostrophes.
+std::string lx_shell_quote(const char *text);
+// Writes the command file from template + ".XXXXXX": the shell line, an
+// empty line, each command line; mode 0500. Its path in path_out; false
+// (nothing left behind) when it cannot be made.
+bool lx_write_command_file(const char *exec_file, const char *shell, const LxCommandLine *command,
+                           std::string &path_out);
+// Runs a multi-line command through the command file in the terminal;
+// the wait status, or 0 when the file was not made or the line would not fit.
+int lx_run_command_script(const LxCommandLine *command);
+// Runs a command of any length; reports error 22 for a non-zero exit code.
+void lx_run_command(const LxCommandLine *command);
+
+// ---- Pages (lnchx_pages.cpp) ----
+
+extern int g_lx_current_menu;
+extern int g_lx_previous_menu;
+
+void lx_build_menu_pages(void);
+void lx_show_menu(int n);
+void lx_show_menu_title(const LxMenu &menu);
+int lx_entry_callback(void *data);
+// What an entry does, without windows: the menu to show (-1 none), or the
+// process ends for a quit entry.
+void lx_run_entry(int menu, int index);

@@ -1,0 +1,144 @@
+// The menu pages: one page of buttons per menu in one scroll pane, the
+// switch between them and what a button does.
+#include <cstdlib>
+
+#include "programs/lnchx/lnchx.h"
+#include "toolkit/wtk.h"
+
+int g_lx_current_menu = 0;
+int g_lx_previous_menu = 0;
+
+enum { LX_BUTTON_X = 35, LX_FIRST_GAP = 15, LX_GAP = 5, LX_SPACER_GAP = 15 };
+
+static Window win(int id)
+{
+    return static_cast<Window>(static_cast<unsigned int>(id));
+}
+
+static void create_menu_pane(void)
+{
+    wtk_set_arg(WTK_ARG_BEVEL, 3);
+    wtk_set_arg(WTK_ARG_MARGIN, 3);
+    wtk_set_arg(WTK_ARG_LEFT, 3);
+    wtk_set_arg(WTK_ARG_RIGHT, 3);
+    wtk_set_arg(WTK_ARG_BOTTOM, 0);
+    wtk_set_arg(WTK_ARG_REFERENCE, g_lx_button_bar);
+    wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, 0);
+    WtkMargins margins = {0, 3, 50, 3};
+    g_lx_menu_pane = wtk_pane_create(win(g_lx_work_area), &margins, WTK_PANE_VERTICAL_RIGHT, nullptr);
+}
+
+// A button at x 35 on the page, gap pixels below the previous button (or
+// the page's top when there is none).
+static int place_button(int page, int previous, int gap, const char *label)
+{
+    wtk_set_arg(WTK_ARG_X, LX_BUTTON_X);
+    wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
+    if (previous < 0) {
+        wtk_set_arg(WTK_ARG_TOP, gap);
+    } else {
+        wtk_set_arg(WTK_ARG_REFERENCE, previous);
+        wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, -gap);
+    }
+    return wtk_create_button(win(page), WTK_BUTTON_PUSH, label);
+}
+
+// The buttons of one menu; the gap the next button would get.
+static int build_page(LxMenu &menu, int *last_button)
+{
+    int previous = -1;
+    int gap = LX_FIRST_GAP;
+    bool skipped = false;
+    for (int i = 0; i < menu.entry_count; i++) {
+        LxMenuEntry &entry = menu.entries[i];
+        entry.index = i;
+        if (!lx_entry_has_payload(entry)) {
+            skipped = true;
+            continue;
+        }
+        int base = previous < 0 ? LX_FIRST_GAP : LX_GAP;
+        entry.button = place_button(menu.page, previous, base + (skipped ? LX_SPACER_GAP : 0), entry.label);
+        wtk_add_callback(win(entry.button), lx_entry_callback, &entry.index);
+        previous = entry.button;
+        gap = base;
+        skipped = false;
+    }
+    *last_button = previous;
+    return gap + (skipped ? LX_SPACER_GAP : 0);
+}
+
+void lx_build_menu_pages(void)
+{
+    wtk_add_callback(win(g_lx_quit_button), lx_exit_callback, nullptr);
+    wtk_add_callback(win(g_lx_help_button), lx_help_callback, nullptr);
+    create_menu_pane();
+    for (int m = 0; m < g_lx_menu_count; m++) {
+        LxMenu &menu = g_lx_menus[m];
+        menu.page = wtk_pane_add_page(win(g_lx_menu_pane));
+        int last_button = -1;
+        int gap = build_page(menu, &last_button);
+        if (m == 0) {
+            // Room at the end of the first page.
+            wtk_set_arg(WTK_ARG_BEVEL, 0);
+            wtk_set_arg(WTK_ARG_MARGIN, 0);
+            place_button(menu.page, last_button, gap, " ");
+        }
+    }
+    for (int m = 0; m < g_lx_menu_count; m++) {
+        wtk_pane_scroll_up(&g_lx_menus[m].page);
+        wtk_hide(&g_lx_menus[m].page);
+    }
+}
+
+void lx_show_menu_title(const LxMenu &menu)
+{
+    WtkLabel label = {0, 0, const_cast<char *>(menu.name)};
+    wtk_text_set(win(g_lx_button_bar), label);
+}
+
+void lx_show_menu(int n)
+{
+    if (n < 0 || n >= g_lx_menu_count) {
+        lx_report_error(9, nullptr);
+        return;
+    }
+    if (g_lx_previous_menu >= 0 && g_lx_previous_menu < g_lx_menu_count)
+        wtk_hide(&g_lx_menus[g_lx_previous_menu].page);
+    wtk_show(&g_lx_menus[n].page);
+    lx_show_menu_title(g_lx_menus[n]);
+}
+
+void lx_run_entry(int menu, int index)
+{
+    if (menu < 0 || menu >= g_lx_menu_count || index < 0 || index >= g_lx_menus[menu].entry_count)
+        return;
+    const LxMenuEntry &entry = g_lx_menus[menu].entries[index];
+    g_lx_previous_menu = g_lx_current_menu;
+    switch (entry.kind) {
+    case LX_KIND_MENU: {
+        int next = lx_find_menu(entry.menu_name != nullptr ? entry.menu_name : "");
+        if (next >= 0) {
+            g_lx_current_menu = next;
+            lx_show_menu(next);
+        }
+        break;
+    }
+    case LX_KIND_EXECUTE:
+        lx_run_command(entry.command);
+        break;
+    case LX_KIND_QUIT:
+        std::exit(g_lx_error_count != 0 ? 2 : 0);
+    case LX_KIND_REREAD:
+        lx_report_error(21, nullptr);
+        g_lx_error_count--;
+        break;
+    default:
+        break;
+    }
+}
+
+int lx_entry_callback(void *data)
+{
+    lx_run_entry(g_lx_current_menu, *static_cast<int *>(data));
+    return 0;
+}

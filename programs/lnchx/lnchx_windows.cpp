@@ -1,0 +1,164 @@
+// The main window, the error box, the help box and the start-up text.
+#include <cstdlib>
+#include <cstring>
+
+#include "programs/lnchx/lnchx.h"
+#include "support/libkvs.h"
+#include "support/msg.h"
+#include "support/string.h"
+#include "toolkit/wtk.h"
+
+int g_lx_main_window = -1;
+int g_lx_work_area = -1;
+int g_lx_button_bar = -1;
+int g_lx_quit_button = -1;
+int g_lx_help_button = -1;
+int g_lx_error_box = -1;
+int g_lx_help_box = -1;
+int g_lx_startup_text = -1;
+int g_lx_menu_pane = -1;
+int g_lx_header_height = 0;
+int g_lx_char_width = 0;
+int g_lx_line_height = 0;
+int g_lx_descent = 0;
+
+static Window win(int id)
+{
+    return static_cast<Window>(static_cast<unsigned int>(id));
+}
+
+static unsigned long row_pixel(int row)
+{
+    return g_wtk_palette[row].pixel;
+}
+
+LxGeometry lx_parse_geometry(const char *value)
+{
+    LxGeometry g = {540, 650, 1, 1};
+    char text[512];
+    if (value != nullptr && STR_COPY(text, value) != nullptr) {
+        kvs_take_int(text, &g.width);
+        kvs_take_int(text, &g.height);
+        kvs_take_int(text, &g.x);
+        kvs_take_int(text, &g.y);
+    }
+    if (g.width < 500)
+        g.width = 500;
+    if (g.height < 400)
+        g.height = 400;
+    if (g.x < 1)
+        g.x = 1;
+    if (g.y < 1)
+        g.y = 1;
+    return g;
+}
+
+static void open_main_window(const LxGeometry &g)
+{
+    WtkAppSpec spec{};
+    spec.x = g.x;
+    spec.y = g.y;
+    spec.width = g.width;
+    spec.height = g.height;
+    spec.bevel_width = 3;
+    spec.margin = 3;
+    spec.header_left = g_lx_title;
+    spec.header_right = g_lx_version;
+    spec.font_name = "8x13bold";
+    spec.icon_name = "lnchx";
+    spec.title = g_lx_about_text;
+    spec.bar_caption = "";
+    spec.button1_label = " QUIT ";
+    spec.button2_label = " HELP ";
+    g_lx_main_window = wtk_app_open(&spec);
+    // The toolkit ends the process itself when it cannot; never with 0.
+    if (g_lx_main_window <= 0)
+        std::exit(1);
+    wtk_map_main_window();
+    g_lx_work_area = spec.work_area;
+    g_lx_button_bar = spec.button_bar;
+    g_lx_quit_button = spec.button1;
+    g_lx_help_button = spec.button2;
+    g_lx_header_height = spec.header_height;
+    g_lx_descent = wtk_get_font_size(&g_lx_char_width, &g_lx_line_height);
+}
+
+static WtkButtonSpec box_button(const char *label, WtkCallback fn, void *data)
+{
+    WtkButtonSpec spec{};
+    spec.fg = row_pixel(WTK_ROW_MAIN_FG);
+    spec.bg = row_pixel(WTK_ROW_MAIN_BG);
+    spec.callback_count = 1;
+    spec.callback_fn[0] = fn;
+    spec.callback_data[0] = data;
+    spec.label = label;
+    return spec;
+}
+
+static int hide_callback(void *window)
+{
+    return wtk_hide(static_cast<int *>(window));
+}
+
+static void create_boxes(void)
+{
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(row_pixel(WTK_ROW_MAIN_FG)));
+    WtkButtonSpec error_buttons[2] = {box_button("OK", hide_callback, &g_lx_error_box),
+                                      box_button("ABORT", lx_exit_callback, nullptr)};
+    g_lx_error_box = wtk_create_message_box(win(g_lx_main_window), "", WTK_FRAME_RAISED, 2, error_buttons);
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(row_pixel(WTK_ROW_MAIN_FG)));
+    WtkButtonSpec help_buttons[1] = {box_button("OK", hide_callback, &g_lx_help_box)};
+    g_lx_help_box = wtk_create_message_box(win(g_lx_main_window), "", WTK_FRAME_RAISED, 1, help_buttons);
+}
+
+static void show_startup_text(void)
+{
+    wtk_set_arg(WTK_ARG_LEFT, 0);
+    wtk_set_arg(WTK_ARG_TOP, 0);
+    wtk_set_arg(WTK_ARG_RIGHT, 0);
+    wtk_set_arg(WTK_ARG_BOTTOM, 0);
+    wtk_set_arg(WTK_ARG_BEVEL, 3 / 2);
+    wtk_set_arg(WTK_ARG_CENTRE_X, 1);
+    wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
+    char text[512];
+    STR_FORMAT(text, "%s%s\n\n%s", g_lx_title, g_lx_version, g_lx_about_text);
+    WtkLabel label = {10, 20, text};
+    g_lx_startup_text = wtk_create_container(win(g_lx_main_window), &label, WTK_FRAME_NONE);
+    wtk_x_flush();
+    wtk_x_sync();
+    wtk_show(&g_lx_startup_text);
+    wtk_x_flush();
+    wtk_sleep(2.0);
+}
+
+void lx_create_windows(const char *geometry_option)
+{
+    open_main_window(lx_parse_geometry(geometry_option));
+    create_boxes();
+    show_startup_text();
+}
+
+void lx_show_error_box(const char *text)
+{
+    wtk_x_bell(100, 2000, 400);
+    if (g_lx_error_box < 0)
+        return;
+    wtk_show_box({g_lx_error_box, text, static_cast<long>(row_pixel(WTK_ROW_MAIN_FG)), -1});
+}
+
+int lx_help_callback(void *)
+{
+    std::string text = msg_get_text("help1") != nullptr ? msg_get_text("help1") : "";
+    if (text.size() > 4999)
+        text.resize(4999);
+    if (text.empty())
+        text = lx_fill_placeholder(g_lx_error_texts[17], "help1");
+    wtk_x_bell(50, -1, -1);
+    wtk_show_box({g_lx_help_box, text.c_str(), -1, -1});
+    return 0;
+}
+
+int lx_exit_callback(void *)
+{
+    std::exit(0);
+}

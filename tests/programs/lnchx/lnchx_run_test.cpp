@@ -1,0 +1,238 @@
+// Running commands, the numbered errors and the settings of lnchx, without
+// a window.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "programs/lnchx/lnchx.h"
+#include "support/libkvs.h"
+#include "support/msg.h"
+#include "support/string.h"
+#include "tests/tools/temp_dir.h"
+
+namespace {
+
+using test_files::TempDir;
+
+class LnchxRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_lx_error_count = 0;
+        g_lx_loop_started = 1;
+        kvs_open_log(dir_.file("lnchx.log").c_str());
+        msg_free_texts();
+    }
+    void TearDown() override
+    {
+        msg_free_texts();
+        kvs_open_log("/dev/null");
+        g_log_file_name[0] = '\0';
+    }
+    // Loads a message file of the given entries.
+    void messages(const std::string &text) { ASSERT_EQ(msg_load_texts(dir_.write("lnch_ms", text).c_str()), 0); }
+    std::string log() const { return dir_.read("lnchx.log"); }
+
+    TempDir dir_;
+};
+
+struct CommandList {
+    LxCommandLine *head = nullptr;
+    explicit CommandList(std::initializer_list<const char *> lines)
+    {
+        LxCommandLine *last = nullptr;
+        for (const char *line : lines)
+            last = last == nullptr ? (head = lx_command_new(line)) : lx_command_append(last, line);
+    }
+    ~CommandList()
+    {
+        while (head != nullptr) {
+            LxCommandLine *next = head->next;
+            std::free(head->text);
+            std::free(head);
+            head = next;
+        }
+    }
+};
+
+TEST(LnchxExitCode, FromTheWaitStatus)
+{
+    EXPECT_EQ(lx_exit_code(-1), -1);
+    EXPECT_EQ(lx_exit_code(system("exit 0")), 0);
+    EXPECT_EQ(lx_exit_code(system("exit 3")), 3);
+    EXPECT_EQ(lx_exit_code(system("exit 255")), 255);
+    EXPECT_EQ(lx_exit_code(system("kill -9 $$")), 128 + 9);
+    EXPECT_EQ(lx_exit_code(system("kill -15 $$")), 128 + 15);
+}
+
+TEST(LnchxShellQuote, SurvivesTheShell)
+{
+    for (const char *text : {"plain", "with blank", "it's", "$HOME `x` \"q\" \\", "'"}) {
+        std::string line = "test \"$(printf %s " + lx_shell_quote(text) + ")\" = " + lx_shell_quote(text);
+        EXPECT_EQ(system(line.c_str()), 0) << text;
+    }
+}
+
+TEST_F(LnchxRun, OneLineCommandExitingWith3IsError22)
+{
+    CommandList command({"exit 3"});
+    lx_run_command(command.head);
+    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_NE(log().find("lnchx error 22: System call returned with an error (status 3)!\n"), std::string::npos)
+        << log();
+}
+
+TEST_F(LnchxRun, SignalIsReportedAs128PlusItsNumber)
+{
+    CommandList command({"kill -9 $$"});
+    lx_run_command(command.head);
+    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_NE(log().find("(status 137)"), std::string::npos) << log();
+}
+
+TEST_F(LnchxRun, SuccessfulCommandIsNotCounted)
+{
+    std::string marker = dir_.file("marker");
+    std::string line = "touch " + lx_shell_quote(marker.c_str());
+    CommandList command({line.c_str()});
+    lx_run_command(command.head);
+    EXPECT_EQ(g_lx_error_count, 0);
+    EXPECT_TRUE(test_files::read_file(marker) == "");
+}
+
+TEST_F(LnchxRun, OverrideIsPlainTextWithItsFirstPlaceholderFilled)
+{
+    messages("errmsg_22^D^Failed: %s, 100% sure %d %n %s\n");
+    CommandList command({"exit 4"});
+    lx_run_command(command.head);
+    EXPECT_NE(log().find("lnchx error 22: Failed: 4, 100% sure %d %n %s\n"), std::string::npos) << log();
+    EXPECT_EQ(lx_error_message(19, "/x_cnx"), "Couldn't open control file /x_cnx\n");
+    EXPECT_EQ(lx_error_message(9, "ignored"), "Couldn't display empty menu !!!\n");
+    EXPECT_EQ(lx_error_message(12, nullptr), "Couldn't open directory \n");
+}
+
+TEST_F(LnchxRun, EmptyOverrideKeepsTheBuiltInTextAndLongMessagesAreCut)
+{
+    messages("errmsg_14^D^\nerrmsg_5^D^%s\n");
+    EXPECT_EQ(lx_error_message(14, "f"), "Couldn't access control file f\n");
+    std::string longer(600, 'a');
+    EXPECT_EQ(lx_error_message(5, longer.c_str()), std::string(512, 'a'));
+}
+
+// The terminal is "sh": it runs the command file, whose lines record the
+// file's own text and mode while it runs.
+TEST_F(LnchxRun, TwoLineCommandRunsThroughTheCommandFile)
+{
+    std::string fixed = dir_.file("cmd");
+    std::string planted = dir_.write("target", "keep me");
+    ASSERT_EQ(symlink(planted.c_str(), fixed.c_str()), 0);
+    messages("system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nsystem_exec_file^D^" + fixed + "\n");
+    std::string copy = "cat \"$0\" > " + lx_shell_quote(dir_.file("seen").c_str());
+    std::string mode = "stat -c %a \"$0\" > " + lx_shell_quote(dir_.file("mode").c_str());
+    CommandList command({copy.c_str(), mode.c_str()});
+    lx_run_command(command.head);
+    EXPECT_EQ(g_lx_error_count, 0) << log();
+    EXPECT_EQ(dir_.read("seen"), "#!/bin/sh \n\n" + copy + "\n" + mode + "\n");
+    EXPECT_EQ(dir_.read("mode"), "500\n");
+    EXPECT_EQ(dir_.read("target"), "keep me");
+    // Only the planted link and what the test made are left.
+    EXPECT_EQ(dir_.names(), (std::vector<std::string>{"cmd", "lnch_ms", "lnchx.log", "mode", "seen", "target"}));
+}
+
+TEST_F(LnchxRun, CommandFileInAPathWithQuotesAndBlanks)
+{
+    std::string odd = dir_.make_dir("it's a dir");
+    messages("system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nsystem_exec_file^D^" + odd + "/cmd\n");
+    CommandList command({"exit 0", "exit 5"});
+    lx_run_command(command.head);
+    EXPECT_EQ(g_lx_error_count, 0) << "the first line ends the file";
+    CommandList failing({"true", "exit 5"});
+    lx_run_command(failing.head);
+    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_NE(log().find("(status 5)"), std::string::npos);
+    EXPECT_TRUE(test_files::names_in(odd).empty());
+}
+
+TEST_F(LnchxRun, CommandFileThatCannotBeMadeIsError23AndNothingRuns)
+{
+    messages("system_xterminal^D^sh\nsystem_exec_file^D^" + dir_.file("missing/cmd") + "\n");
+    std::string marker = "touch " + lx_shell_quote(dir_.file("ran").c_str());
+    CommandList command({marker.c_str(), "true"});
+    EXPECT_EQ(lx_run_command_script(command.head), 0);
+    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_NE(log().find("Couldn't open command file " + dir_.file("missing/cmd") + ".\n"), std::string::npos);
+    EXPECT_EQ(dir_.read("ran"), "<missing>");
+}
+
+TEST_F(LnchxRun, TerminalLineOver1023IsRefused)
+{
+    // Both settings within 255, the quoted path long through quotes.
+    std::string base = dir_.make_dir(std::string(100, '\''));
+    messages("system_xterminal^D^sh" + std::string(250, ' ') + "#\nsystem_exec_file^D^" + base + "/" +
+             std::string(100, '\'') + "\n");
+    std::string marker = "touch " + lx_shell_quote(dir_.file("ran").c_str());
+    CommandList command({marker.c_str(), "true"});
+    EXPECT_EQ(lx_run_command_script(command.head), 0);
+    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_EQ(dir_.read("ran"), "<missing>");
+    EXPECT_TRUE(test_files::names_in(base).empty()) << "the command file was left behind";
+}
+
+// ---- Settings and geometry ----
+
+TEST(LnchxGeometry, DefaultsAndLimits)
+{
+    struct Case {
+        const char *value;
+        int width, height, x, y;
+    } cases[] = {
+        {nullptr, 540, 650, 1, 1},          {"300,200,0,0", 500, 400, 1, 1}, {"800,700,20,30", 800, 700, 20, 30},
+        {"900x800+5+6", 900, 800, 5, 6},    {"600", 600, 650, 1, 1},         {"", 540, 650, 1, 1},
+    };
+    for (const Case &c : cases) {
+        LxGeometry g = lx_parse_geometry(c.value);
+        EXPECT_EQ(g.width, c.width) << (c.value ? c.value : "null");
+        EXPECT_EQ(g.height, c.height);
+        EXPECT_EQ(g.x, c.x);
+        EXPECT_EQ(g.y, c.y);
+    }
+}
+
+TEST_F(LnchxRun, FileNamesBelowTheRootAndTheirChecks)
+{
+    lx_find_root("/opt/x/bin/lnchx", "/opt/x");
+    EXPECT_STREQ(g_lx_root_path, "/opt/x/");
+    lx_set_file_names(g_lx_root_path, nullptr, nullptr);
+    EXPECT_STREQ(g_lx_root_dir, "/opt/x");
+    EXPECT_STREQ(g_lx_message_file, "/opt/x/msg/lnch_ms");
+    EXPECT_STREQ(g_lx_search_table_file, "/opt/x/system/lnch_vs");
+    EXPECT_EQ(g_lx_error_count, 2) << log();
+    EXPECT_NE(log().find("Couldn't access root directory /opt/x,\n"), std::string::npos);
+    EXPECT_NE(log().find("Couldn't access message file /opt/x/msg/lnch_ms\n"), std::string::npos);
+}
+
+TEST_F(LnchxRun, SearchTablePrecedence)
+{
+    std::string root = dir_.path() + "/";
+    messages("volume_search_file^D^/from/messages\n");
+    lx_set_file_names(root.c_str(), "", "");
+    lx_read_settings();
+    EXPECT_STREQ(g_lx_search_table_file, "/from/messages");
+    EXPECT_EQ(g_lx_error_count, 1) << "no msg/lnch_ms below the root";
+    lx_set_file_names(root.c_str(), dir_.file("lnch_ms/").c_str(), "/from/option/");
+    lx_read_settings();
+    EXPECT_STREQ(g_lx_search_table_file, "/from/option");
+    EXPECT_EQ(std::string(g_lx_message_file), dir_.file("lnch_ms"));
+    EXPECT_EQ(g_lx_error_count, 1) << log();
+    msg_free_texts();
+    messages("volume_search_file^D^\n");
+    lx_set_file_names(root.c_str(), nullptr, nullptr);
+    lx_read_settings();
+    EXPECT_EQ(std::string(g_lx_search_table_file), dir_.path() + "/system/lnch_vs");
+}
+
+}  // namespace

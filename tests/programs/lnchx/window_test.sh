@@ -1,0 +1,210 @@
+#!/bin/sh
+# lnchx under a private Xvfb with real clicks: the start-up failures that
+# need a display, the page of buttons and its gaps, commands through the
+# shell and through the command file, the error box, the submenu switch,
+# and the statuses of QUIT, the quit entry and the reread entry.
+set -u
+: "${LNCHX:?path of the lnchx program}"
+. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+
+shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
+mkdir -p "$shots"
+root="$WORK/app"
+mkdir -p "$root/bin" "$root/msg" "$root/system" "$root/menus" "$root/tmp" "$WORK/run"
+cp "$LNCHX" "$root/bin/lnchx"
+log="$root/tmp/lnchx.log"
+
+# The command file's fixed name is a planted link: it must stay untouched.
+echo "keep me" > "$WORK/target"
+ln -s "$WORK/target" "$WORK/run/cmd"
+
+cat > "$root/msg/lnch_ms" <<EOF
+system_shell^D^#!/bin/sh
+system_xterminal^D^sh
+system_exec_file^D^$WORK/run/cmd
+errmsg_22^D^Exit status %s, 100% sure
+help1^D^Help text
+EOF
+printf '<TORVIK-ROOT>/menus/\n' > "$root/system/lnch_vs"
+cat > "$root/menus/main_cnx" <<'EOF'
+Main^D^Touch marker
+<execute>
+touch <TORVIK-ROOT>/marker
+
+Main^D^Exit three
+<execute>
+exit 3
+
+Main^D^
+<null>
+Main^D^Two lines
+<execute>
+cat "$0" > "$(dirname "$0")/seen"
+stat -c %a "$0" > "$(dirname "$0")/mode"
+
+Main^D^Tools
+<menu>
+Tools
+Main^D^Reread
+<reread>
+Main^D^Leave
+<quit>
+EOF
+cat > "$root/menus/tools_cnx" <<'EOF'
+Tools^D^Back
+<menu>
+Main
+EOF
+
+# start_lnchx ARGS...: runs lnchx in the background (its id in SCENE_PID,
+# which the shared clean-up stops).
+start_lnchx() {
+    "$root/bin/lnchx" "$@" > "$WORK/lnchx.out" 2>&1 &
+    SCENE_PID=$!
+}
+
+# finish_lnchx EXPECTED: waits for lnchx to end with that status.
+finish_lnchx() {
+    status=0
+    wait "$SCENE_PID" || status=$?
+    SCENE_PID=
+    [ "$status" -eq "$1" ] || fail "lnchx ended with $status, expected $1: $(cat "$WORK/lnchx.out")"
+}
+
+visible_named() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+is_visible() {
+    [ -n "$(visible_named "$1")" ]
+}
+is_hidden() {
+    [ -z "$(visible_named "$1")" ]
+}
+click_named() {
+    wait_for is_visible "$1" || fail "no visible button \"$1\""
+    xdotool mousemove --window "$(visible_named "$1")" 5 5 click 1
+}
+log_has() {
+    grep -qF "$1" "$log"
+}
+shoot() {
+    import -window "$1" "$shots/$2.png" 2>/dev/null || fail "no screenshot $2"
+}
+
+main_window() {
+    xdotool search --name "^TORVIK Application Manager" | head -n 1
+}
+
+# start_sized GEOMETRY EXPECTED: lnchx with "-G GEOMETRY"; its main window
+# must lie at EXPECTED ("x y width height").
+start_sized() {
+    start_lnchx -G "$1"
+    wait_for is_visible "Leave" || fail "no page with -G $1"
+    main=$(main_window)
+    [ "$(geometry_of "$main")" = "$2" ] || fail "-G $1 gave $(geometry_of "$main")"
+}
+
+# box_from ENTRY LOGGED SHOT: the entry shows the error box and logs LOGGED;
+# the box is kept as SHOT.png, then OK closes it.
+box_from() {
+    click_named "$1"
+    wait_for is_visible "ABORT" || fail "no error box for $1"
+    shoot "$(main_window)" "$3"
+    log_has "$2" || fail "not in the log: $2: $(cat "$log")"
+    click_named "OK"
+    wait_for is_hidden ABORT || fail "OK left the box for $1 shown"
+}
+
+start_xvfb
+
+# A missing message file: its message, status 1.
+start_lnchx -M "$WORK/no_such_ms"
+finish_lnchx 1
+grep -qxF "Unable to load message file: $WORK/no_such_ms" "$WORK/lnchx.out" || fail "no message-file message"
+log_has "Couldn't access message file $WORK/no_such_ms" || fail "error 2 not in the log"
+
+# A missing search table: error 8 in the log, status 1.
+start_lnchx -V "$WORK/no_such_vs"
+finish_lnchx 1
+log_has "lnchx error 8: Couldn't open directory search table $WORK/no_such_vs" || fail "error 8 not in the log"
+
+# No menu defined: a message on standard output and in the log, status 1.
+mkdir -p "$WORK/empty"
+printf '%s/empty/\n' "$WORK" > "$WORK/empty_vs"
+start_lnchx -V "$WORK/empty_vs"
+finish_lnchx 1
+grep -q "^No menu defined" "$WORK/lnchx.out" || fail "no message without menus: $(cat "$WORK/lnchx.out")"
+log_has "No menu defined" || fail "no-menu message not in the log"
+
+# The page of buttons, found by the title and the buttons' names.
+start_lnchx
+wait_for is_visible "Touch marker" || fail "no page of buttons"
+main=$(main_window)
+[ -n "$main" ] || fail "no window titled TORVIK Application Manager"
+shoot "$main" main_menu
+set -- $(geometry_of "$(visible_named "Touch marker")")
+x1=$1 y1=$2 h1=$4
+set -- $(geometry_of "$(visible_named "Exit three")")
+x2=$1 y2=$2 h2=$4
+set -- $(geometry_of "$(visible_named "Two lines")")
+x3=$1 y3=$2
+[ "$x1" = 35 ] && [ "$x2" = 35 ] && [ "$x3" = 35 ] || fail "buttons not at x 35: $x1 $x2 $x3"
+[ "$y1" = 15 ] || fail "first button at y $y1"
+[ "$y2" -eq $((y1 + h1 + 5)) ] || fail "second button at $y2, first at $y1 + $h1"
+[ "$y3" -eq $((y2 + h2 + 20)) ] || fail "button after the spacer at $y3, previous at $y2 + $h2"
+
+# A one-line command through the shell.
+click_named "Touch marker"
+wait_for test -f "$root/marker" || fail "marker not touched"
+
+# Two lines through the command file: the shell line, an empty line, the
+# lines; mode 0500 while it runs; gone afterwards; the link untouched.
+click_named "Two lines"
+wait_for test -s "$WORK/run/mode" || fail "command file did not run"
+printf '#!/bin/sh \n\ncat "$0" > "$(dirname "$0")/seen"\nstat -c %%a "$0" > "$(dirname "$0")/mode"\n' > "$WORK/expected"
+cmp -s "$WORK/run/seen" "$WORK/expected" || { fail "command file text"; diff "$WORK/expected" "$WORK/run/seen"; }
+[ "$(cat "$WORK/run/mode")" = 500 ] || fail "command file mode $(cat "$WORK/run/mode")"
+[ "$(ls "$WORK/run" | tr '\n' ' ')" = "cmd mode seen " ] || fail "left in the run directory: $(ls "$WORK/run")"
+[ "$(cat "$WORK/target")" = "keep me" ] || fail "planted link followed"
+
+# The submenu switches the page and back.
+click_named "Tools"
+wait_for is_visible "Back" || fail "Tools page not shown"
+is_visible "Touch marker" && fail "main page still shown on the Tools page"
+shoot "$main" tools_menu
+click_named "Back"
+wait_for is_visible "Touch marker" || fail "main page not shown again"
+is_visible "Back" && fail "Tools page still shown"
+
+# Exit 3: the error box with the override, its "%" kept; counted. The
+# quit entry after a counted error ends with 2.
+box_from "Exit three" "lnchx error 22: Exit status 3, 100% sure" error_box
+click_named "Leave"
+finish_lnchx 2
+
+# Without "help1" HELP shows the built-in text, which is not counted; the
+# reread entry shows error 21, not counted either: the quit entry then ends
+# with 0.
+grep -v '^help1' "$root/msg/lnch_ms" > "$WORK/lnch_ms" && cp "$WORK/lnch_ms" "$root/msg/lnch_ms"
+start_sized 800,700,20,30 "20 30 800 700"
+click_named " HELP "
+wait_for is_visible "OK" || fail "no help box"
+shoot "$(main_window)" help_box
+click_named "OK"
+wait_for is_hidden "OK" || fail "OK left the help box shown"
+box_from "Reread" "lnchx error 21: Reconfigure is not implemented!" reread_box
+click_named "Leave"
+finish_lnchx 0
+
+# QUIT ends with 0 whatever the error count.
+start_sized 300,200,0,0 "1 1 500 400"
+box_from "Exit three" "lnchx error 22:" quit_after_error
+click_named " QUIT "
+finish_lnchx 0
+
+# So does ABORT in the error box.
+start_lnchx
+click_named "Exit three"
+click_named "ABORT"
+finish_lnchx 0
+echo "ok"
