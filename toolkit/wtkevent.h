@@ -2,15 +2,7 @@
 // main loop, input restriction of pop-up boxes and modal boxes.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include "toolkit/wtkint.h"
-
-struct WtkModalRequest {
-    int box;
-    int hide_after;
-    int *pressed;  // the chosen button's window
-};
 
 // One element of the focus ring, a circular list.
 struct WtkFocusNode {
@@ -19,7 +11,6 @@ struct WtkFocusNode {
     WtkFocusNode *previous;
 };
 
-typedef int (*WtkTimerFn)(int argument);
 typedef void (*WtkExposeHook)(int value);
 
 extern int g_wtk_main_loop_running;
@@ -34,29 +25,12 @@ extern int g_wtk_expose_hook_value;
 enum : Window { WTK_NO_WINDOW = static_cast<Window>(-1) };
 enum { WTK_PRESSED_STACK = 5 };
 
-// ---- Callbacks, activation, show and hide ----
-
-// Appends fn(data); a sixth is refused with a message on standard output.
-void wtk_add_callback(Window window, WtkCallback fn, void *data);
-// Removes the callback at a 1-based position.
-void wtk_remove_callback(Window window, int position);
-// The result of the button's last callback, its index without any; 0 for -1.
-int wtk_button_activate(int index);
-int wtk_show(int *window);
-int wtk_hide(int *window);
-int wtk_center_popup(int *window);
-
 // ---- The loops ----
 
-// Never returns.
-[[noreturn]] void wtk_main_loop(void);
 // The loop's start: marks it running, maps the main window, sets borders.
 void wtk_main_loop_start(void);
 // Handles one event as the main loop does.
 void wtk_main_dispatch(XEvent *event);
-// The pressed button's activation result; -1 on Escape or another mouse
-// button (without hide after); 0 before the main loop runs or for no box.
-int wtk_run_modal(WtkModalRequest request);
 // Removes pending exposures (and configure notifications in mode 0); stops
 // at a key or button press, or in mode 1 at a configure notification. The
 // number of events removed.
@@ -83,26 +57,15 @@ void wtk_window_list_add(Window window);
 void wtk_window_list_remove(Window window);
 int wtk_window_list_count(void);
 Window wtk_window_list_at(int position);
-void wtk_set_highlight_colour(unsigned long pixel);
 // Moves to the ring entry after (0) or before (1) the hover window's.
 void wtk_focus_step(int direction);
 
-// ---- Timer and the waits no program uses ----
+// ---- Timer and the last event ----
 
-void wtk_set_timer(int milliseconds, WtkTimerFn fn, int argument);
 // Runs the timer's function when its interval has passed.
 void wtk_timer_check(void);
-int wtk_wait_action(Window *window, int position[2]);
-int wtk_poll_event(long mask, Window *window, int *type, int *x, int *y, int *detail);
-int wtk_wait_click(Window *window, int root_position[2]);
-int wtk_discard_window_events(Window window, long mask);
-int wtk_discard_all_events(void);
-void wtk_copy_last_event(XEvent *buffer);
 // Remembers the event the loops took last.
 void wtk_note_event(const XEvent *event);
-void wtk_set_skip_foreign(int flag);
-void wtk_set_activate_char(int character);
-void wtk_set_button_filter(Window window, long mask, int value);
 
 // Buttons on the pressed stack (0 between activations).
 int wtk_pressed_stack_count(void);

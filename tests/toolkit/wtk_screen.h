@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/tools/xvfb.h"
-#include "toolkit/wtk.h"
+#include "tests/toolkit/wtk_internal.h"
 
 #include <X11/keysym.h>
 

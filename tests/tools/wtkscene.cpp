@@ -15,7 +15,7 @@
 #include <string>
 
 #include "tests/tools/wtk_main_args.h"
-#include "toolkit/wtk.h"
+#include "tests/toolkit/wtk_internal.h"
 
 namespace {
 

@@ -268,7 +268,7 @@ int wtk_run_modal(WtkModalRequest request)
 {
     if (!g_wtk_main_loop_running)
         return 0;
-    Window box = static_cast<Window>(static_cast<unsigned int>(request.box));
+    Window box = wtk_window_of(request.box);
     if (wtk_dialog_buttons_load(box) < 0)
         return 0;
     if (request.hide_after) {
