@@ -145,7 +145,13 @@ extern WtkObject *g_wtk_objects;
 extern int g_wtk_object_count;
 extern int g_wtk_object_capacity;
 
+#ifdef WTK_OBJECTS_STEP_ONE
+// A build that grows the table one record at a time, so that every record
+// address held across the creation of another object is a sanitizer report.
+enum { WTK_OBJECTS_STEP = 1 };
+#else
 enum { WTK_OBJECTS_STEP = 900 };
+#endif
 
 // The pending attributes of the next object.
 struct WtkArgRecord {
