@@ -217,15 +217,17 @@ static void paint_box(Window box, int text_width, const char *message, long text
     int index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0)
         return;
+    int y = wtk_box_separator_y(g_wtk_objects[index]) + g_wtk_line_height / 2;
     if (g_wtk_defer_drawing) {
-        // Nothing is painted, but the box takes the message.
+        // Nothing is painted, but the box takes the message and its buttons
+        // their places along the bottom.
         if (text_width >= 0)
             wtk_text_store(box, {message_x(index, text_width), 2 * g_wtk_line_height, const_cast<char *>(message)});
+        wtk_place_children(box, y);
         return;
     }
     wtk_x_clear_window(box);
     wtk_draw_frame(index);
-    int y = wtk_box_separator_y(g_wtk_objects[index]) + g_wtk_line_height / 2;
     wtk_distribute_children(box, y);
     index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0)

@@ -71,8 +71,9 @@ typedef void (*WtkSaveUnderHook)(void);
 
 // Runs the handler of the event's type; 0 when the table has none.
 int wtk_event_handle(XEvent *event, WtkLoop *loop);
-// Tab steps the focus ring, F1 repaints the window list (with emulated
-// backing store), Shift reverses the loop's Tab direction: 1 when the key
+// Tab steps the focus ring, plain F1 repaints the window list (with emulated
+// backing store; F1 with a modifier is a key like any other), Shift
+// reverses the loop's Tab direction: 1 when the key
 // was one of these and is consumed. The key's character goes to *character.
 int wtk_loop_key(XEvent *event, WtkLoop *loop, char *character);
 // The steps after an exposure, as above.

@@ -83,7 +83,8 @@ int wtk_loop_key(XEvent *event, WtkLoop *loop, char *character)
         wtk_focus_step(loop->tab_direction);
         return 1;
     }
-    if (g_wtk_emulate_backing_store && keysym == XK_F1) {
+    bool modified = (event->xkey.state & (ShiftMask | ControlMask | Mod1Mask)) != 0;
+    if (g_wtk_emulate_backing_store && keysym == XK_F1 && !modified) {
         wtk_repaint_all();
         return 1;
     }
@@ -218,11 +219,11 @@ static void on_leave(XEvent *event, WtkLoop *)
         wtk_draw_button(index);
 }
 
+// The main window's configure notification is no user input: it passes an
+// input restriction.
 static void on_configure(XEvent *event, WtkLoop *)
 {
-    if (g_wtk_object_count == 0 || event->xconfigure.window != g_wtk_objects[0].window)
-        return;
-    if (passes_restriction(g_wtk_objects[0].window, ConfigureNotify))
+    if (g_wtk_object_count > 0 && event->xconfigure.window == g_wtk_objects[0].window)
         main_window_configured(event->xconfigure);
 }
 
