@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "toolkit/wtk.h"
+#include "tests/toolkit/wtk_internal.h"
 
 namespace {
 

@@ -85,10 +85,10 @@ int clist_is_valid(const void *p)
 int clist_create(CList **var, CListReleaseFn release, CListShareFn share)
 {
     if (var == nullptr || *var != nullptr)
-        return -1;
+        return CLIST_REFUSED;
     CList *list = static_cast<CList *>(std::calloc(1, sizeof(CList)));
     if (list == nullptr)
-        return -1;
+        return CLIST_REFUSED;
     list->magic = CLIST_MAGIC;
     list->refs = 1;
     list->share = share;
@@ -100,7 +100,7 @@ int clist_create(CList **var, CListReleaseFn release, CListShareFn share)
 int clist_release(CList **var)
 {
     if (var == nullptr || !clist_is_valid(*var))
-        return -2;
+        return CLIST_NOT_A_LIST;
     CList *list = *var;
     *var = nullptr;
     if (--list->refs > 0)
@@ -114,9 +114,9 @@ int clist_release(CList **var)
 int clist_share(CList *list, CList **var)
 {
     if (!clist_is_valid(list))
-        return -2;
+        return CLIST_NOT_A_LIST;
     if (var == nullptr || *var != nullptr)
-        return -1;
+        return CLIST_REFUSED;
     list->refs++;
     *var = list;
     return 0;
@@ -125,10 +125,10 @@ int clist_share(CList *list, CList **var)
 int clist_append(CList *list, void *value)
 {
     if (!clist_is_valid(list))
-        return -2;
+        return CLIST_NOT_A_LIST;
     CListNode *node = new_node();
     if (node == nullptr)
-        return -1;
+        return CLIST_REFUSED;
     list->share(value, &node->value);
     CListNode *old_last = list->first != nullptr ? list->first->prev : nullptr;
     link_before(list, node, list->first);
@@ -140,7 +140,7 @@ int clist_append(CList *list, void *value)
 int clist_count(CList *list)
 {
     if (!clist_is_valid(list))
-        return -2;
+        return CLIST_NOT_A_LIST;
     return list->count;
 }
 
@@ -163,11 +163,11 @@ int clist_seek(CList *list, void *value)
 int clist_next(CList *list, void **var)
 {
     if (!clist_is_valid(list))
-        return -2;
+        return CLIST_NOT_A_LIST;
     if (var == nullptr)
-        return -1;
+        return CLIST_REFUSED;
     if (*var != nullptr && !clist_seek(list, *var))
-        return -12;
+        return CLIST_NOT_IN_LIST;
     if (list->first == nullptr)
         return 0;
     if (*var == nullptr) {
@@ -187,11 +187,11 @@ int clist_next(CList *list, void **var)
 int clist_prev(CList *list, void **var)
 {
     if (!clist_is_valid(list))
-        return -2;
+        return CLIST_NOT_A_LIST;
     if (var == nullptr)
-        return -1;
+        return CLIST_REFUSED;
     if (*var != nullptr && !clist_seek(list, *var))
-        return -12;
+        return CLIST_NOT_IN_LIST;
     if (list->first == nullptr)
         return 0;
     if (*var == nullptr) {
@@ -215,11 +215,11 @@ int clist_prev(CList *list, void **var)
 int clist_remove(CList *list, void **var, int backwards)
 {
     if (!clist_is_valid(list))
-        return -2;
+        return CLIST_NOT_A_LIST;
     if (var == nullptr)
-        return -1;
+        return CLIST_REFUSED;
     if (!clist_seek(list, *var))
-        return -12;
+        return CLIST_NOT_IN_LIST;
     list->release(var);
     *var = nullptr;
     CListNode *gone = current_node(list);
@@ -261,13 +261,13 @@ int clist_remove(CList *list, void **var, int backwards)
 int clist_insert(CList *list, void *ref_value, void *value, int before)
 {
     if (!clist_is_valid(list))
-        return -2;
+        return CLIST_NOT_A_LIST;
     CListNode *node = new_node();
     if (node == nullptr)
-        return -1;
+        return CLIST_REFUSED;
     if (!clist_seek(list, ref_value)) {
         std::free(node);
-        return -12;
+        return CLIST_NOT_IN_LIST;
     }
     CListNode *ref = current_node(list);
     list->share(value, &node->value);
@@ -296,14 +296,14 @@ void clist_sort_values(void **values, int n, CListCompareFn compare)
 int clist_sort(CList *list, CListCompareFn compare)
 {
     if (!clist_is_valid(list))
-        return -2;
+        return CLIST_NOT_A_LIST;
     int n = list->count;
     if (n < 2)
         return 0;
     std::size_t room = (static_cast<std::size_t>(n) + CLIST_SORT_BLOCK - 1) / CLIST_SORT_BLOCK * CLIST_SORT_BLOCK;
     void **heap = static_cast<void **>(std::malloc(room * sizeof(void *)));
     if (heap == nullptr)
-        return -1;
+        return CLIST_REFUSED;
     CListNode *node = list->first;
     for (int i = 0; i < n; i++, node = node->next)
         heap[i] = node->value;
@@ -318,9 +318,9 @@ int clist_sort(CList *list, CListCompareFn compare)
 int clist_set_current(CList *list, void *value, void **out)
 {
     if (!clist_is_valid(list))
-        return -2;
+        return CLIST_NOT_A_LIST;
     if (list->first == nullptr || out == nullptr || *out != nullptr)
-        return -1;
+        return CLIST_REFUSED;
     // The caller's reference first, so that value survives the release of
     // the slot when it is the value held there.
     list->share(value, out);

@@ -34,8 +34,13 @@ struct CList {
     int count;
 };
 
-// Result codes: 0 success, -1 out of memory or occupied variable, -2 not a
-// live list, -12 value not in the list.
+// Result codes.
+enum {
+    CLIST_OK = 0,
+    CLIST_REFUSED = -1,       // memory exhausted, or the variable is occupied or missing
+    CLIST_NOT_A_LIST = -2,    // no live list
+    CLIST_NOT_IN_LIST = -12,  // the value is not in the list
+};
 
 // *var must be NULL: a new empty list is stored there. -1 when *var is
 // occupied (nothing is freed) or memory is exhausted.

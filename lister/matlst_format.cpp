@@ -227,7 +227,7 @@ void ml_parse_format(char *error)
     for (int n = 1;; n++) {
         char line[ML_TEXT_SIZE];
         int status = 0;
-        if (msg_get_line(g_format_key, n, &status, line, sizeof line) == 107) {
+        if (msg_get_line(g_format_key, n, &status, line, sizeof line) == MSG_KEY_ABSENT) {
             // No such format: nothing can be listed.
             pdx_report("M0300", g_msg_file, "");
             *error = 1;

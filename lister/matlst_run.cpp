@@ -25,7 +25,7 @@ bool read_keyword(const Keyword &keyword)
 {
     char line[ML_TEXT_SIZE];
     int status = 0;
-    if (msg_get_line(keyword.key, 1, &status, line, sizeof line) == 107) {
+    if (msg_get_line(keyword.key, 1, &status, line, sizeof line) == MSG_KEY_ABSENT) {
         pdx_report("M0300", g_msg_file, "");
         return false;
     }

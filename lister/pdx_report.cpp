@@ -143,7 +143,7 @@ void report(const char *key, const char *arg1, const char *arg2, const char *ask
     char line[PDX_LINE_SIZE];
     for (int n = 1;; n++) {
         int status = 0;
-        if (msg_get_line(key, n, &status, line, sizeof line) == 107) {
+        if (msg_get_line(key, n, &status, line, sizeof line) == MSG_KEY_ABSENT) {
             if (asked != nullptr)
                 show_fixed_line(asked, asked_fault == KEY_MISSING);
             else if (std::strcmp(key, k_missing_key_report) == 0)

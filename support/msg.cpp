@@ -234,7 +234,7 @@ int msg_get_line(const char *key, int n, int *status, char *dst, std::size_t cap
     const char *text = msg_find_text(key);
     if (text == nullptr) {
         *status = 1;
-        return 107;
+        return MSG_KEY_ABSENT;
     }
     // A line feed at the very end does not start another line.
     const char *start = text;

@@ -48,11 +48,14 @@ char *msg_get_text(const char *key);
 char *msg_get_text2(const char *key);
 char *msg_get_keyed(const char *key, BintreeNode *header, BintreeNode *sentinel);
 
+// The result of msg_get_line for a key that no text has.
+enum { MSG_KEY_ABSENT = 107 };
+
 // Line n (n < 2: the first) of the key's text in the message table, without
 // its line break, into dst of the given capacity; a longer line is cut to
 // fit and the overflow is reported with the caller's place. Result 0 with
 // status 0, or 1 for the last line, or -1 (dst untouched) when the text has
-// fewer lines; result 107 with status 1 when the key is absent.
+// fewer lines; result MSG_KEY_ABSENT with status 1 when the key is absent.
 int msg_get_line(const char *key, int n, int *status, char *dst, std::size_t capacity,
                  const char *file = __builtin_FILE(), int line = __builtin_LINE());
 

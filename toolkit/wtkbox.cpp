@@ -1,6 +1,5 @@
 // Message boxes: a hidden container with a row of push buttons and an input
 // filter, shown modally with a message above the buttons.
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -18,16 +17,6 @@
 #include "toolkit/wtkpalette.h"
 
 enum { MAX_BOX_BUTTONS = 4 };
-
-static Window window_of(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
-static void *data_of(Window window)
-{
-    return reinterpret_cast<void *>(static_cast<std::uintptr_t>(window));
-}
 
 int wtk_box_separator_y(const WtkObject &box)
 {
@@ -63,12 +52,12 @@ void wtk_box_add_callbacks(int window, int count, const WtkCallback *fns, void *
     if (window < 0)
         return;
     for (int c = 0; c < count && c < WTK_MAX_CALLBACKS; c++)
-        wtk_add_callback(window_of(window), fns[c], data[c]);
+        wtk_add_callback(wtk_window_of(window), fns[c], data[c]);
 }
 
 int wtk_separator_callback(void *data)
 {
-    Window window = static_cast<Window>(reinterpret_cast<std::uintptr_t>(data));
+    Window window = wtk_window_of_data(data);
     int index = wtk_find_object(window, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0)
         return 0;
@@ -97,7 +86,7 @@ static void measure_button(int window, const char *label, ButtonRow &row)
     int length = label != nullptr ? static_cast<int>(std::strlen(label)) : 0;
     if (length > row.longest)
         row.longest = length;
-    int index = wtk_find_object(window_of(window), WTK_CLASS_BUTTON, nullptr);
+    int index = wtk_find_object(wtk_window_of(window), WTK_CLASS_BUTTON, nullptr);
     if (index < 0 || g_wtk_objects[index].content != WTK_CONTENT_BITMAP)
         return;
     const WtkBitmap *bitmap = wtk_bitmap_row(g_wtk_objects[index].bitmap);
@@ -153,7 +142,7 @@ int wtk_create_message_box(Window parent, const char *message, int frame_style, 
         specs[i].window = button;
         if (button < 0)
             continue;
-        allowed.push_back(window_of(button));
+        allowed.push_back(wtk_window_of(button));
         buttons.push_back(button);
         wtk_box_add_callbacks(button, specs[i].callback_count, specs[i].callback_fn, specs[i].callback_data);
         measure_button(button, specs[i].label, row);
@@ -168,7 +157,7 @@ int wtk_create_message_box(Window parent, const char *message, int frame_style, 
     g_wtk_defer_drawing = saved_defer;
     wtk_hide(&variable);
     if (g_wtk_emulate_backing_store)
-        wtk_add_callback(box, wtk_separator_callback, data_of(box));
+        wtk_add_callback(box, wtk_separator_callback, wtk_data_of_window(box));
     return variable;
 }
 
@@ -228,15 +217,17 @@ static void paint_box(Window box, int text_width, const char *message, long text
     int index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0)
         return;
+    int y = wtk_box_separator_y(g_wtk_objects[index]) + g_wtk_line_height / 2;
     if (g_wtk_defer_drawing) {
-        // Nothing is painted, but the box takes the message.
+        // Nothing is painted, but the box takes the message and its buttons
+        // their places along the bottom.
         if (text_width >= 0)
             wtk_text_store(box, {message_x(index, text_width), 2 * g_wtk_line_height, const_cast<char *>(message)});
+        wtk_place_children(box, y);
         return;
     }
     wtk_x_clear_window(box);
     wtk_draw_frame(index);
-    int y = wtk_box_separator_y(g_wtk_objects[index]) + g_wtk_line_height / 2;
     wtk_distribute_children(box, y);
     index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0)
@@ -253,7 +244,7 @@ static void paint_box(Window box, int text_width, const char *message, long text
         set_message(index, text_width, message, text_pixel);
     }
     wtk_distribute_children(box, y);
-    wtk_separator_callback(data_of(box));
+    wtk_separator_callback(wtk_data_of_window(box));
     drain_deferred();
 }
 
@@ -266,7 +257,7 @@ void wtk_show_box(WtkShowRequest request)
 {
     if (g_wtk_object_count == 0 || !g_wtk_main_loop_running)
         return;
-    Window box = window_of(request.box);
+    Window box = wtk_window_of(request.box);
     int index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0 || g_wtk_objects[index].container.item_height == 0)
         return;

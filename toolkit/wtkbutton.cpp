@@ -126,7 +126,9 @@ static int label_bitmap(const char *label)
     return row;
 }
 
-int wtk_create_button(Window parent, int kind, const char *label)
+// A button record in the parent container, its label placed; the record's
+// index (its container's in *container), or -1.
+static int new_button_record(Window parent, const char *label, int *container)
 {
     int p = wtk_find_object(parent, WTK_CLASS_CONTAINER, nullptr);
     if (p < 0)
@@ -134,13 +136,49 @@ int wtk_create_button(Window parent, int kind, const char *label)
     int index = wtk_create_object(p, WTK_CLASS_BUTTON, nullptr);
     if (index < 0)
         return -1;
-    WtkObject *o = &g_wtk_objects[index];
-    const int given_width = o->width, given_height = o->height;
-    o->frame_style = g_wtk_style == 0 ? WTK_FRAME_NONE : WTK_FRAME_RAISED;
-    WtkLabel placed = {g_wtk_char_width / 2 + o->bevel, o->bevel + g_wtk_line_height, const_cast<char *>(label)};
+    WtkObject &o = g_wtk_objects[index];
+    o.frame_style = g_wtk_style == 0 ? WTK_FRAME_NONE : WTK_FRAME_RAISED;
+    WtkLabel placed = {g_wtk_char_width / 2 + o.bevel, o.bevel + g_wtk_line_height, const_cast<char *>(label)};
     wtk_set_label(index, &placed);
+    *container = p;
+    return index;
+}
+
+// The sized button's window, its entry in the container and its first
+// painting; the window id or -1.
+static int finish_button(int index, int p, Window parent, int kind, bool follow, bool draw)
+{
+    WtkObject *o = &g_wtk_objects[index];
+    o->button.kind = static_cast<unsigned char>(kind);
+    o->button.container = p;
+    Window window = wtk_create_window(index, parent, o->margin);
+    if (window == 0)
+        return -1;
     o = &g_wtk_objects[index];
+    o->mask[0] |= 1u << WTK_ARG_MARK;
+    wtk_x_set_window_name(window, o->label != nullptr ? o->label->text : nullptr);
+    WtkContainerWords &words = g_wtk_objects[p].container;
+    if (o->width > words.item_width)
+        words.item_width = o->width;
+    if (follow)
+        follow_pane(index);
+    wtk_container_append_child(p, index);
+    g_wtk_objects[p].container.item_height = g_wtk_objects[index].height;
+    wtk_x_set_window_border(window, g_wtk_objects[index].border);
+    if (draw)
+        wtk_draw_button(index);
+    return static_cast<int>(window);
+}
+
+int wtk_create_button(Window parent, int kind, const char *label)
+{
+    int p = -1;
+    int index = new_button_record(parent, label, &p);
+    if (index < 0)
+        return -1;
+    const int given_width = g_wtk_objects[index].width, given_height = g_wtk_objects[index].height;
     int row = label_bitmap(label);
+    WtkObject *o = &g_wtk_objects[index];
     if (row >= 0) {
         o->content = WTK_CONTENT_BITMAP;
         o->bitmap = row;
@@ -153,24 +191,22 @@ int wtk_create_button(Window parent, int kind, const char *label)
         o->width = given_width + frame;
         o->height = given_height + frame;
     }
-    o->button.kind = static_cast<unsigned char>(kind);
-    o->button.container = p;
-    Window window = wtk_create_window(index, parent, o->margin);
-    if (window == 0)
+    return finish_button(index, p, parent, kind, true, !g_wtk_defer_drawing);
+}
+
+int wtk_create_button2(Window parent, int kind, const char *label, int update)
+{
+    int p = -1;
+    int index = new_button_record(parent, label, &p);
+    if (index < 0)
         return -1;
-    o = &g_wtk_objects[index];
-    o->mask[0] |= 1u << WTK_ARG_MARK;
-    wtk_x_set_window_name(window, label);
-    WtkContainerWords &words = g_wtk_objects[p].container;
-    if (o->width > words.item_width)
-        words.item_width = o->width;
-    follow_pane(index);
-    wtk_container_append_child(p, index);
-    g_wtk_objects[p].container.item_height = g_wtk_objects[index].height;
-    wtk_x_set_window_border(window, g_wtk_objects[index].border);
-    if (!g_wtk_defer_drawing)
-        wtk_draw_button(index);
-    return static_cast<int>(window);
+    WtkObject &o = g_wtk_objects[index];
+    int cw = g_wtk_char_width;
+    int length = label != nullptr ? static_cast<int>(std::strlen(label)) : 0;
+    o.width = 2 * o.bevel + length * cw + 2 * (cw / 2);
+    o.height = static_cast<int>(g_wtk_line_spacing * g_wtk_line_height + 2 * o.margin + 2 * o.bevel);
+    bool follow = update && wtk_pane_is_frame(g_wtk_objects[p].container.pane);
+    return finish_button(index, p, parent, kind, follow, true);
 }
 
 static int toggle_button_index(Window button)
@@ -211,7 +247,7 @@ int wtk_release_button(int *variable)
 {
     if (variable == nullptr)
         return -1;
-    Window window = static_cast<Window>(static_cast<unsigned int>(*variable));
+    Window window = wtk_window_of(*variable);
     int index = wtk_find_object(window, WTK_CLASS_BUTTON, nullptr);
     if (index < 0)
         return -1;

@@ -2,33 +2,7 @@
 // of containers, buttons and pane frames, all with the one context.
 #pragma once
 
-#include <X11/Xlib.h>
-
-// WtkFrameStyle.
-enum {
-    WTK_FRAME_NONE = 0,
-    WTK_FRAME_LINE = 1,
-    WTK_FRAME_SUNKEN = 2,
-    WTK_FRAME_RAISED = 3,
-    WTK_FRAME_RAISED_SUNKEN = 4,
-    WTK_FRAME_SUNKEN_RAISED = 5,
-};
-
-// WtkButtonKind.
-enum {
-    WTK_BUTTON_RADIO = 0,
-    WTK_BUTTON_TOGGLE = 1,
-    WTK_BUTTON_PUSH = 2,
-    WTK_BUTTON_CHECK = 3,
-    WTK_BUTTON_TOGGLE2 = 4,
-    WTK_BUTTON_SEPARATOR = 5,
-    WTK_BUTTON_ARROW_UP = 6,
-    WTK_BUTTON_ARROW_DOWN = 7,
-    WTK_BUTTON_ARROW_LEFT = 8,
-    WTK_BUTTON_ARROW_RIGHT = 9,
-    WTK_BUTTON_RADIO_CHECK = 10,
-    WTK_BUTTON_MENU = 77,
-};
+#include "toolkit/wtk.h"
 
 // Colour indices of wtk_fill_object and wtk_draw_button_highlight.
 enum { WTK_COLOUR_FG, WTK_COLOUR_BG, WTK_COLOUR_LIGHT, WTK_COLOUR_DARK, WTK_COLOUR_BORDER };

@@ -7,6 +7,7 @@
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtkint.h"
 #include "toolkit/wtklayout.h"
+#include "toolkit/wtkmenu.h"
 #include "toolkit/wtkosd.h"
 
 int g_wtk_menus_open = 0;
@@ -234,7 +235,7 @@ void wtk_button_toggle(int object)
         g_wtk_menu_title = o.window;
         if (!was_pressed) {
             wtk_draw_bevel(o.window, 0, 0, o.height, o.width, object, WTK_RAISED, 0);
-            g_wtk_menus_open++;
+            wtk_menu_opened();
         }
         o.button.pressed = was_pressed ? 0 : 1;
         return;

@@ -1,5 +1,6 @@
-// Text fields: creation with an optional prompt, the modal edit, and a
-// minimal editing entry that ends at once and runs the field's callbacks.
+// Text fields: creation with an optional prompt, the modal edit, a minimal
+// editing entry that ends at once and runs the field's callbacks, and
+// clearing a field.
 #include "toolkit/wtkedit.h"
 
 #include <cstdlib>
@@ -14,11 +15,6 @@
 #include "toolkit/wtkosd.h"
 
 int g_wtk_edit_no_click = 0;
-
-static Window window_of(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
 
 // The presets of the next field: its mode and allowed characters.
 static void take_presets(WtkObject &o)
@@ -89,7 +85,7 @@ static void create_prompt(Window parent, Window field, const WtkLabel &prompt)
 
 int wtk_edit_create(WtkEditSpec spec)
 {
-    Window parent = window_of(spec.parent);
+    Window parent = wtk_window_of(spec.parent);
     int p = wtk_find_object(parent, WTK_CLASS_CONTAINER, nullptr);
     if (p < 0)
         return -1;
@@ -166,21 +162,22 @@ int wtk_edit_run(int index, XEvent *event, int modal)
     if (index < 0 || index >= g_wtk_object_count)
         return 0;
     wtk_note_event(event);
-    const WtkObject &o = g_wtk_objects[index];
-    int count = o.callback_count;
-    WtkCallback fns[WTK_MAX_CALLBACKS];
-    void *data[WTK_MAX_CALLBACKS];
-    for (int i = 0; i < count; i++) {
-        fns[i] = o.callback_fn[i];
-        data[i] = o.callback_data[i];
+    return wtk_run_callbacks(index, 0, 1);
+}
+
+void wtk_clear_edit(Window window)
+{
+    int index = wtk_find_object(window, WTK_CLASS_FIELD, nullptr);
+    if (index < 0)
+        return;
+    WtkObject &o = g_wtk_objects[index];
+    int b = o.bevel;
+    wtk_x_clear_area(o.window, b, b, o.width - 2 * b, o.height - 2 * b);
+    if (o.label != nullptr) {
+        std::free(o.label->text);
+        o.label->text = nullptr;
     }
-    int result = 0;
-    for (int i = 0; i < count; i++) {
-        if (fns[i] == nullptr)
-            continue;
-        result = fns[i](data[i]);
-        if (result < 0)
-            break;
-    }
-    return result;
+    o.field.text_size = 0;
+    o.field.text_right = 0;
+    o.field.text_bottom = 0;
 }

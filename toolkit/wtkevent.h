@@ -2,15 +2,7 @@
 // main loop, input restriction of pop-up boxes and modal boxes.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include "toolkit/wtkint.h"
-
-struct WtkModalRequest {
-    int box;
-    int hide_after;
-    int *pressed;  // the chosen button's window
-};
 
 // One element of the focus ring, a circular list.
 struct WtkFocusNode {
@@ -19,7 +11,6 @@ struct WtkFocusNode {
     WtkFocusNode *previous;
 };
 
-typedef int (*WtkTimerFn)(int argument);
 typedef void (*WtkExposeHook)(int value);
 
 extern int g_wtk_main_loop_running;
@@ -34,29 +25,76 @@ extern int g_wtk_expose_hook_value;
 enum : Window { WTK_NO_WINDOW = static_cast<Window>(-1) };
 enum { WTK_PRESSED_STACK = 5 };
 
-// ---- Callbacks, activation, show and hide ----
+// ---- The event-handler table (wtkevent_loop, registrations in wtkevent_table) ----
+//
+// Every loop reads its own events and hands each one it shares with the
+// main loop to wtk_event_handle(event, &loop), which calls the handler of
+// the event's type from one table: key press, button press and release,
+// enter, leave, configure notify, expose and mapping notify. The main loop
+// hands over every event; wtk_run_modal its exposures and mapping changes,
+// and each key first to wtk_loop_key (Tab, F1, Shift). A nested loop (text
+// editing, scroll-bar tracking, menus) does the same with a WtkLoop of its
+// own, which holds that loop's Tab direction and repaint rule.
+//
+// A widget family never appears in a loop; it registers instead:
+//   wtk_event_claim_window(window, handler)
+//     A button press on the object whose own window this is goes to
+//     handler(event, index) once the input restriction lets it pass; every
+//     event the main loop takes on a window of no object goes to
+//     handler(event, -1). wtk_event_release_window ends the claim;
+//     freeing the object's record does it too.
+//   wtk_event_add_press_filter(filter)
+//     filter(event, index, object_class) sees each button press the main
+//     loop would handle itself (index -1: a window of no object) before it
+//     does; a result of 1 means the filter took the press.
+//
+// Exposure: every loop ends an Expose with wtk_exposure_tail(repaint):
+// the repaint, the save-under hook (wtk_event_set_save_under_hook, one
+// hook, for the areas under pull-down menus), the program's expose hook
+// (wtk_set_expose_hook), flush, sync and a drain of the exposures behind.
 
-// Appends fn(data); a sixth is refused with a message on standard output.
-void wtk_add_callback(Window window, WtkCallback fn, void *data);
-// Removes the callback at a 1-based position.
-void wtk_remove_callback(Window window, int position);
-// The result of the button's last callback, its index without any; 0 for -1.
-int wtk_button_activate(int index);
-int wtk_show(int *window);
-int wtk_hide(int *window);
-int wtk_center_popup(int *window);
+// What an Expose repaints: by drawing style (style 0 the window list,
+// styles 1 and 2 its last window), or the whole window list.
+enum { WTK_REPAINT_BY_STYLE = 0, WTK_REPAINT_LIST = 1 };
+
+// The state a loop keeps of its own.
+struct WtkLoop {
+    int tab_direction;      // 0 forward, 1 backward
+    int repaint;            // WTK_REPAINT_*
+    int always_repaint;     // 1: exposures repaint without emulated backing store too
+};
+
+typedef void (*WtkEventHandler)(XEvent *event, WtkLoop *loop);
+typedef void (*WtkWindowHandler)(XEvent *event, int index);
+typedef int (*WtkPressFilter)(XEvent *event, int index, int object_class);
+typedef void (*WtkSaveUnderHook)(void);
+
+// Runs the handler of the event's type; 0 when the table has none.
+int wtk_event_handle(XEvent *event, WtkLoop *loop);
+// Tab steps the focus ring, plain F1 repaints the window list (with emulated
+// backing store; F1 with a modifier is a key like any other), Shift
+// reverses the loop's Tab direction: 1 when the key
+// was one of these and is consumed. The key's character goes to *character.
+int wtk_loop_key(XEvent *event, WtkLoop *loop, char *character);
+// The steps after an exposure, as above.
+void wtk_exposure_tail(int repaint);
+
+void wtk_event_claim_window(Window window, WtkWindowHandler handler);
+void wtk_event_release_window(Window window);
+// The claim on the window, NULL when none.
+WtkWindowHandler wtk_event_claim_of(Window window);
+// A filter is added once, however often it is registered.
+void wtk_event_add_press_filter(WtkPressFilter filter);
+// 1 when a registered filter took the press.
+int wtk_event_filter_press(XEvent *event, int index, int object_class);
+void wtk_event_set_save_under_hook(WtkSaveUnderHook hook);
 
 // ---- The loops ----
 
-// Never returns.
-[[noreturn]] void wtk_main_loop(void);
 // The loop's start: marks it running, maps the main window, sets borders.
 void wtk_main_loop_start(void);
 // Handles one event as the main loop does.
 void wtk_main_dispatch(XEvent *event);
-// The pressed button's activation result; -1 on Escape or another mouse
-// button (without hide after); 0 before the main loop runs or for no box.
-int wtk_run_modal(WtkModalRequest request);
 // Removes pending exposures (and configure notifications in mode 0); stops
 // at a key or button press, or in mode 1 at a configure notification. The
 // number of events removed.
@@ -83,26 +121,15 @@ void wtk_window_list_add(Window window);
 void wtk_window_list_remove(Window window);
 int wtk_window_list_count(void);
 Window wtk_window_list_at(int position);
-void wtk_set_highlight_colour(unsigned long pixel);
 // Moves to the ring entry after (0) or before (1) the hover window's.
 void wtk_focus_step(int direction);
 
-// ---- Timer and the waits no program uses ----
+// ---- Timer and the last event ----
 
-void wtk_set_timer(int milliseconds, WtkTimerFn fn, int argument);
 // Runs the timer's function when its interval has passed.
 void wtk_timer_check(void);
-int wtk_wait_action(Window *window, int position[2]);
-int wtk_poll_event(long mask, Window *window, int *type, int *x, int *y, int *detail);
-int wtk_wait_click(Window *window, int root_position[2]);
-int wtk_discard_window_events(Window window, long mask);
-int wtk_discard_all_events(void);
-void wtk_copy_last_event(XEvent *buffer);
 // Remembers the event the loops took last.
 void wtk_note_event(const XEvent *event);
-void wtk_set_skip_foreign(int flag);
-void wtk_set_activate_char(int character);
-void wtk_set_button_filter(Window window, long mask, int value);
 
 // Buttons on the pressed stack (0 between activations).
 int wtk_pressed_stack_count(void);
@@ -112,3 +139,5 @@ void wtk_pressed_stack_reset(void);
 void wtk_event_renumber(const int *map, int count);
 // Empties the lists and state of this module.
 void wtk_event_reset(void);
+// Drops every claim, filter and the save-under hook.
+void wtk_event_registrations_reset(void);

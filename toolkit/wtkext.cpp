@@ -20,7 +20,7 @@ int wtk_repaint(int *variable)
 {
     if (variable == nullptr)
         return 0;
-    Window window = static_cast<Window>(static_cast<unsigned int>(*variable));
+    Window window = wtk_window_of(*variable);
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index >= 0)
         wtk_redraw_tree(window, index);

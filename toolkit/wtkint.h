@@ -4,17 +4,29 @@
 // across the creation of another object.
 #pragma once
 
-#include <X11/Xlib.h>
+#include <cstdint>
 
-// A program's callback: the argument registered with it in, a result out.
-typedef int (*WtkCallback)(void *data);
+#include "toolkit/wtk.h"
 
-// A text with its position; an object owns its copy.
-struct WtkLabel {
-    int x;
-    int y;
-    char *text;
-};
+// The X window of a window id as programs hold it (an int).
+inline Window wtk_window_of(int id)
+{
+    return static_cast<Window>(static_cast<unsigned int>(id));
+}
+// The window of a window variable (the data of a callback); 0 for none.
+inline Window wtk_window_of(const int *variable)
+{
+    return variable != nullptr ? wtk_window_of(*variable) : 0;
+}
+// A window id carried as a callback's data, and back.
+inline Window wtk_window_of_data(const void *data)
+{
+    return static_cast<Window>(reinterpret_cast<std::uintptr_t>(data));
+}
+inline void *wtk_data_of_window(Window window)
+{
+    return reinterpret_cast<void *>(static_cast<std::uintptr_t>(window));
+}
 
 // The input restriction of a pop-up box: while active, only events on
 // these windows (and, with a nonzero mask, of these types) are handled.
@@ -36,41 +48,10 @@ enum {
     WTK_CLASS_ANY = 63,
 };
 
-enum { WTK_MAX_CALLBACKS = 5, WTK_ARG_RECORDS = 4, WTK_ARG_CODES = 27 };
+enum { WTK_ARG_RECORDS = 4, WTK_ARG_CODES = 27 };
 
 // Slots of WtkObject::offset.
 enum { WTK_EDGE_LEFT, WTK_EDGE_RIGHT, WTK_EDGE_TOP, WTK_EDGE_BOTTOM };
-
-// WtkAttrCode: the codes of wtk_set_arg.
-enum {
-    WTK_ARG_REFERENCE = 0,
-    WTK_ARG_LEFT = 1,            // left edge D from the reference's left edge
-    WTK_ARG_TOP = 2,             // top edge D from the reference's top edge
-    WTK_ARG_LEFT_FROM_RIGHT = 3,  // left edge D from the reference's right edge
-    WTK_ARG_TOP_FROM_BOTTOM = 4,  // top edge D from the reference's bottom edge
-    WTK_ARG_RIGHT = 5,           // right edge D inside the reference's right edge
-    WTK_ARG_BOTTOM = 6,          // bottom edge D inside the reference's bottom edge
-    WTK_ARG_RIGHT_FROM_LEFT = 7,  // right edge D from the reference's left edge
-    WTK_ARG_BOTTOM_FROM_TOP = 8,  // bottom edge D from the reference's top edge
-    WTK_ARG_SCALE_CHILDREN = 9,
-    WTK_ARG_CENTRE_X = 10,
-    WTK_ARG_CENTRE_Y = 11,
-    WTK_ARG_EQUAL_WIDTHS = 12,
-    WTK_ARG_MARK = 13,
-    WTK_ARG_FONT = 14,
-    WTK_ARG_FG = 15,
-    WTK_ARG_BG = 16,
-    WTK_ARG_LIGHT = 17,
-    WTK_ARG_DARK = 18,
-    WTK_ARG_BORDER = 19,
-    WTK_ARG_MARGIN = 20,
-    WTK_ARG_BEVEL = 21,
-    WTK_ARG_X = 22,
-    WTK_ARG_Y = 23,
-    WTK_ARG_WIDTH = 24,
-    WTK_ARG_HEIGHT = 25,
-    WTK_ARG_DISTRIBUTE = 26,
-};
 
 // Object content.
 enum { WTK_CONTENT_TEXT = 0, WTK_CONTENT_BITMAP = 1, WTK_CONTENT_FRAMED = 2 };
@@ -164,7 +145,13 @@ extern WtkObject *g_wtk_objects;
 extern int g_wtk_object_count;
 extern int g_wtk_object_capacity;
 
+#ifdef WTK_OBJECTS_STEP_ONE
+// A build that grows the table one record at a time, so that every record
+// address held across the creation of another object is a sanitizer report.
+enum { WTK_OBJECTS_STEP = 1 };
+#else
 enum { WTK_OBJECTS_STEP = 900 };
+#endif
 
 // The pending attributes of the next object.
 struct WtkArgRecord {
@@ -175,10 +162,6 @@ struct WtkArgRecord {
 extern WtkArgRecord g_wtk_pending_args[WTK_ARG_RECORDS];
 extern int g_wtk_pending_index;
 
-// Records one attribute for the next object.
-void wtk_set_arg(int code, int value);
-// Records a colour (codes 15 to 19) by palette name for the next object.
-void wtk_set_colour_attr_by_name(int code, const char *name);
 
 // Index of the first record in table order whose class shares a bit with
 // mask and whose window (or, for a scroll bar, thumb or arrow) is window;
@@ -227,5 +210,6 @@ void wtk_objects_reset(void);
 void wtk_reset_state(void);
 
 // Runs the object's callbacks in order on a copy of the list (a callback
-// may change or destroy the object); the last result, or fallback.
-int wtk_run_callbacks(int index, int fallback);
+// may change or destroy the object); the last result, or fallback. With
+// stop_at_refusal a negative result ends the run and is returned.
+int wtk_run_callbacks(int index, int fallback, int stop_at_refusal = 0);

@@ -1,27 +1,7 @@
 // Module wtkkeys: key translation and the state of the modifier keys.
 #pragma once
 
-#include <X11/Xlib.h>
-
-// Toolkit key codes (characters are 1 to 255).
-enum {
-    WTK_KEY_FUNCTION = 256,  // + n for Fn; + 256 Shift, + 512 Control, + 768 Alt
-    WTK_KEY_SHIFT_DELETE = 275,
-    WTK_KEY_DELETE = 276,
-    WTK_KEY_INSERT = 278,
-    WTK_KEY_CLEAR = 273,
-    WTK_KEY_SHIFT_END = 273,
-    WTK_KEY_HOME = 288,
-    WTK_KEY_END = 289,
-    WTK_KEY_UP = 290,
-    WTK_KEY_DOWN = 291,
-    WTK_KEY_LEFT = 292,
-    WTK_KEY_RIGHT = 293,
-    WTK_KEY_NEXT = 304,
-    WTK_KEY_PRIOR = 305,
-    WTK_KEY_SHIFT_LEFT = 308,
-    WTK_KEY_SHIFT_RIGHT = 309,
-};
+#include "toolkit/wtk.h"
 
 extern int g_wtk_key_lock;
 extern int g_wtk_key_shift;

@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 
+#include <vector>
+
 #include "toolkit/wtkint.h"
 
 // Computes x, y, width and height of one record from its attributes.
@@ -17,6 +19,10 @@ int wtk_relayout_tree(Window window, int start);
 int wtk_redraw_tree(Window window, int start);
 void wtk_relayout_flush(Window window);
 void wtk_clamp_to_parent(int index);
+// Spreads the children of a container evenly in a row at y (0: at the first
+// child's y), moving their windows; the children's indices.
+std::vector<int> wtk_place_children(Window window, int y);
+// The same, and the buttons among them painted.
 void wtk_distribute_children(Window window, int y);
 void wtk_buttons_widen(int container);
 void wtk_buttons_widen_centre(Window container_window);

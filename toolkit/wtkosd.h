@@ -4,7 +4,7 @@
 // With no display every operation does nothing and gives 0.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "toolkit/wtk.h"
 
 // ---- Module state ----
 
@@ -36,22 +36,13 @@ enum : long {
 // Value mask of the attributes wtk_x_create_window gives.
 enum : unsigned long { WTK_WINDOW_VALUE_MASK = 0x842 };
 
-// ---- Start-up and mode ----
-
-enum { WTK_MODE_EMULATE_BACKING_STORE = 10 };
-
-// 1 or 2 choose the drawing style, 10 switches the backing-store
-// emulation on; any other value is ignored.
-void wtk_set_mode(int mode);
+// ---- Start-up (wtkosd_start) ----
 
 // Connects (or adopts display), loads the font and creates the main window
 // (object 0) in parent (0: the root window). The main window, or -1.
 int wtk_connect_display(Display *display, Window parent, const char *font_name, const char *title);
-void wtk_map_main_window(void);
 void wtk_set_display(Display *display);
 Display *wtk_get_display(void);
-// A text of 256 characters or more is refused with the overflow report.
-void wtk_set_about_text(const char *text);
 
 // Start-up for a toolkit embedded in a host (no program uses it).
 void wtk_attach_display(Display *display, const Window host_windows[15], int char_width, int line_height,
@@ -82,8 +73,6 @@ void wtk_x_move_window(Window w, int x, int y);
 void wtk_x_resize_window(Window w, int width, int height);
 // Also stores the geometry in the window's object.
 void wtk_x_move_resize_window(Window w, int x, int y, int width, int height);
-// Nothing for window 0.
-void wtk_x_clear_window(Window w);
 // Without exposure events.
 void wtk_x_clear_area(Window w, int x, int y, int width, int height);
 void wtk_x_select_input(Window w, long mask);
@@ -205,10 +194,6 @@ XModifierKeymap *wtk_x_get_modifier_mapping(void);
 void wtk_x_free_modifier_mapping(XModifierKeymap *map);
 void wtk_x_store_buffer(const char *bytes, int count, int buffer);
 char *wtk_x_fetch_buffer(int *count, int buffer);
-void wtk_x_flush(void);
-// Keeps pending events.
-void wtk_x_sync(void);
-void wtk_x_bell(int volume, int pitch, int duration);
 void wtk_x_free(void *pointer);
 
 typedef void (*WtkErrorMessageFn)(const char *text);

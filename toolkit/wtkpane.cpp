@@ -221,31 +221,26 @@ void wtk_pane_step_bar2(Window window, int direction)
     step_bar(window, direction, false);
 }
 
-static Window window_of(const int *variable)
-{
-    return variable != nullptr ? static_cast<Window>(static_cast<unsigned int>(*variable)) : 0;
-}
-
 int wtk_pane_scroll_up(int *page)
 {
-    wtk_pane_step_bar1(window_of(page), 0);
+    wtk_pane_step_bar1(wtk_window_of(page), 0);
     return 0;
 }
 
 int wtk_pane_scroll_left(int *page)
 {
-    wtk_pane_step_bar2(window_of(page), 0);
+    wtk_pane_step_bar2(wtk_window_of(page), 0);
     return 0;
 }
 
 int wtk_pane_scroll_down(int *page)
 {
-    wtk_pane_step_bar1(window_of(page), 1);
+    wtk_pane_step_bar1(wtk_window_of(page), 1);
     return 0;
 }
 
 int wtk_pane_scroll_right(int *page)
 {
-    wtk_pane_step_bar2(window_of(page), 1);
+    wtk_pane_step_bar2(wtk_window_of(page), 1);
     return 0;
 }

@@ -4,24 +4,7 @@
 // one, and its bars follow its size. Scrolling moves the page window.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include "toolkit/wtkint.h"
-
-struct WtkMargins {
-    int left, top, right, bottom;
-};
-
-// WtkPaneFlags: bits 0-1 the vertical bar, bits 2-3 the horizontal one.
-typedef unsigned char WtkPaneFlags;
-enum {
-    WTK_PANE_VERTICAL_LEFT = 1,
-    WTK_PANE_VERTICAL_RIGHT = 2,
-    WTK_PANE_VERTICAL_BITS = 3,
-    WTK_PANE_HORIZONTAL_TOP = 4,
-    WTK_PANE_HORIZONTAL_BOTTOM = 8,
-    WTK_PANE_HORIZONTAL_BITS = 12,
-};
 
 enum {
     WTK_SCROLLBAR_THICKNESS = 24,
@@ -30,28 +13,13 @@ enum {
     WTK_PAGE_GROWTH_EXTRA = 5,
 };
 
-// The frame window; -1 when a flag pair is 3, the parent is no container
-// or page, or a window cannot be made.
-int wtk_pane_create(Window parent, const WtkMargins *margins, WtkPaneFlags flags, const WtkLabel *caption);
-// A new page, now the current one; -1 when the window is no pane frame.
-int wtk_pane_add_page(Window pane);
-// Callbacks with the address of a page window variable: the first bar to
-// the start (up) or end (down), the second bar to the start (left) or end.
-int wtk_pane_scroll_up(int *page);
-int wtk_pane_scroll_left(int *page);
-int wtk_pane_scroll_down(int *page);
-int wtk_pane_scroll_right(int *page);
-// For any object on a page: its pane's first or second bar to the start
-// (direction 0) or end (1); nothing when there is no such bar.
-void wtk_pane_step_bar1(Window window, int direction);
-void wtk_pane_step_bar2(Window window, int direction);
 // The pane frame an object belongs to, -1 when none.
 int wtk_pane_of(int index);
 // 1 for a pane frame (not its viewport).
 int wtk_pane_is_frame(int index);
 
-// Scroll bars (wtkscroll.cpp, tracking in wtktrack.cpp). A bar is created with the attributes its
-// pane recorded; flags is the bar's own flag pair.
+// Scroll bars (wtkpane_scroll, tracking in wtkpane_track). A bar is created
+// with the attributes its pane recorded; flags is the bar's own flag pair.
 int wtk_scrollbar_create(int pane, int flags);
 void wtk_scrollbar_draw(int bar);
 // Tracks the pointer on a bar until the first button is released;

@@ -1,6 +1,6 @@
 // The application window: connection, palette, font, main window, the work
 // area, the header line and the button bar under it.
-#include "toolkit/wtktool.h"
+#include "toolkit/wtk.h"
 
 #include <cstdlib>
 
@@ -17,11 +17,6 @@
 static void pixel_arg(int code, int row)
 {
     wtk_set_arg(code, static_cast<int>(g_wtk_palette[row].pixel));
-}
-
-static Window win(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
 }
 
 // The palette goes on a connection of its own, which stays open.
@@ -70,7 +65,7 @@ static void make_header(WtkAppSpec &spec)
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(WTK_ARG_BOTTOM_FROM_TOP, spec.header_height);
     wtk_set_arg(WTK_ARG_BEVEL, spec.bevel_width / 2);
-    spec.header_box = wtk_create_container(win(spec.work_area), nullptr, WTK_FRAME_RAISED);
+    spec.header_box = wtk_create_container(wtk_window_of(spec.work_area), nullptr, WTK_FRAME_RAISED);
     wtk_set_arg(WTK_ARG_LEFT, half);
     wtk_set_arg(WTK_ARG_RIGHT, half);
     wtk_set_arg(WTK_ARG_TOP, half);
@@ -81,7 +76,7 @@ static void make_header(WtkAppSpec &spec)
     char text[256];
     STR_FORMAT(text, "%s   %s", spec.header_left, spec.header_right);
     WtkLabel label = {0, 0, text};
-    spec.header_label = wtk_create_container(win(spec.header_box), &label, WTK_FRAME_LINE);
+    spec.header_label = wtk_create_container(wtk_window_of(spec.header_box), &label, WTK_FRAME_LINE);
     int box = spec.header_box;
     wtk_show(&box);
 }
@@ -100,7 +95,7 @@ static void make_button_bar(WtkAppSpec &spec)
     wtk_set_arg(WTK_ARG_EQUAL_WIDTHS, 1);
     wtk_set_arg(WTK_ARG_BEVEL, spec.bevel_width / 2);
     WtkLabel caption = {0, 0, const_cast<char *>(spec.bar_caption)};
-    spec.button_bar = wtk_create_container(win(spec.work_area), &caption, WTK_FRAME_RAISED);
+    spec.button_bar = wtk_create_container(wtk_window_of(spec.work_area), &caption, WTK_FRAME_RAISED);
     wtk_set_arg(WTK_ARG_BEVEL, spec.bevel_width);
     wtk_set_arg(WTK_ARG_MARGIN, spec.margin);
     wtk_set_arg(WTK_ARG_LEFT, spec.bevel_width);
@@ -108,7 +103,7 @@ static void make_button_bar(WtkAppSpec &spec)
     wtk_set_arg(WTK_ARG_BOTTOM, inset);
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    spec.button1 = wtk_create_button(win(spec.button_bar), WTK_BUTTON_PUSH, spec.button1_label);
+    spec.button1 = wtk_create_button(wtk_window_of(spec.button_bar), WTK_BUTTON_PUSH, spec.button1_label);
     wtk_set_arg(WTK_ARG_BEVEL, spec.bevel_width);
     wtk_set_arg(WTK_ARG_MARGIN, spec.margin);
     wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, 0);
@@ -117,7 +112,7 @@ static void make_button_bar(WtkAppSpec &spec)
     wtk_set_arg(WTK_ARG_BOTTOM, inset);
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    spec.button2 = wtk_create_button(win(spec.button_bar), WTK_BUTTON_PUSH, spec.button2_label);
+    spec.button2 = wtk_create_button(wtk_window_of(spec.button_bar), WTK_BUTTON_PUSH, spec.button2_label);
 }
 
 int wtk_app_open(WtkAppSpec *spec)

@@ -177,6 +177,12 @@ TEST_F(WtkDraw, ButtonWindowsCarryTheirLabelAsName)
     ASSERT_NE(XFetchName(input_, win(ok), &name), 0);
     EXPECT_STREQ(name, "Start run");
     XFree(name);
+    // A new text is the new name.
+    wtk_text_set(win(ok), {0, 0, const_cast<char *>("Stop run")});
+    pump();
+    ASSERT_NE(XFetchName(input_, win(ok), &name), 0);
+    EXPECT_STREQ(name, "Stop run");
+    XFree(name);
     ASSERT_NE(XFetchName(input_, g_wtk_main_window, &name), 0);
     EXPECT_STREQ(name, "test");
     XFree(name);

@@ -80,6 +80,17 @@ TEST_F(WtkDropdown, ArrowOpensTheListAndAPickShowsTheItem)
     click(beta, 5, 5);
     pump();
     EXPECT_STREQ(wtk_selector_text(win(frame)), "Beta");
+    // The value window is a label: its window name follows the pick.
+    Window value = 0;
+    for (int i = 0; i < g_wtk_object_count && value == 0; i++)
+        if (g_wtk_objects[i].object_class == WTK_CLASS_BUTTON && g_wtk_objects[i].parent_window == win(frame) &&
+            g_wtk_objects[i].window != arrow)
+            value = g_wtk_objects[i].window;
+    ASSERT_NE(value, 0u);
+    char *name = nullptr;
+    ASSERT_NE(XFetchName(input_, value, &name), 0);
+    EXPECT_STREQ(name, "Beta");
+    XFree(name);
     EXPECT_FALSE(mapped(list));
     EXPECT_EQ(wtk_input_filter_active(), 0);
 }

@@ -379,4 +379,70 @@ TEST_F(WtkEvents, PushFlashSleepsATenthOfASecondOnTheMonotonicClock)
     EXPECT_EQ(wtk_pressed_stack_count(), 0);
 }
 
+// The main window's configure notification is no user input: the box's
+// restriction lets it pass and the work area follows at once.
+TEST_F(WtkEvents, ResizeWhileABoxRestrictsInputLaysTheWorkAreaOut)
+{
+    area_ = work_area();
+    Reply inside = {"Inside", 1}, close = {"Close", 2};
+    int box = make_box(&inside, &close);
+    wtk_main_loop_start();
+    pump();
+    wtk_show_box({box, "Pick one", -1, -1});
+    pump();
+    ASSERT_TRUE(wtk_input_filter_active());
+    XResizeWindow(input_, g_wtk_main_window, 700, 520);
+    XSync(input_, False);
+    pump();
+    click(win(close_), 5, 5);
+    pump();
+    EXPECT_EQ(g_calls, "Close=2;");
+    int x, y, w, h;
+    geometry(win(area_), &x, &y, &w, &h);
+    EXPECT_EQ(w, 700);
+    EXPECT_EQ(h, 520);
+}
+
+// The code of the F1 key that reached the field (the modifier keys reach
+// it too).
+int g_key_code = 0;
+int record_f1_code(void *)
+{
+    XEvent last;
+    wtk_copy_last_event(&last);
+    KeySym keysym = NoSymbol;
+    int code = wtk_translate_key(&last, &keysym);
+    if (keysym == XK_F1)
+        g_key_code = code;
+    return 0;
+}
+
+// With emulated backing store plain F1 repaints the window list and stays
+// in the loop; with a modifier it is a key like any other.
+TEST_F(WtkEvents, OnlyPlainF1IsTakenByTheLoop)
+{
+    g_wtk_emulate_backing_store = 1;
+    area_ = work_area();
+    wtk_set_arg(WTK_ARG_X, 10);
+    wtk_set_arg(WTK_ARG_Y, 10);
+    wtk_set_arg(WTK_ARG_WIDTH, 200);
+    wtk_set_arg(WTK_ARG_HEIGHT, 30);
+    int field = wtk_edit_create({area_, WTK_FRAME_SUNKEN, 10, 0, "", nullptr});
+    wtk_add_callback(win(field), record_f1_code, nullptr);
+    wtk_main_loop_start();
+    pump();
+    move_to(win(field), 20, 10);
+    pump();
+    const struct {
+        KeySym modifier;
+        int code;  // 0: not delivered
+    } cases[] = {{NoSymbol, 0}, {XK_Shift_L, 513}, {XK_Control_L, 769}, {XK_Alt_L, 1025}};
+    for (const auto &c : cases) {
+        g_key_code = 0;
+        key(XK_F1, c.modifier);
+        pump();
+        EXPECT_EQ(g_key_code, c.code) << (c.modifier != NoSymbol ? XKeysymToString(c.modifier) : "plain");
+    }
+}
+
 }  // namespace

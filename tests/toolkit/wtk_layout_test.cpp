@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "toolkit/wtk.h"
+#include "tests/toolkit/wtk_internal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/getx.h"
-#include "toolkit/wtk.h"
+#include "tests/toolkit/wtk_internal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/wtk.h"
+#include "tests/toolkit/wtk_internal.h"
 
 namespace {
 
@@ -116,15 +116,15 @@ TEST_F(WtkTable, NamedColoursResolveWithoutRegardToCase)
     EXPECT_EQ(g_wtk_objects[index].bg, g_wtk_palette[WTK_ROW_MAIN_FG].pixel);
 }
 
-TEST_F(WtkTable, TableGrowsBy900AndKeepsEarlierRecords)
+TEST_F(WtkTable, TableGrowsByItsStepAndKeepsEarlierRecords)
 {
-    EXPECT_EQ(g_wtk_object_capacity, 900);
+    EXPECT_EQ(g_wtk_object_capacity, WTK_OBJECTS_STEP);
     for (int i = 1; i <= 901; i++) {
         wtk_set_arg(WTK_ARG_X, i);
         add(main_, WTK_CLASS_CONTAINER, static_cast<Window>(5000 + i));
     }
     EXPECT_EQ(g_wtk_object_count, 902);
-    EXPECT_EQ(g_wtk_object_capacity, 1800);
+    EXPECT_EQ(g_wtk_object_capacity, (902 + WTK_OBJECTS_STEP - 1) / WTK_OBJECTS_STEP * WTK_OBJECTS_STEP);
     for (int i = 1; i <= 901; i++) {
         ASSERT_EQ(g_wtk_objects[i].x, i);
         ASSERT_EQ(wtk_find_object(static_cast<Window>(5000 + i), WTK_CLASS_ANY, nullptr), i);

@@ -427,6 +427,65 @@ TEST_F(WtkForm, ShownFormKeepsItsSizeAndRunsItsButton)
     EXPECT_EQ(g_calls, "Save=1;");
 }
 
+// A form's buttons lie along its bottom once it is shown, although its
+// construction defers all drawing: step = (width - n x item width - M) /
+// (n + 1), y = height - L - row height - M - B + L / 2.
+struct FormButtonsCase {
+    const char *name;
+    int height;
+    const char *labels[2];
+    int x[2];
+    int y;
+};
+
+void PrintTo(const FormButtonsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class WtkFormButtons : public WtkForm, public ::testing::WithParamInterface<FormButtonsCase> {};
+
+TEST_P(WtkFormButtons, ShownFormSpreadsItsButtonsUnderItsFields)
+{
+    const FormButtonsCase &c = GetParam();
+    WtkFormItem items[3];
+    // A field at 10, 2 L, 370 x trunc(1.8 L).
+    field_item(items[0], "Text", 10, 2 * LH, 370, static_cast<int>(1.8 * LH));
+    int count = 1;
+    for (const char *label : c.labels) {
+        if (label == nullptr)
+            continue;
+        field_item(items[count], label, 0, 0, 0, 0);
+        items[count++].kind = WTK_FORM_BUTTON;
+    }
+    wtk_set_arg(WTK_ARG_CENTRE_X, 1);
+    wtk_set_arg(WTK_ARG_WIDTH, 400);
+    wtk_set_arg(WTK_ARG_HEIGHT, c.height);
+    int box = wtk_create_form_box(win(area_), "Search", WTK_FRAME_RAISED, count, items);
+    ASSERT_GT(box, 0);
+    running();
+    wtk_show(&box);
+    pump();
+    ASSERT_TRUE(mapped(win(box)));
+    int fx, fy, fw, fh;
+    geometry(win(items[0].window), &fx, &fy, &fw, &fh);
+    for (int i = 1; i < count; i++) {
+        int x, y, w, h;
+        geometry(win(items[i].window), &x, &y, &w, &h);
+        EXPECT_EQ(x, c.x[i - 1]) << items[i].label;
+        EXPECT_EQ(y, c.y) << items[i].label;
+        EXPECT_GT(y, fy + fh) << items[i].label;
+    }
+}
+
+// One "Save" (item width 5 CW + 2 B = 46) in 400 x 260; " OK " and "ABORT"
+// (item width 54) in a help browser's search box 9 L high.
+INSTANTIATE_TEST_SUITE_P(
+    Forms, WtkFormButtons,
+    ::testing::Values(FormButtonsCase{"record", 260, {"Save", nullptr}, {176, 0}, 224},
+                      FormButtonsCase{"search", 9 * LH, {" OK ", "ABORT"}, {96, 246}, 81}),
+    [](const ::testing::TestParamInfo<FormButtonsCase> &info) { return std::string(info.param.name); });
+
 TEST_F(WtkWidgets, LabelChangedFromLongToShortLeavesOnlyBackground)
 {
     wtk_set_arg(WTK_ARG_X, 10);

@@ -66,6 +66,9 @@ for name in Name Remark; do
     [ "$2" -eq $((cy + ch - 2)) ] || fail "$name: caption at $cy, field at $2"
     [ "$cw" = "$3" ] || fail "$name: caption $cw wide, field $3"
 done
+# Save along the bottom: item width 5 characters + 2 bevels = 46 at
+# (400 - 46 - 2) / 2, y = 260 - 13 - 24 - 2 - 3 + 13 / 2.
+[ "$(geometry_of "$(window_of Save)")" = "176 224 46 24" ] || fail "Save at $(geometry_of "$(window_of Save)")"
 click_on Save
 expect_line "callback Save 2"
 wait_for is_unmapped "$form" || fail "Save left the form shown"

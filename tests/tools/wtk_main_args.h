@@ -1,7 +1,7 @@
 // The toolkit arguments the test programs make their main window with.
 #pragma once
 
-#include "toolkit/wtk.h"
+#include "toolkit/wtkpalette.h"
 
 // Sets argument code to the pixel of palette row.
 inline void pixel_arg(int code, int row)

@@ -1,4 +1,5 @@
-// The main loop, the modal loop of boxes and the drain of stale events.
+// The main loop, the modal loop of boxes, the handlers of the event table
+// they share and the drain of stale events.
 #include <X11/keysym.h>
 
 #include "toolkit/wtkdraw.h"
@@ -7,28 +8,11 @@
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkkeys.h"
 #include "toolkit/wtklayout.h"
-#include "toolkit/wtkmenu.h"
 #include "toolkit/wtkosd.h"
-#include "toolkit/wtkpane.h"
 #include "toolkit/wtksel.h"
 
-// Tab direction of the main loop: 0 forward, 1 backward.
-static int s_tab_direction = 0;
-
-static void repaint_exposed(void)
-{
-    if (g_wtk_style == 0) {
-        wtk_repaint_all();
-    } else if (wtk_window_list_count() > 0) {
-        int last = static_cast<int>(wtk_window_list_at(wtk_window_list_count() - 1));
-        wtk_repaint(&last);
-    }
-    if (g_wtk_expose_hook != nullptr)
-        g_wtk_expose_hook(g_wtk_expose_hook_value);
-    wtk_x_flush();
-    wtk_x_sync();
-    wtk_drain_events(1);
-}
+// The main loop's own state.
+static WtkLoop s_main_loop = {0, WTK_REPAINT_BY_STYLE, 0};
 
 namespace {
 
@@ -84,28 +68,28 @@ void wtk_main_loop_start(void)
         for (int index = 0; index < g_wtk_object_count; index++)
             if (g_wtk_objects[index].window != 0)
                 wtk_x_set_window_border(g_wtk_objects[index].window, g_wtk_objects[index].border);
-    s_tab_direction = 0;
+    s_main_loop.tab_direction = 0;
     g_wtk_hover_window = WTK_NO_WINDOW;
     g_wtk_focused_window = WTK_NO_WINDOW;
 }
 
-// Tab, F1 and the Shift keys act in the loop itself; 1 when consumed.
-static int loop_key(XEvent *event, int *direction, char *character)
+int wtk_loop_key(XEvent *event, WtkLoop *loop, char *character)
 {
     char text[2];
     KeySym keysym = NoSymbol;
     wtk_x_lookup_string(event, text, 1, &keysym);
     *character = text[0];
     if (text[0] == '\t') {
-        wtk_focus_step(*direction);
+        wtk_focus_step(loop->tab_direction);
         return 1;
     }
-    if (g_wtk_emulate_backing_store && keysym == XK_F1) {
+    bool modified = (event->xkey.state & (ShiftMask | ControlMask | Mod1Mask)) != 0;
+    if (g_wtk_emulate_backing_store && keysym == XK_F1 && !modified) {
         wtk_repaint_all();
         return 1;
     }
     if (wtk_key_reverses_tab(keysym)) {
-        *direction ^= 1;
+        loop->tab_direction ^= 1;
         return 1;
     }
     return 0;
@@ -145,89 +129,144 @@ static bool passes_restriction(Window target, int type)
     return mask == 0 || (type & mask) != 0;
 }
 
-static void dispatch_to_object(XEvent *event, int index, int cls, Window target, char character)
+// The object the event is for, found among buttons, text fields and scroll
+// bars (a scroll bar's thumb and arrows count as its own window). An event
+// on a window of no object goes to the window's claim, a press there to
+// the press filters; an object's event must pass the input restriction.
+// The object's index, or -1 when the event is done with.
+static int event_object(XEvent *event, int *object_class, Window *target)
 {
-    switch (event->type) {
-    case KeyPress:
-        if (cls == WTK_CLASS_BUTTON && (character == '\r' || character == '\n'))
-            wtk_button_activate(index);
-        else if (cls == WTK_CLASS_FIELD)
-            wtk_edit_run(index, event, 0);
-        break;
-    case ButtonPress:
-        if (cls == WTK_CLASS_BUTTON) {
-            if (g_wtk_menus_open > 0 && !wtk_menu_is_button(event->xbutton.window))
-                wtk_menu_close_all(nullptr);
-            else
-                wtk_button_activate(index);
-        } else if (cls == WTK_CLASS_SCROLLBAR) {
-            wtk_scrollbar_track(index, event->xbutton.window, event->xbutton.x, event->xbutton.y, 0);
-        } else if (cls == WTK_CLASS_FIELD) {
-            wtk_edit_run(index, event, 0);
-        }
-        break;
-    case EnterNotify:
-        wtk_x_set_window_border(target, g_wtk_hover_colour);
-        g_wtk_hover_window = target;
-        if (wtk_sel_is_item(target))
-            wtk_draw_button_highlight(index, WTK_COLOUR_FG, WTK_COLOUR_BG);
-        break;
-    case LeaveNotify:
-        wtk_x_set_window_border(target, g_wtk_objects[index].border);
-        g_wtk_hover_window = WTK_NO_WINDOW;
-        if (wtk_sel_is_item(target))
-            wtk_draw_button(index);
-        break;
-    case ConfigureNotify:
-        main_window_configured(event->xconfigure);
-        break;
-    default:
-        break;
+    Window window = event->xany.window;
+    int index = wtk_find_object(window, WTK_CLASS_LOOP, object_class);
+    if (index < 0) {
+        WtkWindowHandler claim = wtk_event_claim_of(window);
+        if (claim != nullptr)
+            claim(event, -1);
+        else if (event->type == ButtonPress)
+            wtk_event_filter_press(event, -1, 0);
+        return -1;
     }
+    *target = *object_class == WTK_CLASS_SCROLLBAR ? g_wtk_objects[index].window : window;
+    return passes_restriction(*target, event->type) ? index : -1;
+}
+
+static void on_key_press(XEvent *event, WtkLoop *loop)
+{
+    char character = 0;
+    if (wtk_loop_key(event, loop, &character))
+        return;
+    int cls = 0;
+    Window target = 0;
+    int index = event_object(event, &cls, &target);
+    if (index < 0)
+        return;
+    if (cls == WTK_CLASS_BUTTON && (character == '\r' || character == '\n'))
+        wtk_button_activate(index);
+    else if (cls == WTK_CLASS_FIELD)
+        wtk_edit_run(index, event, 0);
+}
+
+static void on_button_press(XEvent *event, WtkLoop *)
+{
+    int cls = 0;
+    Window target = 0;
+    int index = event_object(event, &cls, &target);
+    if (index < 0)
+        return;
+    WtkWindowHandler claim = wtk_event_claim_of(target);
+    if (claim != nullptr) {
+        claim(event, index);
+        return;
+    }
+    if (wtk_event_filter_press(event, index, cls))
+        return;
+    if (cls == WTK_CLASS_BUTTON)
+        wtk_button_activate(index);
+    else if (cls == WTK_CLASS_FIELD)
+        wtk_edit_run(index, event, 0);
+}
+
+static void on_button_release(XEvent *event, WtkLoop *)
+{
+    int cls = 0;
+    Window target = 0;
+    event_object(event, &cls, &target);
+}
+
+// Entering gives the border the hover colour and a list-selector item its
+// highlight; leaving takes both back.
+static void on_crossing(XEvent *event, WtkLoop *)
+{
+    int cls = 0;
+    Window target = 0;
+    int index = event_object(event, &cls, &target);
+    if (index < 0)
+        return;
+    bool entering = event->type == EnterNotify;
+    wtk_x_set_window_border(target, entering ? g_wtk_hover_colour : g_wtk_objects[index].border);
+    g_wtk_hover_window = entering ? target : WTK_NO_WINDOW;
+    if (!wtk_sel_is_item(target))
+        return;
+    if (entering)
+        wtk_draw_button_highlight(index, WTK_COLOUR_FG, WTK_COLOUR_BG);
+    else
+        wtk_draw_button(index);
+}
+
+// The main window's configure notification is no user input: it passes an
+// input restriction.
+static void on_configure(XEvent *event, WtkLoop *)
+{
+    if (g_wtk_object_count > 0 && event->xconfigure.window == g_wtk_objects[0].window)
+        main_window_configured(event->xconfigure);
+}
+
+static void on_expose(XEvent *, WtkLoop *loop)
+{
+    if (loop->always_repaint || g_wtk_emulate_backing_store)
+        wtk_exposure_tail(loop->repaint);
+}
+
+static void on_mapping(XEvent *event, WtkLoop *)
+{
+    wtk_keys_mapping_changed(event);
+}
+
+namespace {
+
+struct HandlerTable {
+    WtkEventHandler by_type[LASTEvent] = {};
+    constexpr HandlerTable()
+    {
+        by_type[KeyPress] = on_key_press;
+        by_type[ButtonPress] = on_button_press;
+        by_type[ButtonRelease] = on_button_release;
+        by_type[EnterNotify] = on_crossing;
+        by_type[LeaveNotify] = on_crossing;
+        by_type[ConfigureNotify] = on_configure;
+        by_type[Expose] = on_expose;
+        by_type[MappingNotify] = on_mapping;
+    }
+};
+constexpr HandlerTable s_handlers;
+
+}  // namespace
+
+int wtk_event_handle(XEvent *event, WtkLoop *loop)
+{
+    int type = event->type;
+    if (type < 0 || type >= LASTEvent || s_handlers.by_type[type] == nullptr)
+        return 0;
+    s_handlers.by_type[type](event, loop);
+    return 1;
 }
 
 void wtk_main_dispatch(XEvent *event)
 {
     wtk_note_event(event);
-    if (event->type == MappingNotify) {
-        wtk_keys_mapping_changed(event);
-        return;
-    }
-    if (event->type == Expose) {
-        if (g_wtk_emulate_backing_store)
-            repaint_exposed();
-        return;
-    }
-    wtk_timer_check();
-    int type = event->type;
-    if (type != KeyPress && type != ButtonPress && type != ButtonRelease && type != EnterNotify &&
-        type != LeaveNotify && type != ConfigureNotify)
-        return;
-    char character = 0;
-    if (type == KeyPress && loop_key(event, &s_tab_direction, &character))
-        return;
-    Window window = event->xany.window;
-    int cls = 0;
-    int index = -1;
-    if (type == ConfigureNotify) {
-        if (g_wtk_object_count == 0 || event->xconfigure.window != g_wtk_objects[0].window)
-            return;
-        index = 0;
-        cls = g_wtk_objects[0].object_class;
-    } else {
-        index = wtk_find_object(window, WTK_CLASS_LOOP, &cls);
-    }
-    if (index < 0) {
-        if (wtk_sel_is_canvas(window))
-            wtk_sel_button_press(window, event);
-        else if (type == ButtonPress && g_wtk_menus_open > 0)
-            wtk_menu_close_all(nullptr);
-        return;
-    }
-    Window target = cls == WTK_CLASS_SCROLLBAR ? g_wtk_objects[index].window : window;
-    if (!passes_restriction(target, type))
-        return;
-    dispatch_to_object(event, index, cls, target, character);
+    if (event->type != Expose && event->type != MappingNotify)
+        wtk_timer_check();
+    wtk_event_handle(event, &s_main_loop);
 }
 
 void wtk_main_loop(void)
@@ -264,53 +303,53 @@ static void redirect_to_only_child(XEvent *event, Window box)
     }
 }
 
+// A press on an object whose window a widget family claimed goes to it.
+static bool claimed_press(XEvent *event)
+{
+    int cls = 0;
+    int index = wtk_find_object(event->xbutton.window, WTK_CLASS_LOOP, &cls);
+    if (index < 0)
+        return false;
+    WtkWindowHandler claim = wtk_event_claim_of(g_wtk_objects[index].window);
+    if (claim == nullptr)
+        return false;
+    claim(event, index);
+    return true;
+}
+
 int wtk_run_modal(WtkModalRequest request)
 {
     if (!g_wtk_main_loop_running)
         return 0;
-    Window box = static_cast<Window>(static_cast<unsigned int>(request.box));
+    Window box = wtk_window_of(request.box);
     if (wtk_dialog_buttons_load(box) < 0)
         return 0;
     if (request.hide_after) {
         int variable = request.box;
         wtk_center_popup(&variable);
     }
-    int direction = 0;
+    WtkLoop loop = {0, WTK_REPAINT_LIST, 1};
     for (;;) {
         XEvent event;
         wtk_x_next_event(&event);
         wtk_note_event(&event);
         int type = event.type;
-        if (type == MappingNotify) {
-            wtk_keys_mapping_changed(&event);
-            continue;
-        }
-        if (type == Expose) {
-            wtk_repaint_all();
-            if (g_wtk_expose_hook != nullptr)
-                g_wtk_expose_hook(g_wtk_expose_hook_value);
-            wtk_x_flush();
-            wtk_x_sync();
-            wtk_drain_events(1);
+        if (type == MappingNotify || type == Expose) {
+            wtk_event_handle(&event, &loop);
             continue;
         }
         if (type != KeyPress && type != ButtonPress && type != EnterNotify && type != LeaveNotify)
             continue;
         char character = 0;
         if (type == KeyPress) {
-            if (loop_key(&event, &direction, &character))
+            if (wtk_loop_key(&event, &loop, &character))
                 continue;
             redirect_to_only_child(&event, box);
         }
         if (!request.hide_after && type == ButtonPress && event.xbutton.button != Button1)
             return -1;
-        if (type == ButtonPress) {
-            int bar = wtk_find_object(event.xbutton.window, WTK_CLASS_SCROLLBAR, nullptr);
-            if (bar >= 0) {
-                wtk_scrollbar_track(bar, event.xbutton.window, event.xbutton.x, event.xbutton.y, 0);
-                continue;
-            }
-        }
+        if (type == ButtonPress && claimed_press(&event))
+            continue;
         int index = wtk_find_object(event.xany.window, WTK_CLASS_BUTTON, nullptr);
         if (index < 0 || wtk_dialog_button_position(index) <= 0)
             continue;

@@ -1,6 +1,5 @@
 // Framed windows: a movable container with a title bar of a raise button,
 // a title button that moves the window and a close button.
-#include <cstdint>
 
 #include "support/libkvs.h"
 #include "toolkit/wtkbutton.h"
@@ -15,22 +14,17 @@ enum { MAX_FRAMES = 16 };
 static int s_frames[MAX_FRAMES];
 static int s_frame_count = 0;
 
-static Window window_of(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
 static int bar_button(int frame, const char *label, int code, int value)
 {
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(code, value);
-    return wtk_create_button(window_of(frame), WTK_BUTTON_PUSH, label);
+    return wtk_create_button(wtk_window_of(frame), WTK_BUTTON_PUSH, label);
 }
 
 // The title between the two bitmap buttons, as high as they are.
 static int title_button(int frame, int raise, int close, const char *title)
 {
-    const WtkObject &left = g_wtk_objects[wtk_find_object(window_of(raise), WTK_CLASS_BUTTON, nullptr)];
+    const WtkObject &left = g_wtk_objects[wtk_find_object(wtk_window_of(raise), WTK_CLASS_BUTTON, nullptr)];
     int gap = 2 * left.margin, height = left.height;
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
@@ -39,8 +33,8 @@ static int title_button(int frame, int raise, int close, const char *title)
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(WTK_ARG_REFERENCE, close);
     wtk_set_arg(WTK_ARG_RIGHT_FROM_LEFT, -gap);
-    int button = wtk_create_button(window_of(frame), WTK_BUTTON_PUSH, title);
-    int index = wtk_find_object(window_of(button), WTK_CLASS_BUTTON, nullptr);
+    int button = wtk_create_button(wtk_window_of(frame), WTK_BUTTON_PUSH, title);
+    int index = wtk_find_object(wtk_window_of(button), WTK_CLASS_BUTTON, nullptr);
     if (index < 0)
         return -1;
     WtkObject &o = g_wtk_objects[index];
@@ -68,17 +62,17 @@ int wtk_create_frame_window(Window parent, const char *title, int frame_style, W
     int title_window = raise >= 0 && close >= 0 ? title_button(frame, raise, close, title) : -1;
     if (title_window < 0)
         return -1;
-    wtk_add_callback(window_of(raise), wtk_move_begin_callback, variable);
-    void *frame_data = reinterpret_cast<void *>(static_cast<std::uintptr_t>(window_of(frame)));
-    wtk_add_callback(window_of(close), wtk_frame_close, frame_data);
-    wtk_add_callback(window_of(close), on_close, close_data);
-    wtk_add_callback(window_of(title_window), wtk_move_begin_callback, variable);
-    wtk_add_callback(window_of(title_window), wtk_move_callback, variable);
-    WtkObject &o = g_wtk_objects[wtk_find_object(window_of(frame), WTK_CLASS_CONTAINER, nullptr)];
+    wtk_add_callback(wtk_window_of(raise), wtk_move_begin_callback, variable);
+    void *frame_data = wtk_data_of_window(wtk_window_of(frame));
+    wtk_add_callback(wtk_window_of(close), wtk_frame_close, frame_data);
+    wtk_add_callback(wtk_window_of(close), on_close, close_data);
+    wtk_add_callback(wtk_window_of(title_window), wtk_move_begin_callback, variable);
+    wtk_add_callback(wtk_window_of(title_window), wtk_move_callback, variable);
+    WtkObject &o = g_wtk_objects[wtk_find_object(wtk_window_of(frame), WTK_CLASS_CONTAINER, nullptr)];
     o.content = WTK_CONTENT_FRAMED;
-    const WtkObject &bar = g_wtk_objects[wtk_find_object(window_of(raise), WTK_CLASS_BUTTON, nullptr)];
+    const WtkObject &bar = g_wtk_objects[wtk_find_object(wtk_window_of(raise), WTK_CLASS_BUTTON, nullptr)];
     o.container.title_height = bar.y + bar.height + 2 * bar.margin;
-    o.container.title_button = window_of(title_window);
+    o.container.title_button = wtk_window_of(title_window);
     return frame;
 }
 

@@ -12,11 +12,6 @@
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 
-static Window window_of(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
 // A caption container 1.5 line heights high ending at the item's y, and
 // the text field under it, its top edge 2 pixels inside the caption's
 // bottom edge (code 4 with 2). The field's window.
@@ -92,7 +87,7 @@ int wtk_create_form_box(Window parent, const char *title, int frame_style, int c
         }
         if (item.window < 0)
             continue;
-        allowed.push_back(window_of(item.window));
+        allowed.push_back(wtk_window_of(item.window));
         wtk_box_add_callbacks(item.window, item.callback_count, item.callback_fn, item.callback_data);
     }
     index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);

@@ -227,15 +227,15 @@ void wtk_clamp_to_parent(int index)
         o->y = p.height - o->height - 1;
 }
 
-void wtk_distribute_children(Window window, int y)
+std::vector<int> wtk_place_children(Window window, int y)
 {
     int index = wtk_find_object(window, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0)
-        return;
+        return {};
     WtkObject *k = &g_wtk_objects[index];
     int n = k->container.child_count;
     if (n <= 0 || k->container.children == nullptr)
-        return;
+        return {};
     int item_width = k->container.item_width;
     int step = (k->width - n * item_width - k->margin) / (n + 1);
     int first_y = g_wtk_objects[k->container.children[0]].y;
@@ -248,7 +248,12 @@ void wtk_distribute_children(Window window, int y)
         wtk_x_move_window(c->window, c->x, c->y);
         x += step + item_width;
     }
-    for (int child : children)
+    return children;
+}
+
+void wtk_distribute_children(Window window, int y)
+{
+    for (int child : wtk_place_children(window, y))
         if (child < g_wtk_object_count && g_wtk_objects[child].object_class == WTK_CLASS_BUTTON)
             wtk_draw_button(child);
 }

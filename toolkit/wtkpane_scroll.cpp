@@ -113,6 +113,12 @@ int wtk_page_growth(int far, int extent)
 
 // ---- Creating and drawing ----
 
+// A press on the bar, its arrows or its thumb: tracking until release.
+static void track_press(XEvent *event, int bar)
+{
+    wtk_scrollbar_track(bar, event->xbutton.window, event->xbutton.x, event->xbutton.y, 0);
+}
+
 int wtk_scrollbar_create(int pane, int flags)
 {
     if (pane < 0 || pane >= g_wtk_object_count)
@@ -143,6 +149,7 @@ int wtk_scrollbar_create(int pane, int flags)
     s.thumb = make_part(window, s.thumb_x, s.thumb_y, s.thumb_width, s.thumb_height, o.bg);
     for (Window part : {s.arrow1, s.arrow2, s.thumb})
         wtk_objects_map_window(part, bar);
+    wtk_event_claim_window(window, track_press);
     if (!g_wtk_defer_drawing)
         wtk_scrollbar_draw(bar);
     return bar;

@@ -11,11 +11,6 @@
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpane.h"
 
-static Window window_of(const int *variable)
-{
-    return variable != nullptr ? static_cast<Window>(static_cast<unsigned int>(*variable)) : 0;
-}
-
 static bool valid(int index)
 {
     return index >= 0 && index < g_wtk_object_count && g_wtk_objects[index].window != 0;
@@ -48,7 +43,7 @@ static void redraw_page(int index)
 
 int wtk_redraw(int *variable)
 {
-    int index = wtk_find_object(window_of(variable), WTK_CLASS_ANY, nullptr);
+    int index = wtk_find_object(wtk_window_of(variable), WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return -1;
     int old_width = g_wtk_objects[index].width, old_height = g_wtk_objects[index].height;
@@ -207,7 +202,7 @@ void forget_window(Window window, bool had_filter)
 
 int wtk_destroy(int *variable)
 {
-    Window window = window_of(variable);
+    Window window = wtk_window_of(variable);
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index <= 0)
         return -1;

@@ -1,7 +1,6 @@
 // Showing raised, closing framed windows, the window-list query, and the
 // seldom-used setters: adopted windows, the text-drawing switch, geometry
 // texts and stored values nothing reads.
-#include <cstdint>
 #include <cstring>
 
 #include "support/libkvs.h"
@@ -33,7 +32,7 @@ int wtk_show_raised(Window window)
 
 int wtk_frame_close(void *data)
 {
-    Window window = static_cast<Window>(reinterpret_cast<std::uintptr_t>(data));
+    Window window = wtk_window_of_data(data);
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return -1;
@@ -51,7 +50,7 @@ int wtk_window_listed(const int *window)
         return 1;
     if (window == nullptr)
         return 0;
-    Window wanted = static_cast<Window>(static_cast<unsigned int>(*window));
+    Window wanted = wtk_window_of(*window);
     for (int i = 0; i < wtk_window_list_count(); i++)
         if (wtk_window_list_at(i) == wanted)
             return 1;

@@ -10,7 +10,7 @@
 #include "support/getx.h"
 #include "support/libkvs.h"
 #include "support/string.h"
-#include "toolkit/wtkosd.h"
+#include "toolkit/wtk.h"
 
 char g_font_name[120];
 char g_template_file[120];

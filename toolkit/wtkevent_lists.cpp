@@ -211,4 +211,5 @@ void wtk_event_reset(void)
     g_wtk_hover_window = WTK_NO_WINDOW;
     g_wtk_hover_colour = 0;
     wtk_pressed_stack_reset();
+    wtk_event_registrations_reset();
 }

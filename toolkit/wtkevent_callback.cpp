@@ -22,11 +22,6 @@ static bool valid(int index)
     return index >= 0 && index < g_wtk_object_count && g_wtk_objects[index].window != 0;
 }
 
-static Window window_of(const int *variable)
-{
-    return variable != nullptr ? static_cast<Window>(static_cast<unsigned int>(*variable)) : 0;
-}
-
 static bool pressed_push(Window window)
 {
     if (s_pressed_count >= WTK_PRESSED_STACK) {
@@ -43,7 +38,7 @@ static void pressed_pop(void)
         s_pressed_stack[--s_pressed_count] = 0;
 }
 
-int wtk_run_callbacks(int index, int fallback)
+int wtk_run_callbacks(int index, int fallback, int stop_at_refusal)
 {
     const WtkObject &o = g_wtk_objects[index];
     int count = o.callback_count;
@@ -54,9 +49,13 @@ int wtk_run_callbacks(int index, int fallback)
         data[i] = o.callback_data[i];
     }
     int result = fallback;
-    for (int i = 0; i < count; i++)
-        if (fns[i] != nullptr)
-            result = fns[i](data[i]);
+    for (int i = 0; i < count; i++) {
+        if (fns[i] == nullptr)
+            continue;
+        result = fns[i](data[i]);
+        if (stop_at_refusal && result < 0)
+            break;
+    }
     return result;
 }
 
@@ -145,7 +144,7 @@ int wtk_button_activate(int index)
 
 int wtk_show(int *variable)
 {
-    Window window = window_of(variable);
+    Window window = wtk_window_of(variable);
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return -1;
@@ -182,7 +181,7 @@ int wtk_show(int *variable)
 
 int wtk_hide(int *variable)
 {
-    Window window = window_of(variable);
+    Window window = wtk_window_of(variable);
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return -1;
@@ -211,7 +210,7 @@ int wtk_hide(int *variable)
 
 int wtk_center_popup(int *variable)
 {
-    Window window = window_of(variable);
+    Window window = wtk_window_of(variable);
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return -1;

@@ -1,6 +1,5 @@
 // The drop-down selector: a frame with a value window and an arrow button,
 // and a hidden list of item buttons below it, scrolled when it is long.
-#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -37,16 +36,6 @@ Selector *s_selectors = nullptr;
 
 constexpr int LIST_HEIGHT = 200;
 constexpr int ITEM_INSET = 2;
-
-Window window_of(const void *data)
-{
-    return static_cast<Window>(reinterpret_cast<std::uintptr_t>(data));
-}
-
-void *data_of(Window window)
-{
-    return reinterpret_cast<void *>(static_cast<std::uintptr_t>(window));
-}
 
 Selector *find_by_frame(Window frame)
 {
@@ -148,7 +137,7 @@ int make_items(Selector *s, Window container, const char *const *texts)
         Window window = static_cast<Window>(item);
         s->items[i] = window;
         s->records[i] = {s->frame, window};
-        wtk_add_callback(window, wtk_selector_pick, data_of(window));
+        wtk_add_callback(window, wtk_selector_pick, wtk_data_of_window(window));
         wtk_add_callback(window, hide_list, &s->list);
         const WtkObject &o = g_wtk_objects[wtk_find_object(window, WTK_CLASS_BUTTON, nullptr)];
         y = o.y + o.height + 2 * o.margin + 1;
@@ -217,7 +206,7 @@ int wtk_create_selector(Window parent, int frame_style, int kind, const char *co
         s->arrow = static_cast<Window>(arrow);
         place(s->arrow, f.width - inset - side, inset, side, side);
         wtk_add_callback(s->arrow, show_list, &s->list);
-        wtk_add_callback(s->arrow, wtk_selector_open, data_of(s->frame));
+        wtk_add_callback(s->arrow, wtk_selector_open, wtk_data_of_window(s->frame));
     }
     int start = inset + (frame_style == WTK_FRAME_LINE ? 1 : 0);
     s->value = make_value(s->frame, kind, texts[0], start, start, f.width - inset - side - start - 1,
@@ -239,7 +228,7 @@ int wtk_create_selector(Window parent, int frame_style, int kind, const char *co
 
 int wtk_selector_open(void *data)
 {
-    Selector *s = find_by_frame(window_of(data));
+    Selector *s = find_by_frame(wtk_window_of_data(data));
     if (s == nullptr)
         return -1;
     if (s->page != 0)
@@ -263,7 +252,7 @@ int wtk_selector_open(void *data)
 
 int wtk_selector_pick(void *data)
 {
-    Window item = window_of(data);
+    Window item = wtk_window_of_data(data);
     int position = 0;
     Selector *s = find_by_item(item, &position);
     const WtkLabel *chosen = wtk_get_text(item);

@@ -9,11 +9,6 @@
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 
-static Window window_of(const int *variable)
-{
-    return variable != nullptr ? static_cast<Window>(static_cast<unsigned int>(*variable)) : 0;
-}
-
 void wtk_set_object_colour(Window window, unsigned long pixel, int index)
 {
     int object = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
@@ -86,7 +81,7 @@ void wtk_set_gc(GC gc)
 int wtk_set_style(WtkStyleRequest request)
 {
     int variable = request.window;
-    int object = wtk_find_object(window_of(&variable), WTK_CLASS_CONTAINER, nullptr);
+    int object = wtk_find_object(wtk_window_of(&variable), WTK_CLASS_CONTAINER, nullptr);
     if (object < 0)
         return -1;
     g_wtk_objects[object].frame_style = static_cast<unsigned char>(request.frame_style);

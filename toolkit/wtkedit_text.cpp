@@ -51,7 +51,8 @@ static void store_field_extent(WtkObject &o, const char *text)
 }
 
 // Replaces the stored text (copied first: it may be the one released) and
-// places it; the record, NULL without memory. The object's font is current.
+// places it; a button's window takes it as its name. The record, NULL
+// without memory. The object's font is current.
 static WtkLabel *store_text(int index, Window window, const WtkLabel &label)
 {
     char *copy = label.text != nullptr && label.text[0] != '\0' ? str_dup(label.text) : nullptr;
@@ -65,7 +66,10 @@ static WtkLabel *store_text(int index, Window window, const WtkLabel &label)
     WtkLabel placed = {label.x, label.y, copy};
     wtk_place_label(window, &placed);
     *stored = placed;
+    const WtkObject &o = g_wtk_objects[index];
     store_field_extent(g_wtk_objects[index], copy);
+    if (o.object_class == WTK_CLASS_BUTTON)
+        wtk_x_set_window_name(o.window, copy != nullptr ? copy : "");
     return stored;
 }
 

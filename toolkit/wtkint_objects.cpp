@@ -5,6 +5,7 @@
 #include "support/memory.h"
 #include "support/libkvs.h"
 #include "support/string.h"
+#include "toolkit/wtkevent.h"
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtkint.h"
 #include "toolkit/wtklayout.h"
@@ -262,8 +263,10 @@ void wtk_object_free(int index)
     if (index < 0 || index >= g_wtk_object_count)
         return;
     WtkObject *object = &g_wtk_objects[index];
-    if (object->window != 0)
+    if (object->window != 0) {
         wtk_objects_unmap_window(object->window, index);
+        wtk_event_release_window(object->window);
+    }
     if (object->object_class == WTK_CLASS_SCROLLBAR) {
         wtk_objects_unmap_window(object->scroll.thumb, index);
         wtk_objects_unmap_window(object->scroll.arrow1, index);

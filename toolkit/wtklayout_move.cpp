@@ -10,7 +10,7 @@ static int framed_index(void *data)
 {
     if (data == nullptr)
         return -1;
-    Window window = static_cast<Window>(static_cast<unsigned int>(*static_cast<int *>(data)));
+    Window window = wtk_window_of(*static_cast<int *>(data));
     return wtk_find_object(window, WTK_CLASS_ANY, nullptr);
 }
 

@@ -1,0 +1,81 @@
+// What widget families register with the event loops: claims on their
+// windows, press filters and the save-under hook; and the exposure tail
+// that every loop runs.
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/wtkevent.h"
+#include "toolkit/wtkext.h"
+#include "toolkit/wtkosd.h"
+
+namespace {
+
+struct Registrations {
+    std::unordered_map<Window, WtkWindowHandler> claims;
+    std::vector<WtkPressFilter> press_filters;
+    WtkSaveUnderHook save_under = nullptr;
+};
+Registrations s_registered;
+
+}  // namespace
+
+void wtk_event_claim_window(Window window, WtkWindowHandler handler)
+{
+    if (window == 0 || handler == nullptr)
+        return;
+    s_registered.claims[window] = handler;
+}
+
+void wtk_event_release_window(Window window)
+{
+    s_registered.claims.erase(window);
+}
+
+WtkWindowHandler wtk_event_claim_of(Window window)
+{
+    auto found = s_registered.claims.find(window);
+    return found == s_registered.claims.end() ? nullptr : found->second;
+}
+
+void wtk_event_add_press_filter(WtkPressFilter filter)
+{
+    auto &filters = s_registered.press_filters;
+    if (filter != nullptr && std::find(filters.begin(), filters.end(), filter) == filters.end())
+        filters.push_back(filter);
+}
+
+int wtk_event_filter_press(XEvent *event, int index, int object_class)
+{
+    for (WtkPressFilter filter : s_registered.press_filters)
+        if (filter(event, index, object_class))
+            return 1;
+    return 0;
+}
+
+void wtk_event_set_save_under_hook(WtkSaveUnderHook hook)
+{
+    s_registered.save_under = hook;
+}
+
+void wtk_exposure_tail(int repaint)
+{
+    if (repaint == WTK_REPAINT_LIST || g_wtk_style == 0) {
+        wtk_repaint_all();
+    } else if (wtk_window_list_count() > 0) {
+        int last = static_cast<int>(wtk_window_list_at(wtk_window_list_count() - 1));
+        wtk_repaint(&last);
+    }
+    if (s_registered.save_under != nullptr)
+        s_registered.save_under();
+    if (g_wtk_expose_hook != nullptr)
+        g_wtk_expose_hook(g_wtk_expose_hook_value);
+    wtk_x_flush();
+    wtk_x_sync();
+    wtk_drain_events(1);
+}
+
+void wtk_event_registrations_reset(void)
+{
+    s_registered = Registrations();
+}
