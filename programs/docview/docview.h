@@ -173,3 +173,85 @@ void dv_found_text(char *status, std::size_t capacity);
 // pass over the text. Returns the number of occurrences.
 using DvOccurrenceVisit = void (*)(int line, int column, void *data);
 int dv_for_each_occurrence(const char *text, DvOccurrenceVisit visit, void *data);
+
+// ---- Start-up, windows and menus ----
+
+enum {
+    DV_FONT_NAME_SIZE = 80,
+    DV_TEXT_BUFFER_SIZE = 8192,
+    DV_MENU_TEXT_SIZE = 8000,
+    DV_SEARCH_CAPTION_SIZE = 60,
+};
+
+extern const char k_dv_program_name[]; // "DocViewer"
+extern const char k_dv_revision[];
+extern const char k_dv_about[];
+
+// The window ids of the program (0 before they are made) and the measures
+// of the current font.
+struct DvWindows {
+    int main_window;
+    int work_area;
+    int startup;
+    int help_box;
+    int error_box;
+    int question_box;
+    int search_box;
+    int search_field;
+    int search_ok;
+    int search_abort;
+    int search_panel;
+    int search_button;
+    int left_arrow;
+    int right_arrow;
+    int title_line;
+    int status_line;
+    int pane_container;
+    int menu_bar;
+    int topic_pane;
+    int topic_page;
+    int text_pane;
+    int text_canvas;
+    int char_width;
+    int line_height;
+};
+extern DvWindows g_dv_windows;
+
+// Start-up up to the main loop (options, files, windows, books, menus);
+// ends the process with status 1 on "-h", a faulty option, a missing
+// message or help file, or when there is no book.
+void dv_start(int argc, char **argv);
+// dv_start, then the toolkit's main loop.
+[[noreturn]] void dv_main(int argc, char **argv);
+
+void dv_create_windows(void);
+void dv_create_search_bar(void);
+void dv_create_menus(void);
+// The menu bar's callback: a book number, "SFK", "SN", "SP", "Quit",
+// "Info", "PH", "GH" or "CLP"; anything else does nothing. 0.
+int dv_run_menu_command(const char *action);
+// Asks REALLYQUIT; Yes ends the process with status 0.
+int dv_confirm_quit(void);
+void dv_show_status(const char *text);
+
+// ---- Topic list, title line and text pane ----
+
+void dv_create_panes(void);
+// Shows book *index (nothing for an index outside the table); 0 or -1.
+int dv_show_book(const int *index);
+int dv_show_text(const char *text);
+int dv_show_title(const char *topic);
+int dv_set_current_text(const char *text);
+
+// ---- Search display ----
+
+void dv_create_search_box(void);
+int dv_open_search(void *ignored);
+// Searches for the search field's text; 0, or -1 for an empty text.
+int dv_search(void *ignored);
+// Draws the marks over the current text; -1 while the text is being
+// redrawn or when there is none.
+int dv_mark_hits(void *ignored);
+int dv_clear_hit_marks(void);
+int dv_show_prev_hit(void *ignored);
+int dv_show_next_hit(void *ignored);

@@ -1,0 +1,149 @@
+// Start-up of docview: options, root directory, log file, message and help
+// files, then the windows, the books, the menus and the event loop.
+#include <cstdlib>
+#include <cstring>
+
+#include "programs/docview/docview.h"
+#include "support/cmdline.h"
+#include "support/getx.h"
+#include "support/libkvs.h"
+#include "support/msg.h"
+#include "support/string.h"
+#include "toolkit/wtk.h"
+
+const char k_dv_program_name[] = "DocViewer";
+const char k_dv_revision[] = "L.01.07";
+const char k_dv_about[] = "(c) TORVIK, all rights reserved";
+static const char k_dv_date[] = "30.01.1998";
+
+enum {
+    DV_OPT_HELP,
+    DV_OPT_EBS,
+    DV_OPT_MESSAGES,
+    DV_OPT_ROOT,
+    DV_OPT_BOOK1,
+    DV_OPT_FONT = DV_OPT_BOOK1 + DV_HELP_BOOK_OPTIONS,
+    DV_OPTION_COUNT,
+};
+
+static const char *const k_option_names[DV_OPTION_COUNT] = {"-h",   "-ebs", "-M:",  "-R:",  "-H1:",
+                                                             "-H2:", "-H3:", "-H4:", "-H5:", "-F:"};
+
+static const char k_options_list[] =
+    " -h                         print this options list\n"
+    " -ebs                       emulate backing store\n"
+    " -R   <root path name>      application root directory\n"
+    " -H1  <1. help data file>   data file name in message file format\n"
+    " -H2  <2. help data file>   data file name in message file format\n"
+    " -H3  <3. help data file>   data file name in message file format\n"
+    " -H4  <4. help data file>   data file name in message file format\n"
+    " -H5  <5. help data file>   data file name in message file format\n"
+    " -M   <message-file>        message file name\n"
+    " -F   <font-name>           font like 8x13bold\n";
+
+char g_dv_root[DV_PATH_SIZE];
+char g_dv_help_file[DV_PATH_SIZE];
+char g_dv_message_file[DV_PATH_SIZE];
+char g_dv_font_name[DV_FONT_NAME_SIZE];
+static char s_book_error[DV_TEXT_BUFFER_SIZE];
+
+static void append_slash_if_missing(char (&dir)[DV_PATH_SIZE])
+{
+    std::size_t n = std::strlen(dir);
+    if (n == 0 || dir[n - 1] != '/')
+        STR_CAT(dir, "/");
+}
+
+// The parent of the program's own directory.
+static void find_program_root(const char *argv0)
+{
+    g_dv_root[0] = '\0';
+    if (STR_COPY(g_dv_root, argv0) == nullptr)
+        return;
+    getx_program_dir(g_dv_root);
+    append_slash_if_missing(g_dv_root);
+    STR_CAT(g_dv_root, "../");
+}
+
+static void open_log(void)
+{
+    char path[DV_PATH_SIZE + 32];
+    if (STR_FORMAT(path, "%stmp%cdocview.log", g_dv_root, '/') >= 0)
+        kvs_open_log(path);
+}
+
+[[noreturn]] static void print_usage_and_exit(void)
+{
+    char line[DV_PATH_SIZE];
+    STR_FORMAT(line, "PROGRAM  : %s\n", k_dv_program_name);
+    kvs_log(line, KVS_LOG_STDOUT);
+    STR_FORMAT(line, "REVISION : %s\n", k_dv_revision);
+    kvs_log(line, KVS_LOG_STDOUT);
+    STR_FORMAT(line, "DATE     : %s\n", k_dv_date);
+    kvs_log(line, KVS_LOG_STDOUT);
+    STR_FORMAT(line, "ABOUT    : %s\n", k_dv_about);
+    kvs_log(line, KVS_LOG_STDOUT);
+    kvs_log(k_options_list, KVS_LOG_BOTH);
+    std::exit(1);
+}
+
+// The file at path, else name in the working directory, into the message
+// table; otherwise failure is said and the process ends.
+static void load_texts_or_exit(const char *path, const char *name, const char *failure)
+{
+    if (msg_load_texts(path) == 0 || msg_load_texts(name) == 0)
+        return;
+    kvs_log(failure, KVS_LOG_BOTH);
+    std::exit(1);
+}
+
+static void set_paths(void)
+{
+    STR_FORMAT(g_dv_help_file, "%smsg/%s", g_dv_root, "docview_he");
+    STR_FORMAT(g_dv_message_file, "%smsg/%s", g_dv_root, "docview_ms");
+}
+
+void dv_start(int argc, char **argv)
+{
+    STR_COPY(g_dv_help_file, "docview_he");
+    STR_COPY(g_dv_message_file, "docview_ms");
+    STR_COPY(g_dv_font_name, "8x13bold");
+    int found[DV_OPTION_COUNT] = {};
+    char *values[DV_OPTION_COUNT] = {};
+    int parsed = cmd_parse(argc, argv, DV_OPTION_COUNT, k_option_names, found, values);
+    find_program_root(argc > 0 ? argv[0] : "");
+    // The log stays below the program's own root whatever "-R" says.
+    open_log();
+    if (parsed != 0 || found[DV_OPT_HELP])
+        print_usage_and_exit();
+    if (found[DV_OPT_ROOT] && values[DV_OPT_ROOT] != nullptr && STR_COPY(g_dv_root, values[DV_OPT_ROOT]) != nullptr)
+        append_slash_if_missing(g_dv_root);
+    set_paths();
+    if (found[DV_OPT_MESSAGES] && values[DV_OPT_MESSAGES] != nullptr)
+        STR_COPY(g_dv_message_file, values[DV_OPT_MESSAGES]);
+    if (found[DV_OPT_FONT] && values[DV_OPT_FONT] != nullptr)
+        STR_COPY(g_dv_font_name, values[DV_OPT_FONT]);
+    wtk_set_mode(WTK_MODE_EMULATE_BACKING_STORE);
+    load_texts_or_exit(g_dv_message_file, "docview_ms", "Unable to load message file !!!\n");
+    load_texts_or_exit(g_dv_help_file, "docview_he", "Unable to load help file !!!\n");
+    STR_FORMAT(s_book_error, "%s\n", dv_msg("HELP_ERROR_1"));
+    dv_create_windows();
+    const char *books[DV_HELP_BOOK_OPTIONS] = {};
+    for (int i = 0; i < DV_HELP_BOOK_OPTIONS; i++)
+        books[i] = found[DV_OPT_BOOK1 + i] ? values[DV_OPT_BOOK1 + i] : nullptr;
+    if (dv_load_books(g_dv_root, books, DV_HELP_BOOK_OPTIONS, s_book_error) != 0)
+        std::exit(1);
+    dv_create_menus();
+    dv_create_search_bar();
+    dv_create_panes();
+    wtk_hide(&g_dv_windows.startup);
+    wtk_show(&g_dv_windows.work_area);
+    wtk_x_flush();
+    dv_show_status(dv_msg("BOTTOM_MSG_1"));
+}
+
+void dv_main(int argc, char **argv)
+{
+    dv_start(argc, argv);
+    wtk_main_loop();
+}

@@ -1,0 +1,90 @@
+// docview's start-up and main loop for tests that drive it with real X
+// input, with what a test cannot see on the screen printed on standard
+// output. Prints "window NAME ID" for the windows a test clicks, "ready"
+// when the loop starts, and after every press of the search box's OK
+// button, an arrow or a topic button one line "state" followed by
+// "title TEXT", "status TEXT", "hits N", "position P" and "text TOPIC"
+// (the topic whose text is shown, "-" for none).
+//
+//     docviewdrv [--search TEXT] [docview options]
+//
+// --search puts TEXT into the search field, which a test cannot type into.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "programs/docview/docview.h"
+#include "toolkit/wtk.h"
+
+namespace {
+
+void say(const std::string &line)
+{
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+Window win(int id)
+{
+    return static_cast<Window>(static_cast<unsigned int>(id));
+}
+
+std::string text_of(int window)
+{
+    const WtkLabel *label = wtk_get_text(win(window));
+    return label != nullptr && label->text != nullptr ? label->text : "";
+}
+
+int report_state(void *)
+{
+    const DvWindows &w = g_dv_windows;
+    int topic = dv_topic_of_text(g_dv_view.current_text);
+    say("state");
+    say("title " + text_of(w.title_line));
+    say("status " + text_of(w.status_line));
+    say("hits " + std::to_string(g_dv_search.hit_count));
+    say("position " + std::to_string(g_dv_search.position));
+    say(std::string("text ") + (topic >= 0 ? g_dv_topics.topics[topic].label : "-"));
+    return 0;
+}
+
+void name_window(const char *name, int window)
+{
+    say(std::string("window ") + name + " " + std::to_string(window));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const char *search = nullptr;
+    std::vector<char *> args;
+    for (int i = 0; i < argc; i++) {
+        if (i > 0 && std::strcmp(argv[i], "--search") == 0 && i + 1 < argc) {
+            search = argv[++i];
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    dv_start(static_cast<int>(args.size()), args.data());
+    const DvWindows &w = g_dv_windows;
+    if (search != nullptr) {
+        char *text = const_cast<char *>(search);
+        wtk_text_set(win(w.search_field), {10, 0, text});
+    }
+    for (int window : {w.search_ok, w.left_arrow, w.right_arrow})
+        wtk_add_callback(win(window), report_state, nullptr);
+    for (int i = 0; i < g_dv_topics.count; i++)
+        wtk_add_callback(win(g_dv_topics.topics[i].button), report_state, nullptr);
+    name_window("main", w.main_window);
+    name_window("search_button", w.search_button);
+    name_window("search_ok", w.search_ok);
+    name_window("left_arrow", w.left_arrow);
+    name_window("right_arrow", w.right_arrow);
+    name_window("canvas", w.text_canvas);
+    name_window("topic_page", w.topic_page);
+    say("ready");
+    wtk_main_loop();
+}
