@@ -1,6 +1,7 @@
 // docview's start-up and main loop for tests that drive it with real X
 // input, with what a test cannot see on the screen printed on standard
-// output. Prints "window NAME ID" for the windows a test clicks, "ready"
+// output. Prints "window NAME ID" for the windows a test clicks, "font
+// CHAR-WIDTH LINE-HEIGHT", "ready"
 // when the loop starts, and after every press of the search box's OK
 // button, an arrow or a topic button one line "state" followed by
 // "title TEXT", "status TEXT", "hits N", "position P" and "text TOPIC"
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
     name_window("right_arrow", w.right_arrow);
     name_window("canvas", w.text_canvas);
     name_window("topic_page", w.topic_page);
+    say("font " + std::to_string(w.char_width) + " " + std::to_string(w.line_height));
     say("ready");
     wtk_main_loop();
 }

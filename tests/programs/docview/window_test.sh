@@ -1,0 +1,166 @@
+#!/bin/sh
+# docview under a private Xvfb with real clicks: the main window found by
+# its title at the geometry of XPOSITION and XSIZE, the topic buttons of
+# the first book, a topic's text and title, the search through the search
+# box with its hit colours, marks and status, and stepping with the arrows.
+# The texts the screen shows are read from the driver's report lines.
+set -u
+: "${DOCVIEWDRV:?path of the docview test driver}"
+. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+
+shots="$TORVIK_BUILD_DIR/tests/programs/docview"
+mkdir -p "$shots"
+root="$WORK/app"
+mkdir -p "$root/bin" "$root/msg" "$root/tmp"
+cp "$DOCVIEWDRV" "$root/bin/docview"
+sed -e 's/^XPOSITION^D^.*/XPOSITION^D^25 35/' -e 's/^XSIZE^D^.*/XSIZE^D^900 620/' \
+    "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" > "$root/msg/docview_ms"
+cp "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
+book="$TORVIK_SOURCE_DIR/tests/fixtures/docview/search_he"
+
+# start_docview ARGS...: the driver in the background until it is ready.
+start_docview() {
+    "$root/bin/docview" "$@" > "$WORK/scene.out" 2>&1 &
+    SCENE_PID=$!
+    wait_for scene_ready || fail "docview did not get ready"
+    set -- $(sed -n 's/^font //p' "$WORK/scene.out")
+    cw=$1 lh=$2
+}
+
+visible_named() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+is_visible() {
+    [ -n "$(visible_named "$1")" ]
+}
+is_hidden() {
+    [ -z "$(visible_named "$1")" ]
+}
+click_window() {
+    xdotool mousemove --window "$1" 5 5 click 1
+}
+click_named() {
+    wait_for is_visible "$1" || fail "no visible button \"$1\""
+    click_window "$(visible_named "$1")"
+}
+states() {
+    grep -c '^state$' "$WORK/scene.out"
+}
+# after_click N: waits for the Nth report and keeps its lines in $WORK/state.
+after_click() {
+    wait_for test "$(states)" -ge "$1" || fail "no report $1 after a click"
+    awk -v n="$1" '/^state$/ { k++; next } k == n' "$WORK/scene.out" | head -n 5 > "$WORK/state"
+}
+expect_state() {
+    grep -qxF -- "$1" "$WORK/state" || fail "expected \"$1\", got: $(cat "$WORK/state")"
+}
+shoot() {
+    import -window "$1" "$shots/$2.png" 2>/dev/null || fail "no screenshot $2"
+}
+# pixel_of WINDOW X Y: the colour of one pixel of the window as #RRGGBB.
+pixel_of() {
+    import -window "$1" "$WORK/pixel.png" 2>/dev/null || fail "no image of window $1"
+    convert "$WORK/pixel.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6
+}
+
+start_xvfb
+start_docview -H1 "$book" --search Print
+
+# The main window by its title, where XPOSITION and XSIZE put it.
+main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
+[ -n "$main" ] || fail "no window titled TORVIK - Help Browser - L.01.07"
+[ "$(geometry_of "$main")" = "25 35 900 620" ] || fail "main window at $(geometry_of "$main")"
+for topic in a_print b_none c_upper d_overlap e_lines f_umlaut; do
+    wait_for is_visible "$topic" || fail "no topic button $topic"
+done
+shoot "$main" first_book
+
+# A topic shows its text in a canvas of (longest + 3) x (lines + 3)
+# characters (two lines and the empty one after the last line feed), and
+# its title.
+click_named a_print
+after_click 1
+expect_state "title <search_he> a_print"
+expect_state "text a_print"
+canvas=$(window_of canvas)
+set -- $(geometry_of "$canvas")
+[ "$3 $4" = "$(((25 + 3) * cw)) $(((3 + 3) * lh))" ] || fail "canvas of a_print is $3 x $4"
+click_named b_none
+after_click 2
+expect_state "title <search_he> b_none"
+expect_state "text b_none"
+
+# The search box finds "Print" in three topics without regard to case.
+click_window "$(window_of search_button)"
+click_named " OK "
+after_click 3
+wait_for is_hidden " OK " || fail "OK left the search box shown"
+expect_state "hits 3"
+expect_state "position 0"
+expect_state "text a_print"
+expect_state "title <search_he> a_print - [print]"
+expect_state 'status "print" found in 3 topics; the arrows step through them.'
+shoot "$main" found_search
+green=00FF00
+grey=D3D3D3
+for topic in a_print c_upper e_lines; do
+    [ "$(pixel_of "$(visible_named "$topic")" 4 4)" = "$green" ] || fail "$topic is not green"
+done
+for topic in b_none d_overlap f_umlaut; do
+    [ "$(pixel_of "$(visible_named "$topic")" 4 4)" = "$grey" ] || fail "$topic is not grey"
+done
+# Every occurrence is marked (its cell below the baseline is green): line 1
+# column 0, line 2 columns 3 and 17;
+# the text between them is not.
+shoot "$canvas" found_text
+for place in "0 1" "3 2" "17 2"; do
+    set -- $place
+    [ "$(pixel_of "$canvas" $((10 + $1 * cw)) $((($2 + 1) * lh + 1)))" = "$green" ] ||
+        fail "no mark at column $1 of line $2"
+done
+[ "$(pixel_of "$canvas" $((10 + 9 * cw)) $((2 * lh + 1)))" != "$green" ] || fail "a mark where there is no hit"
+
+# The right arrow steps to the next hit and stops at the last one; the
+# left arrow steps back and stops at the first.
+right=$(window_of right_arrow)
+left=$(window_of left_arrow)
+n=3
+step() {
+    click_window "$1"
+    n=$((n + 1))
+    after_click "$n"
+    expect_state "$2"
+    expect_state "$3"
+}
+step "$right" "status Hit 2: c_upper" "text c_upper"
+expect_state "title <search_he> c_upper - [print]"
+step "$right" "status Hit 3: e_lines" "text e_lines"
+step "$right" "status This is the last hit, 3: e_lines" "position 2"
+expect_state "text e_lines"
+shoot "$main" last_hit
+step "$left" "status Hit 2: c_upper" "position 1"
+step "$left" "status Hit 1: a_print" "position 0"
+step "$left" "status This is the first hit, 1: a_print" "text a_print"
+
+# The text field left empty: OK ends the search; no colours, no status.
+kill "$SCENE_PID"
+wait "$SCENE_PID" 2>/dev/null
+SCENE_PID=
+start_docview -H1 "$book"
+click_named c_upper
+after_click 1
+click_window "$(window_of search_button)"
+click_named " OK "
+after_click 2
+expect_state "hits 0"
+expect_state "status "
+expect_state "title <search_he> c_upper"
+expect_state "text c_upper"
+[ "$(pixel_of "$(visible_named c_upper)" 4 4)" = "$grey" ] || fail "c_upper coloured by an empty search"
+step_empty() {
+    click_window "$(window_of right_arrow)"
+    after_click 3
+    expect_state "status There are no search hits."
+}
+step_empty
+echo "ok"
