@@ -7,6 +7,7 @@
 set -u
 : "${DOCVIEWDRV:?path of the docview test driver}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
 
 shots="$TORVIK_BUILD_DIR/tests/programs/docview"
 mkdir -p "$shots"
@@ -27,21 +28,8 @@ start_docview() {
     cw=$1 lh=$2
 }
 
-visible_named() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
-is_visible() {
-    [ -n "$(visible_named "$1")" ]
-}
-is_hidden() {
-    [ -z "$(visible_named "$1")" ]
-}
 click_window() {
     xdotool mousemove --window "$1" 5 5 click 1
-}
-click_named() {
-    wait_for is_visible "$1" || fail "no visible button \"$1\""
-    click_window "$(visible_named "$1")"
 }
 states() {
     grep -c '^state$' "$WORK/scene.out"
@@ -53,9 +41,6 @@ after_click() {
 }
 expect_state() {
     grep -qxF -- "$1" "$WORK/state" || fail "expected \"$1\", got: $(cat "$WORK/state")"
-}
-shoot() {
-    import -window "$1" "$shots/$2.png" 2>/dev/null || fail "no screenshot $2"
 }
 # pixel_of WINDOW X Y: the colour of one pixel of the window as #RRGGBB.
 pixel_of() {

@@ -6,6 +6,7 @@
 set -u
 : "${LNCHX:?path of the lnchx program}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
 
 shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
 mkdir -p "$shots"
@@ -71,24 +72,8 @@ finish_lnchx() {
     [ "$status" -eq "$1" ] || fail "lnchx ended with $status, expected $1: $(cat "$WORK/lnchx.out")"
 }
 
-visible_named() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
-is_visible() {
-    [ -n "$(visible_named "$1")" ]
-}
-is_hidden() {
-    [ -z "$(visible_named "$1")" ]
-}
-click_named() {
-    wait_for is_visible "$1" || fail "no visible button \"$1\""
-    xdotool mousemove --window "$(visible_named "$1")" 5 5 click 1
-}
 log_has() {
     grep -qF "$1" "$log"
-}
-shoot() {
-    import -window "$1" "$shots/$2.png" 2>/dev/null || fail "no screenshot $2"
 }
 
 main_window() {
