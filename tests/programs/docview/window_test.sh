@@ -50,6 +50,7 @@ pixel_of() {
 
 start_xvfb
 start_docview -H1 "$book" --search Print
+[ "$cw" = 8 ] || fail "without -F the font is not 8x13bold: character width $cw"
 
 # The main window by its title, where XPOSITION and XSIZE put it.
 main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
@@ -128,10 +129,12 @@ step "$left" "status Hit 1: a_print" "position 0"
 step "$left" "status This is the first hit, 1: a_print" "text a_print"
 
 # The text field left empty: OK ends the search; no colours, no status.
+# This time "-F" names the font.
 kill "$SCENE_PID"
 wait "$SCENE_PID" 2>/dev/null
 SCENE_PID=
-start_docview -H1 "$book"
+start_docview -H1 "$book" -F 9x15
+[ "$cw $lh" = "9 15" ] || fail "-F 9x15 gave a font of $cw x $lh"
 click_named c_upper
 after_click 1
 click_window "$(window_of search_button)"
