@@ -204,7 +204,14 @@ TEST_F(DocviewWindows, AnotherBookEndsTheHitsAndKeepsTheKey)
 {
     search_for("print");
     ASSERT_EQ(g_dv_search.hit_count, 3);
+    const int lh = g_dv_windows.line_height;
+    const unsigned long empty = canvas_pixel(2, 2);
+    ASSERT_NE(canvas_pixel(10, 2 * lh + 1), empty);
     ASSERT_EQ(show(1), 0);
+    // The canvas is empty: neither the old text nor its marks stay.
+    for (int x = 10; x < 10 + 5 * g_dv_windows.char_width; x++)
+        for (int y = lh; y < 2 * lh + 2; y++)
+            ASSERT_EQ(canvas_pixel(x, y), empty) << x << "," << y;
     EXPECT_EQ(g_dv_view.current_text, nullptr);
     EXPECT_EQ(dv_mark_hits(nullptr), -1);
     EXPECT_EQ(text_of(g_dv_windows.title_line), "<big_he>  - [print]");
