@@ -2,7 +2,8 @@
 # pdxtool and mlrun: as an unprivileged user a mode-444 parts file is
 # refused by every writing command and stays as it was; a FIFO as parts file
 # is "cannot be opened" at once, is left out of discovery and does not keep
-# a material-list run waiting; a write failure names the file.
+# a material-list run waiting, nor does a FIFO as input file or search
+# table; a write failure names the file.
 set -u
 tool="$TORVIK_BUILD_DIR/tests/pdxtool"
 mlrun="$TORVIK_BUILD_DIR/tests/mlrun"
@@ -82,4 +83,9 @@ timeout 10 "$mlrun" -m "$TORVIK_SOURCE_DIR/sample/msg/pardex_ms" -p "$fifo" -o "
     2>"$dir/ml.err"
 got=$?
 [ "$got" -ne 124 ] || fail "mlrun waited on a FIFO parts file"
+mkfifo "$dir/input_m" "$dir/fifo_vs" || fail "mkfifo"
+timeout 10 "$mlrun" -m "$TORVIK_SOURCE_DIR/sample/msg/pardex_ms" -o "$dir/ml.out" "$dir/input_m" 2>"$dir/ml.err"
+[ $? -ne 124 ] || fail "mlrun waited on a FIFO input file"
+timeout 10 "$tool" scan "$dir/fifo_vs" >/dev/null 2>&1
+[ $? -ne 124 ] || fail "scan waited on a FIFO search table"
 exit 0
