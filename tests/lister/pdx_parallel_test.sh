@@ -1,15 +1,7 @@
 # Parallel writers through pdxtool: 40 adds at once, and 20 adds beside 20
 # deletes. Every operation that exits 0 has taken effect, none that failed
 # has, and the file reads back whole.
-set -u
-tool="$TORVIK_BUILD_DIR/tests/pdxtool"
-dir=$(mktemp -d /tmp/pdx_parallel_XXXXXX) || exit 1
-trap 'rm -rf "$dir"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$TORVIK_SOURCE_DIR/tests/lister/pdx_lib.sh"
 
 # Starts "pdxtool ARGS" in the background; its status goes to $dir/NAME.status.
 start() {

@@ -4,18 +4,9 @@
 # is "cannot be opened" at once, is left out of discovery and does not keep
 # a material-list run waiting, nor does a FIFO as input file or search
 # table; a write failure names the file.
-set -u
-tool="$TORVIK_BUILD_DIR/tests/pdxtool"
+. "$TORVIK_SOURCE_DIR/tests/lister/pdx_lib.sh"
 mlrun="$TORVIK_BUILD_DIR/tests/mlrun"
 unprivileged="$TORVIK_BUILD_DIR/tests/unprivileged"
-messages="$TORVIK_SOURCE_DIR/tests/fixtures/lister/pdx_kelvo_ms"
-dir=$(mktemp -d /tmp/pdx_special_XXXXXX) || exit 1
-trap 'rm -rf "$dir"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # expect STATUS [unprivileged] ARGS...: pdxtool ARGS (at most 10 seconds)
 # must end with STATUS.

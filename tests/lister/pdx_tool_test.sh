@@ -1,15 +1,6 @@
 # The parts-file store through pdxtool: create, add with its refusals, find,
 # read, list in key order, delete, copy, export and the search-table scan.
-set -u
-tool="$TORVIK_BUILD_DIR/tests/pdxtool"
-messages="$TORVIK_SOURCE_DIR/tests/fixtures/lister/pdx_kelvo_ms"
-dir=$(mktemp -d /tmp/pdx_tool_XXXXXX) || exit 1
-trap 'rm -rf "$dir"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$TORVIK_SOURCE_DIR/tests/lister/pdx_lib.sh"
 
 # Runs the tool and checks its exit status.
 expect() {
