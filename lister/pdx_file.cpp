@@ -108,11 +108,17 @@ void pdx_unlock(PdxLock *lock)
     lock->fd = -1;
 }
 
-int pdx_replace_file(const char *path, std::string_view content)
+int pdx_replace_file(const char *path, std::string_view content, const PdxLock &lock)
 {
     DirReplace replace;
     if (dir_replace_open(&replace, path) != 0)
         return -1;
+    if (lock.fd < 0 && !replace.is_new) {
+        // The name was free at the lock and is taken now: its file may be
+        // another writer's, locked; lock it first.
+        dir_replace_abort(&replace);
+        return 1;
+    }
     if (std::fwrite(content.data(), 1, content.size(), replace.fp) != content.size()) {
         dir_replace_abort(&replace);
         return -1;
@@ -125,7 +131,7 @@ int pdx_write_file(const char *path, std::string_view content)
     for (;;) {
         PdxLock lock;
         int r = pdx_lock(path, &lock);
-        int placed = r == 0 ? pdx_replace_file(path, content) : -1;
+        int placed = r == 0 ? pdx_replace_file(path, content, lock) : -1;
         pdx_unlock(&lock);
         if (placed == 0)
             return PDX_OK;

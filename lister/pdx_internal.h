@@ -57,11 +57,12 @@ struct PdxLock {
 int pdx_lock(const char *path, PdxLock *lock);
 void pdx_unlock(PdxLock *lock);
 // Replaces the file (its real target when it is a symbolic link) by
-// content, the caller holding its lock: a temporary file beside it is
-// written, synced, given the old mode and renamed over it. 0; 1 when the
-// name was free and a file of that name has appeared meanwhile; -1. Unless
-// 0 the file is as before.
-int pdx_replace_file(const char *path, std::string_view content);
+// content, the caller holding lock from pdx_lock: a temporary file beside
+// it is written, synced, given the old mode and renamed over it. When the
+// lock found no file, a new one is made only while the name is still free.
+// 0; 1 when a file of that name has appeared since the lock; -1. Unless 0
+// the file is as before.
+int pdx_replace_file(const char *path, std::string_view content, const PdxLock &lock);
 // Locks the file, replaces it by content (creating it when it does not
 // exist yet) and unlocks: 0, or PDX_NOT_WRITTEN reported.
 int pdx_write_file(const char *path, std::string_view content);

@@ -120,7 +120,7 @@ int append_checked(const PdxLock &lock, const PdxFile *current, const std::strin
         std::string content(records);
         content += record_lead(current->records_end_break, current->header_missing_lines);
         content += tail.comments + record;
-        return pdx_replace_file(current->path, content) == 0 ? PDX_OK : pdx_not_written(current->path);
+        return pdx_replace_file(current->path, content, lock) == 0 ? PDX_OK : pdx_not_written(current->path);
     }
     // Appending would glue the values onto the unfinished lines.
     pdx_report("M0126", current->path, "");
@@ -232,7 +232,7 @@ int pdx_delete_record(PdxFile **var, const char *key)
     pf->header_only = header_only;
     r = PDX_KEY;
     if (offset > 0)
-        r = pdx_replace_file(pf->path, without_record(pf, offset)) == 0 ? PDX_OK : pdx_not_written(pf->path);
+        r = pdx_replace_file(pf->path, without_record(pf, offset), lock) == 0 ? PDX_OK : pdx_not_written(pf->path);
     pdx_unlock(&lock);
     pf->changed = 1;
     return r;
