@@ -1,6 +1,6 @@
-# Parallel writers through pdxtool: 40 adds at once, and 20 adds beside 20
-# deletes. Every operation that exits 0 has taken effect, none that failed
-# has, and the file reads back whole.
+# Parallel writers through pdxtool: 40 adds at once, 10 adds of one key,
+# and 20 adds beside 20 deletes. Every operation that exits 0 has taken
+# effect, none that failed has, and the file reads back whole.
 . "$TORVIK_SOURCE_DIR/tests/lister/pdx_lib.sh"
 
 # Starts "pdxtool ARGS" in the background; its status goes to $dir/NAME.status.
@@ -10,38 +10,72 @@ start() {
     ("$tool" "$@" >/dev/null 2>"$dir/$name.err"; echo $? >"$dir/$name.status") &
 }
 
-# The status of a finished operation.
+# The status of a finished operation, read without starting a process.
 status_of() {
-    cat "$dir/$1.status"
+    read -r status <"$dir/$1.status"
+    echo "$status"
 }
 
+# The records of a parts file, one a line, sorted.
+records() {
+    "$tool" list "$1" >"$dir/listed" || fail "list $1"
+    sort "$dir/listed"
+}
+
+# The files are written directly and the results checked with few
+# processes: every pdxtool run costs a process start (slow under the
+# sanitizers) and a sync.
+header='2\n1 0 0 0 0\nPart\n10\n\nText\n40\n\n\n'
 pf="$dir/parts_pf"
-"$tool" create "$pf" "1 0 0 0 0" Part 10 "" Text 40 "" || fail "create"
+printf '%b' "$header" >"$pf" || fail "cannot write $pf"
 i=0
 while [ $i -lt 40 ]; do
     start "add$i" add "$pf" "p$i" "added by writer $i"
     i=$((i + 1))
 done
 wait
-"$tool" list "$pf" >"$dir/list" || fail "list after the adds"
+: >"$dir/expected"
 i=0
 while [ $i -lt 40 ]; do
-    if [ "$(status_of "add$i")" -eq 0 ]; then
-        grep -q -x "p$i	added by writer $i" "$dir/list" || fail "add p$i exited 0 but its record is missing"
-    else
-        ! grep -q "^p$i	" "$dir/list" || fail "add p$i failed but its record is there"
-    fi
+    [ "$(status_of "add$i")" -eq 0 ] && printf 'p%d\tadded by writer %d\n' $i $i >>"$dir/expected"
     i=$((i + 1))
 done
-[ "$(wc -l <"$dir/list")" -eq 40 ] || fail "$(wc -l <"$dir/list") records after 40 adds: $(cat "$dir"/add*.err)"
+sort "$dir/expected" >"$dir/wanted"
+records "$pf" >"$dir/got"
+cmp -s "$dir/wanted" "$dir/got" || fail "records after 40 adds differ from the adds that exited 0: $(diff "$dir/wanted" "$dir/got" | head -5)"
+[ "$(wc -l <"$dir/got")" -eq 40 ] || fail "$(wc -l <"$dir/got") of 40 adds succeeded: $(cat "$dir"/add*.err)"
+
+# 10 adds of one key at once: the key is checked under the lock, so one
+# add wins and the others find the key.
+i=0
+while [ $i -lt 10 ]; do
+    start "same$i" add "$pf" same "writer $i"
+    i=$((i + 1))
+done
+wait
+won=0
+i=0
+while [ $i -lt 10 ]; do
+    case $(status_of "same$i") in
+        0) won=$((won + 1)) ;;
+        10) ;;
+        *) fail "add of a taken key: status $(status_of "same$i")" ;;
+    esac
+    i=$((i + 1))
+done
+[ "$won" -eq 1 ] || fail "$won adds of one key succeeded"
+[ "$(records "$pf" | grep -c '^same	')" -eq 1 ] || fail "the key was added more than once"
 
 # 20 adds beside 20 deletes of other records.
-# The file is written at once: one add at a time would cost a sync each.
 mixed="$dir/mixed_pf"
-awk 'BEGIN {
-    printf "2\n1 0 0 0 0\nPart\n10\n\nText\n40\n\n\n"
-    for (i = 0; i < 20; i++) printf "old%d\nto be deleted\n\n", i
-}' >"$mixed" || fail "cannot write $mixed"
+{
+    printf '%b' "$header"
+    i=0
+    while [ $i -lt 20 ]; do
+        printf 'old%d\nto be deleted\n\n' $i
+        i=$((i + 1))
+    done
+} >"$mixed" || fail "cannot write $mixed"
 i=0
 while [ $i -lt 20 ]; do
     start "new$i" add "$mixed" "new$i" "added"
@@ -49,15 +83,16 @@ while [ $i -lt 20 ]; do
     i=$((i + 1))
 done
 wait
-"$tool" list "$mixed" >"$dir/mixed" || fail "list after adds and deletes"
+: >"$dir/expected"
 i=0
 while [ $i -lt 20 ]; do
     [ "$(status_of "new$i")" -eq 0 ] || fail "add new$i: status $(status_of "new$i"): $(cat "$dir/new$i.err")"
     [ "$(status_of "del$i")" -eq 0 ] || fail "delete old$i: status $(status_of "del$i"): $(cat "$dir/del$i.err")"
-    grep -q -x "new$i	added" "$dir/mixed" || fail "added record new$i is missing"
-    ! grep -q "^old$i	" "$dir/mixed" || fail "deleted record old$i is still there"
+    printf 'new%d\tadded\n' $i >>"$dir/expected"
     i=$((i + 1))
 done
-[ "$(wc -l <"$dir/mixed")" -eq 20 ] || fail "$(wc -l <"$dir/mixed") records, wanted 20"
+sort "$dir/expected" >"$dir/wanted"
+records "$mixed" >"$dir/got"
+cmp -s "$dir/wanted" "$dir/got" || fail "after adds and deletes: $(diff "$dir/wanted" "$dir/got" | head -5)"
 left=$(ls -A "$dir" | grep '^\.') && fail "temporary files left: $left"
 exit 0
