@@ -13,6 +13,7 @@
 #include "support/libkvs.h"
 #include "support/memory.h"
 #include "support/string.h"
+#include "support/sys.h"
 
 MsgTable g_text_table = {nullptr, nullptr};
 MsgTable g_text_table2 = {nullptr, nullptr};
@@ -110,7 +111,7 @@ static FILE *open_text_file(const char *path)
 {
     if (path == nullptr)
         return nullptr;
-    FILE *fp = std::fopen(path, "r");
+    FILE *fp = sys_open_read(path);
     if (fp == nullptr)
         return nullptr;
     struct stat st;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -114,6 +115,16 @@ TEST_F(Msg, MissingFileOrDirectoryCreatesNoTable)
     EXPECT_EQ(msg_load_texts(nullptr), -1);
     EXPECT_EQ(msg_find_text("A"), nullptr);
     EXPECT_STREQ(msg_get_text("A"), "");
+}
+
+TEST_F(Msg, AFifoWithoutWriterDoesNotKeepTheLoadWaiting)
+{
+    std::string fifo = dir_.path() + "/fifo_ms";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    alarm(20);  // a hang ends the test program
+    msg_load_texts(fifo.c_str());
+    alarm(0);
+    EXPECT_EQ(msg_find_text("A"), nullptr);
 }
 
 TEST_F(Msg, ReadErrorGivesMinusTwo)
