@@ -241,7 +241,7 @@ bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 
 int pdx_new(PdxFile **var, const char *path)
 {
-    if (var == nullptr || *var != nullptr)
+    if (var == nullptr)
         return -1;
     PdxFile *pf = new (std::nothrow) PdxFile();
     if (pf == nullptr)
@@ -253,6 +253,7 @@ int pdx_new(PdxFile **var, const char *path)
         delete pf;
         return -1;
     }
+    pdx_close(var);  // a handle still held there gives way to the new one
     *var = pf;
     return 0;
 }
@@ -291,6 +292,7 @@ int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, 
     pf->position = r.pos;
     pf->size = r.pos;
     pf->changed = 0;
+    pf->header_only = header_only != 0;
     return 0;
 }
 
