@@ -25,25 +25,21 @@ void clear_index(PdxFile *pf)
     std::string().swap(pf->key_text);
 }
 
-// A record read for the index: where it starts and where its key stands
-// in key_text.
-struct PendingEntry {
-    long offset;
-    std::size_t key_at;
-};
-
-// The index's entries and keys in their blocks, in file order.
-bool make_entries(PdxFile *pf, const std::vector<PendingEntry> &pending)
+// The index's entries in file order: while the records are read each entry
+// holds no key yet, and its slot holds where its key starts in key_text.
+// Then the keys are made, in a block of their own.
+bool make_keys(PdxFile *pf)
 {
     try {
-        pf->key_block.resize(pending.size());
-        pf->entry_block.resize(pending.size());
+        pf->key_block.reserve(pf->entry_block.size());
+        pdx_advise_large(pf->key_block.data(), pf->key_block.capacity() * sizeof(StrObj));
     } catch (...) {
         return false;
     }
-    for (std::size_t i = 0; i < pending.size(); i++) {
-        pf->key_block[i] = StrObj{STROBJ_MAGIC, 1, pf->key_text.data() + pending[i].key_at};
-        pf->entry_block[i] = PdxIndexEntry{1, &pf->key_block[i], pending[i].offset, 0};
+    for (PdxIndexEntry &entry : pf->entry_block) {
+        pf->key_block.push_back(StrObj{STROBJ_MAGIC, 1, pf->key_text.data() + entry.slot});
+        entry.key = &pf->key_block.back();
+        entry.slot = 0;
     }
     return true;
 }
@@ -139,9 +135,11 @@ bool sort_index(PdxFile *pf)
     Sorter sorter{pf->entry_block, {}};
     try {
         sorter.items.reserve(n);
+        pdx_advise_large(sorter.items.data(), n * sizeof(SortItem));
         for (std::size_t i = 0; i < n; i++)
             sorter.items.push_back(sort_item(pf->entry_block[i].key->text, static_cast<std::uint32_t>(i)));
         pf->index.reserve(n);
+        pdx_advise_large(pf->index.data(), n * sizeof(PdxIndexEntry *));
     } catch (...) {
         return false;
     }
@@ -216,16 +214,21 @@ bool read_header(PdxReader *r, PdxFile *pf, int override_keys, const int *keys)
 }
 
 // Room for as many records as the rest of the file can hold.
-void reserve_records(const PdxReader *r, const PdxFile *pf, std::vector<PendingEntry> *pending)
+void reserve_entries(const PdxReader *r, PdxFile *pf)
 {
     const char *rest = r->data + r->pos;
     long breaks = std::count(rest, r->data + r->end, '\n');
     if (breaks == 0)
         breaks = std::count(rest, r->data + r->end, '\r');
     try {
-        pending->reserve(static_cast<std::size_t>(breaks / (pf->field_count + 1) + 1));
+        pf->entry_block.reserve(static_cast<std::size_t>(breaks / (pf->field_count + 1) + 1));
+        // A key and its NUL are never longer than the record with its
+        // separator; room that is never written costs no memory.
+        pf->key_text.reserve(static_cast<std::size_t>(r->end - r->pos) + 1);
+        pdx_advise_large(pf->entry_block.data(), pf->entry_block.capacity() * sizeof(PdxIndexEntry));
+        pdx_advise_large(pf->key_text.data(), pf->key_text.capacity());
     } catch (...) {
-        // it grows as it goes
+        // they grow as they go
     }
 }
 
@@ -250,7 +253,7 @@ void add_key_text(std::string *key_text, std::size_t key_at, std::string_view va
 }
 
 // The loop of read_records.
-bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, std::vector<PendingEntry> *pending)
+bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 {
     int number = 0;
     std::string_view line;
@@ -278,7 +281,7 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, std::v
         }
         if (index) {
             pf->key_text.push_back('\0');
-            pending->push_back(PendingEntry{offset, key_at});
+            pf->entry_block.push_back(PdxIndexEntry{1, nullptr, offset, static_cast<long>(key_at)});
         }
         pf->records_end = r->pos;
         pf->records_end_break = r->last_break;
@@ -290,11 +293,10 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, std::v
 // !index. false after a record with a non-empty separator.
 bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 {
-    std::vector<PendingEntry> pending;
     if (index)
-        reserve_records(r, pf, &pending);
+        reserve_entries(r, pf);
     try {
-        return read_records_into(r, pf, quiet, index, &pending) && (!index || make_entries(pf, pending));
+        return read_records_into(r, pf, quiet, index) && (!index || make_keys(pf));
     } catch (...) {
         return false;
     }
