@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lister/clist.h"
@@ -49,7 +50,8 @@ struct PdxFieldDef {
     unsigned char allowed[256]; // 1 for every allowed byte value
 };
 
-// One index entry, shared by reference count; also the cursor of a walk.
+// One index entry. The index's entries belong to their handle; the cursor
+// of a walk is a copy that belongs to the caller.
 struct PdxIndexEntry {
     std::int32_t refs;
     StrObj *key;
@@ -63,7 +65,10 @@ struct PdxFile {
     char path[PDX_PATH_SIZE];
     int keys[PDX_KEY_COUNT];
     char changed;                         // the file may differ from what was read
-    std::vector<PdxIndexEntry *> index;   // ascending key order
+    std::vector<PdxIndexEntry *> index;   // ascending key order, into entry_block
+    std::vector<PdxIndexEntry> entry_block;  // the index's entries in file order
+    std::vector<StrObj> key_block;        // their keys, texts in key_text
+    std::string key_text;                 // the keys, each closed by a NUL
     int field_count;
     long position;                        // next byte to read in data
     int record_count;                     // records indexed
@@ -123,6 +128,14 @@ long pdx_find(PdxFile **var, const char *key);
 // 13 the file could not be written (reported; the file is then as before).
 // The file is locked from its reading to the end of the write.
 int pdx_add_record(PdxFile **var, CList *values);
+// The place (0 or more, in key order) of the first record with this key;
+// -1 when there is none; -2 when re-reading failed.
+long pdx_find_place(PdxFile **var, const char *key);
+// The values of the record at place (key order) as views into the handle's
+// bytes, valid until the handle is read again or closed; false past the
+// last record or when a value line is missing. Places come from
+// pdx_find_place on the handle as it is.
+bool pdx_place_values(PdxFile *pf, long place, std::vector<std::string_view> *values);
 // The record's values as a new list of StrObj in *values (must be NULL).
 // 0 found; 10 no such key; -1 re-reading failed.
 int pdx_read_record(PdxFile **var, const char *key, CList **values);

@@ -2,10 +2,12 @@
 // replacing it safely.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -13,18 +15,58 @@
 #include "lister/pdx_report.h"
 #include "support/dir.h"
 
+void pdx_advise_large(void *start, std::size_t size)
+{
+    // Huge pages fill the whole 2 MiB pages inside the room, with one page
+    // fault each instead of 512.
+    const std::uintptr_t huge = std::uintptr_t{1} << 21;
+    std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(start) + huge - 1) & ~(huge - 1);
+    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(huge - 1);
+#ifdef MADV_HUGEPAGE
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)first;
+    (void)end;
+#endif
+}
+
+// Reads into the bytes from offset on; the count read, -1 on an error.
+static ssize_t read_into(int fd, char *bytes, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = read(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 bool pdx_read_fd(int fd, std::string *data)
 {
     data->clear();
     char chunk[65536];
     try {
+        // The size the file has now is read straight into place; whatever
+        // it has grown by comes in chunks.
         struct stat st;
-        if (fstat(fd, &st) == 0 && st.st_size > 0)
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
             data->reserve(static_cast<std::size_t>(st.st_size));
+            pdx_advise_large(data->data(), data->capacity());
+            data->resize(static_cast<std::size_t>(st.st_size));
+            ssize_t n = read_into(fd, data->data(), data->size());
+            if (n < 0)
+                return false;
+            data->resize(static_cast<std::size_t>(n));
+        }
         for (;;) {
-            ssize_t n = read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
+            ssize_t n = read_into(fd, chunk, sizeof chunk);
             if (n <= 0)
                 return n == 0;
             data->append(chunk, static_cast<std::size_t>(n));

@@ -37,6 +37,9 @@ bool pdx_is_blank(std::string_view text);
 // gets one).
 void pdx_append_lines(std::string *out, std::string_view bytes);
 
+// Asks for huge pages for the room (not yet written) of a large block; no
+// effect where the system has none.
+void pdx_advise_large(void *start, std::size_t size);
 // Reads the whole file: 0, 1 when it cannot be opened or is no regular
 // file, -1 on a read error. The open never waits (a FIFO is refused).
 int pdx_read_file(const char *path, std::string *data);

@@ -291,16 +291,18 @@ TEST(PdxRead, WalkInKeyOrderFromAStartKey)
     EXPECT_EQ(Records({{"20", "b"}, {"30", "c"}}), walk(&pf, "20"));
     EXPECT_TRUE(walk(&pf, "4").empty());
 
-    // A walk left early gives up its cursor.
+    // The cursor is the caller's own: it names the record reached, and a
+    // walk left early gives it up, also after the file is closed.
     PdxIndexEntry *cursor = nullptr;
     CList *values = nullptr;
-    ASSERT_EQ(0, pdx_next_record(&pf, &cursor, "", &values));
+    ASSERT_EQ(0, pdx_next_record(&pf, &cursor, "15", &values));
     ASSERT_NE(nullptr, cursor);
-    EXPECT_EQ(2, cursor->refs);
+    EXPECT_EQ(1, cursor->refs);
+    EXPECT_STREQ("20", strobj_text(cursor->key));
     clist_release(&values);
+    pdx_close(&pf);
     pdx_index_release(&cursor);
     EXPECT_EQ(nullptr, cursor);
-    pdx_close(&pf);
 }
 
 TEST(PdxRead, WalkOverACompleteCopyOfEveryRecordWithoutKeys)
