@@ -3,6 +3,7 @@
 #include "toolkit/wtkmenu.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "toolkit/wtkdraw.h"
 #include "toolkit/wtkevent.h"
@@ -163,6 +164,28 @@ static void repaint_marked_areas(void)
         wtk_menu_repaint_open();
 }
 
+static bool overlaps(const WtkObject &o, const WtkMenuSaveSlot &s)
+{
+    return o.x < s.x + s.width && s.x < o.x + o.width && o.y < s.y + s.height && s.y < o.y + o.height;
+}
+
+// The shown windows beside the pull-down that the window list does not
+// repaint (a menu bar among them), where the pull-down covered them.
+static void repaint_unlisted_under(const WtkMenuSaveSlot &s)
+{
+    const int *children = nullptr;
+    int count = wtk_objects_children(s.parent, &children);
+    std::vector<int> under;
+    for (int i = 0; i < count; i++) {
+        const WtkObject &o = g_wtk_objects[children[i]];
+        int window = static_cast<int>(o.window);
+        if (o.shown && window != 0 && overlaps(o, s) && !wtk_window_listed(&window))
+            under.push_back(window);
+    }
+    for (int window : under)
+        wtk_repaint(&window);
+}
+
 void wtk_menu_save_under(Window pulldown, int slot)
 {
     if (!g_wtk_emulate_backing_store || slot < 1 || slot > WTK_MENU_LEVELS)
@@ -173,6 +196,7 @@ void wtk_menu_save_under(Window pulldown, int slot)
     const WtkObject &o = g_wtk_objects[index];
     WtkMenuSaveSlot &s = g_wtk_menu.slots[slot];
     s.marked = 1;
+    s.parent = o.parent_window;
     s.x = o.x;
     s.y = o.y;
     s.width = o.width;
@@ -195,11 +219,14 @@ int wtk_menu_restore_under(int level)
     if (level < 1 || level > WTK_MENU_LEVELS)
         return 0;
     WtkMenuSaveSlot &s = g_wtk_menu.slots[level];
-    s.marked = 0;
     if (g_wtk_style == 0) {
         wtk_repaint_all();
+        if (s.marked)
+            repaint_unlisted_under(s);
+        s.marked = 0;
         return 0;
     }
+    s.marked = 0;
     if (g_wtk_emulate_backing_store && s.saved && g_wtk_object_count > 1) {
         wtk_x_copy_area(s.pixmap, g_wtk_objects[1].window, 0, 0, s.width, s.height, s.x, s.y);
         wtk_x_free_pixmap(s.pixmap);

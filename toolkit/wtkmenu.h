@@ -42,6 +42,7 @@ struct WtkMenuOpening {
 struct WtkMenuSaveSlot {
     int marked;
     int saved;
+    Window parent;  // the pull-down's parent window
     Pixmap pixmap;
     int x, y, width, height;
 };
