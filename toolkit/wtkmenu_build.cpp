@@ -139,6 +139,20 @@ void size_menu(Window menu, int count, const WtkMenuItem *items, int bevel)
     wtk_set_geometry(menu, nullptr, &size);
 }
 
+// The attributes every menu container starts with: the colours of the
+// object it hangs from, the entries' bevel, no margin, a square first size
+// and the reference it is placed against.
+void menu_args(const WtkObject &colours, int bevel, int size, Window reference)
+{
+    wtk_set_arg(WTK_ARG_BG, static_cast<int>(colours.bg));
+    wtk_set_arg(WTK_ARG_FG, static_cast<int>(colours.fg));
+    wtk_set_arg(WTK_ARG_BEVEL, bevel);
+    wtk_set_arg(WTK_ARG_MARGIN, 0);
+    wtk_set_arg(WTK_ARG_WIDTH, size);
+    wtk_set_arg(WTK_ARG_HEIGHT, size);
+    wtk_set_arg(WTK_ARG_REFERENCE, static_cast<int>(reference));
+}
+
 // Makes a menu container with the pending attributes, hidden; 0 on failure.
 int hidden_menu(Window parent)
 {
@@ -255,13 +269,7 @@ int wtk_menu_create_pulldown(Window parent, int count, WtkMenuItem *items, const
         return 0;
     const WtkObject *holder = object_of(b->parent_window, WTK_CLASS_ANY);
     bool movable = holder != nullptr && holder->content == WTK_CONTENT_FRAMED;
-    wtk_set_arg(WTK_ARG_BG, static_cast<int>(b->bg));
-    wtk_set_arg(WTK_ARG_FG, static_cast<int>(b->fg));
-    wtk_set_arg(WTK_ARG_BEVEL, bevel);
-    wtk_set_arg(WTK_ARG_MARGIN, 0);
-    wtk_set_arg(WTK_ARG_WIDTH, 30);
-    wtk_set_arg(WTK_ARG_HEIGHT, 30);
-    wtk_set_arg(WTK_ARG_REFERENCE, static_cast<int>(title->window));
+    menu_args(*b, bevel, 30, title->window);
     wtk_set_arg(WTK_ARG_LEFT, movable ? b->x : 0);
     wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, movable ? -b->y : 0);
     int pulldown = hidden_menu(parent);
@@ -290,13 +298,7 @@ int wtk_menu_create_submenu(Window parent, int count, WtkMenuItem *items, const 
     const WtkObject *menu = object_of(o->parent_window, WTK_CLASS_CONTAINER);
     if (menu == nullptr)
         return 0;
-    wtk_set_arg(WTK_ARG_BG, static_cast<int>(menu->bg));
-    wtk_set_arg(WTK_ARG_FG, static_cast<int>(menu->fg));
-    wtk_set_arg(WTK_ARG_BEVEL, bevel);
-    wtk_set_arg(WTK_ARG_MARGIN, 0);
-    wtk_set_arg(WTK_ARG_WIDTH, 100);
-    wtk_set_arg(WTK_ARG_HEIGHT, 100);
-    wtk_set_arg(WTK_ARG_REFERENCE, static_cast<int>(menu->window));
+    menu_args(*menu, bevel, 100, menu->window);
     wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, 0);
     wtk_set_arg(WTK_ARG_TOP, opener_y);
     int submenu = hidden_menu(parent);

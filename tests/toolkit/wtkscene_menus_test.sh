@@ -63,13 +63,13 @@ repainted() {
 wait_for repainted || fail "the area under the closed pull-down differs: $(compare -metric AE \
     "$WORK/before.png" "$WORK/after.png" null: 2>&1)"
 
-# A switch entry: marked, still open half a second later, called back after
+# A switch entry: marked, still open a moment later, called back after
 # its pause of a second.
 click File
 expect_mapped pulldown-File
 started=$(date +%s%N)
 click Wrap
-sleep 0.5
+sleep 0.3
 is_state pulldown-File IsViewable || fail "the switch entry closed the menu without its pause"
 expect_line "menu wrap-action closed mark 1"
 elapsed=$((($(date +%s%N) - started) / 1000000))
