@@ -17,6 +17,8 @@
 #include "tests/tools/wtk_main_args.h"
 #include "tests/toolkit/wtk_internal.h"
 
+void scene_menus(void);  // tests/tools/wtkscene_menus.cpp
+
 namespace {
 
 const char *g_font = "8x13bold";
@@ -504,6 +506,8 @@ int build(const std::string &scene)
         scene_boxes();
     else if (scene == "widgets")
         scene_widgets();
+    else if (scene == "menus")
+        scene_menus();
     else
         return usage();
     return 0;
