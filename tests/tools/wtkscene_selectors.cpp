@@ -6,7 +6,7 @@
 //
 // OpenFiles opens the file selector on DIR with the pattern "*_pf",
 // OpenLong on LONGDIR with "*"; its Report button prints the path line,
-// the selection line and both lists ("|" for each line feed). FillList
+// the selection line and both lists (";" for each line feed). FillList
 // fills the list selector with "alpha", a null text, "beta" and "gamma".
 #include <cstdlib>
 #include <string>
@@ -22,7 +22,7 @@ std::string one_line(std::string text)
 {
     for (char &c : text)
         if (c == '\n')
-            c = '|';
+            c = ';';
     return text;
 }
 
