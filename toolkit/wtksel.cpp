@@ -15,9 +15,14 @@
 
 WtkSelState g_wtk_sel;
 
+int wtk_sel_index(Window window, int mask)
+{
+    return window != 0 ? wtk_find_object_exact(window, mask, nullptr) : -1;
+}
+
 static bool alive(Window window)
 {
-    return window != 0 && wtk_find_object_exact(window, WTK_CLASS_ANY, nullptr) >= 0;
+    return wtk_sel_index(window, WTK_CLASS_ANY) >= 0;
 }
 
 WtkSelBox *wtk_sel_find(Window window)
@@ -117,7 +122,7 @@ void wtk_sel_reset(void)
 // The windows of a pane's scroll bars: thumb, arrows and bar.
 static void add_bar_windows(Window pane, std::vector<Window> &windows)
 {
-    int frame = wtk_find_object_exact(pane, WTK_CLASS_PANE, nullptr);
+    int frame = wtk_sel_index(pane, WTK_CLASS_PANE);
     if (pane == 0 || !wtk_pane_is_frame(frame))
         return;
     const WtkPaneWords &words = g_wtk_objects[frame].pane;
@@ -158,7 +163,7 @@ void wtk_sel_clear(Window selector)
     WtkSelBox *box = wtk_sel_find(selector);
     if (box == nullptr || box->item_windows == nullptr)
         return;
-    int page = wtk_find_object_exact(box->page, WTK_CLASS_PAGE, nullptr);
+    int page = wtk_sel_index(box->page, WTK_CLASS_PAGE);
     if (page >= 0) {
         g_wtk_objects[page].container.child_count = 0;
         g_wtk_objects[page].container.radio = -1;
@@ -171,14 +176,23 @@ void wtk_sel_clear(Window selector)
     if (g_wtk_sel.last_item != 0 && !alive(g_wtk_sel.last_item))
         g_wtk_sel.last_item = 0;
     free_items(box);
-    page = wtk_find_object_exact(box->page, WTK_CLASS_PAGE, nullptr);
-    int pane = wtk_find_object_exact(box->pane, WTK_CLASS_PANE, nullptr);
+    wtk_sel_fit_page(box);
+}
+
+void wtk_sel_fit_page(WtkSelBox *box)
+{
+    int page = wtk_sel_index(box->page, WTK_CLASS_PAGE);
+    int pane = wtk_sel_index(box->pane, WTK_CLASS_PANE);
     if (page < 0 || pane < 0)
         return;
     wtk_x_clear_window(box->page);
     WtkSize size = {g_wtk_objects[pane].width - 41, g_wtk_objects[pane].height - 41};
+    if (size.width < 1)
+        size.width = 1;
+    if (size.height < 1)
+        size.height = 1;
     wtk_store_geometry(box->page, nullptr, &size);
-    wtk_x_resize_window(box->page, size.width > 0 ? size.width : 1, size.height > 0 ? size.height : 1);
+    wtk_x_resize_window(box->page, size.width, size.height);
 }
 
 std::string wtk_sel_text_of(Window window)

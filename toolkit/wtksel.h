@@ -62,6 +62,8 @@ struct WtkSelState {
 };
 extern WtkSelState g_wtk_sel;
 
+// The record whose own window this is; -1 for window 0 or none.
+int wtk_sel_index(Window window, int mask);
 // The selector whose box is window (and still exists), or NULL.
 WtkSelBox *wtk_sel_find(Window window);
 // The selector one of whose canvases is window, or NULL.
@@ -69,6 +71,8 @@ WtkSelBox *wtk_sel_find_by_canvas(Window window);
 void wtk_sel_register(WtkSelBox *box);
 void wtk_sel_set_active_windows(Window selector);
 void wtk_sel_clear(Window selector);
+// Sizes the page of the first pane to the pane less 41 pixels each way.
+void wtk_sel_fit_page(WtkSelBox *box);
 // A button press on a file or tree canvas.
 void wtk_sel_button_press(Window window, XEvent *event);
 

@@ -18,7 +18,7 @@ namespace {
 // canvas's colours or reversed.
 void draw_file_line(Window canvas, const std::string &name, int n, bool reverse)
 {
-    int index = wtk_find_object_exact(canvas, WTK_CLASS_CONTAINER, nullptr);
+    int index = wtk_sel_index(canvas, WTK_CLASS_CONTAINER);
     if (index < 0 || n < 1 || g_wtk_char_width <= 0)
         return;
     const WtkObject &o = g_wtk_objects[index];
@@ -99,7 +99,7 @@ int wtk_sel_item_callback(void *data)
     Window button = *item->slot;
     if (button != 0 && button == g_wtk_sel.last_item) {
         g_wtk_sel.last_item = 0;
-        int index = wtk_find_object_exact(button, WTK_CLASS_BUTTON, nullptr);
+        int index = wtk_sel_index(button, WTK_CLASS_BUTTON);
         if (index >= 0)
             wtk_draw_button(index);
         // The item may be gone after this: the action may hide the selector.
@@ -146,10 +146,11 @@ int wtk_sel_fill_list(Window selector, const char *const *texts, int count, int 
     g_wtk_sel.last_item = 0;
     g_wtk_sel.default_action = &box->default_action;
     wtk_sel_clear(selector);
+    wtk_sel_fit_page(box);
     int n = texts == nullptr || count < 0 ? 0 : count;
     int cw = g_wtk_char_width, lh = g_wtk_line_height;
     int w = longest_text(texts, n) * cw;
-    int container = wtk_find_object_exact(box->container, WTK_CLASS_CONTAINER, nullptr);
+    int container = wtk_sel_index(box->container, WTK_CLASS_CONTAINER);
     int right = w + 10 > g_wtk_objects[container].width - 80 ? w + 10 : g_wtk_objects[container].width - 80;
     box->items = new WtkSelItem[static_cast<std::size_t>(n > 0 ? n : 1)]{};
     box->item_windows = new Window[static_cast<std::size_t>(n + 1)]{};
@@ -173,22 +174,23 @@ int wtk_sel_fill_list(Window selector, const char *const *texts, int count, int 
         if (button == 0)
             continue;
         wtk_add_callback(button, wtk_sel_item_callback, &item);
-        int index = wtk_find_object_exact(button, WTK_CLASS_BUTTON, nullptr);
+        int index = wtk_sel_index(button, WTK_CLASS_BUTTON);
         x = g_wtk_objects[index].x + g_wtk_objects[index].width + 2 * g_wtk_objects[index].margin + 5;
         made++;
     }
-    box->item_windows[n] = make_item(box->page, "", right, y + 2 * lh, 0, 10);
+    // A spacer at the right side, two lines below the last row.
+    box->item_windows[n] = make_item(box->page, "", right - 10, y + 2 * lh, right, 0);
     wtk_sel_items_clear();
     for (int i = 0; i <= n; i++)
         if (box->item_windows[i] != 0)
             wtk_sel_add_item(box->item_windows[i]);
-    int page = wtk_find_object_exact(box->page, WTK_CLASS_PAGE, nullptr);
-    int pane = wtk_find_object_exact(box->pane, WTK_CLASS_PANE, nullptr);
+    int page = wtk_sel_index(box->page, WTK_CLASS_PAGE);
+    int pane = wtk_sel_index(box->pane, WTK_CLASS_PANE);
     if (page >= 0 && pane >= 0) {
         int far_x = 0, far_y = 0;
         for (int i = 0; i <= n; i++) {
-            int b = wtk_find_object_exact(box->item_windows[i], WTK_CLASS_BUTTON, nullptr);
-            if (b < 0)
+            int b = wtk_sel_index(box->item_windows[i], WTK_CLASS_BUTTON);
+            if (box->item_windows[i] == 0 || b < 0)
                 continue;
             const WtkObject &o = g_wtk_objects[b];
             far_x = o.x + o.width + 2 * o.margin > far_x ? o.x + o.width + 2 * o.margin : far_x;

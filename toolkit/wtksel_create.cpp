@@ -21,7 +21,7 @@ struct Frame {
 
 const WtkObject *object_of(Window window)
 {
-    int index = wtk_find_object_exact(window, WTK_CLASS_ANY, nullptr);
+    int index = wtk_sel_index(window, WTK_CLASS_ANY);
     return index >= 0 ? &g_wtk_objects[index] : nullptr;
 }
 
@@ -49,7 +49,7 @@ Window make_box(Window parent, int frame_style, const WtkMargins *edges)
     wtk_x_set_window_border_width(box, 10);
     if (p != nullptr)
         wtk_x_set_window_border(box, p->fg);
-    wtk_relayout(box, wtk_find_object_exact(box, WTK_CLASS_ANY, nullptr));
+    wtk_relayout(box, wtk_sel_index(box, WTK_CLASS_ANY));
     return box;
 }
 
@@ -91,7 +91,7 @@ void make_buttons(WtkSelBox *box, int count, WtkButtonSpec *specs)
     int cw = g_wtk_char_width;
     int bevel = object_of(box->buttons[0])->bevel;
     int width = (longest + 1) * cw + 2 * bevel;
-    int index = wtk_find_object_exact(box->container, WTK_CLASS_CONTAINER, nullptr);
+    int index = wtk_sel_index(box->container, WTK_CLASS_CONTAINER);
     int least = count_made * (longest + 2) * cw + count_made * 2 * bevel;
     if (g_wtk_objects[index].width < least) {
         g_wtk_objects[index].width = least;
@@ -99,7 +99,7 @@ void make_buttons(WtkSelBox *box, int count, WtkButtonSpec *specs)
     }
     int gap = (g_wtk_objects[index].width - count_made * width) / (count_made + 1);
     for (int i = 0; i < count_made; i++) {
-        int b = wtk_find_object_exact(box->buttons[i], WTK_CLASS_BUTTON, nullptr);
+        int b = wtk_sel_index(box->buttons[i], WTK_CLASS_BUTTON);
         WtkObject &o = g_wtk_objects[b];
         o.frozen = 1;
         o.x = gap + i * (width + gap);

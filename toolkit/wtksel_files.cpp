@@ -83,9 +83,9 @@ void scroll_to_start(Window page)
     int variable = static_cast<int>(page);
     if (page == 0)
         return;
-    int pane = wtk_pane_of(wtk_find_object_exact(page, WTK_CLASS_PAGE, nullptr));
+    int pane = wtk_pane_of(wtk_sel_index(page, WTK_CLASS_PAGE));
     if (pane >= 0) {
-        int index = wtk_find_object_exact(page, WTK_CLASS_PAGE, nullptr);
+        int index = wtk_sel_index(page, WTK_CLASS_PAGE);
         wtk_pane_update_scrollbars(pane, 0, 0, g_wtk_objects[index].width, g_wtk_objects[index].height, 2);
     }
     wtk_pane_scroll_up(&variable);
