@@ -113,7 +113,7 @@ TEST(WtkSelPaths, TypedPathsTakenApart)
 
 constexpr int CW = 8, LH = 13;
 
-class WtkBars : public WtkArea {
+class WtkSelAndBars : public WtkArea {
 protected:
     int bar_of(WtkButtonBarSpec &spec, int count, const char *const *labels)
     {
@@ -133,7 +133,7 @@ protected:
     }
 };
 
-TEST_F(WtkBars, DefaultsAndOneButton)
+TEST_F(WtkSelAndBars, DefaultsAndOneButton)
 {
     WtkButtonBarSpec spec;
     wtk_buttonbar_init(&spec);
@@ -152,7 +152,7 @@ TEST_F(WtkBars, DefaultsAndOneButton)
     EXPECT_EQ(spec.buttons[1], 0);
 }
 
-TEST_F(WtkBars, CountsOutsideTheArraysAreHeldAndNullLabelsEmpty)
+TEST_F(WtkSelAndBars, CountsOutsideTheArraysAreHeldAndNullLabelsEmpty)
 {
     WtkButtonBarSpec spec;
     const char *labels[WTK_BAR_MAX_BUTTONS] = {"A", nullptr, "C"};
@@ -170,7 +170,7 @@ TEST_F(WtkBars, CountsOutsideTheArraysAreHeldAndNullLabelsEmpty)
         EXPECT_EQ(window, 0);
 }
 
-TEST_F(WtkBars, ThreeButtonsEndEquallyWide)
+TEST_F(WtkSelAndBars, ThreeButtonsEndEquallyWide)
 {
     WtkButtonBarSpec spec;
     const char *labels[WTK_BAR_MAX_BUTTONS] = {"A", "Middle one", "C"};
@@ -181,7 +181,7 @@ TEST_F(WtkBars, ThreeButtonsEndEquallyWide)
     EXPECT_EQ(record(spec.buttons[2]).width, width);
 }
 
-TEST_F(WtkBars, FileSelectorRecordHoldsWindowsAndSurvivesGrowth)
+TEST_F(WtkSelAndBars, FileSelectorRecordHoldsWindowsAndSurvivesGrowth)
 {
     test_files::TempDir dir;
     dir.write("a_pf", "");
@@ -215,6 +215,32 @@ TEST_F(WtkBars, FileSelectorRecordHoldsWindowsAndSurvivesGrowth)
     EXPECT_EQ(wtk_sel_open_file(win(area_), "", "/", "*"), -1);
     EXPECT_EQ(wtk_sel_get_file(win(area_)), nullptr);
     EXPECT_EQ(wtk_sel_fill_list(win(selector), nullptr, 0, 1, ""), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WtkSelAndBars, DirectorySelectorListsTheTreeOnly)
+{
+    test_files::TempDir dir;
+    dir.make_dir("b");
+    dir.make_dir("a");
+    dir.write("f_pf", "");
+    WtkButtonSpec spec{};
+    spec.label = "OK";
+    WtkMargins edges = {10, 10, 10, 10};
+    int selector = wtk_sel_create_dir(win(area_), WTK_FRAME_RAISED, 1, &spec, &edges, {{"Path", "Tree", "Choice"}});
+    ASSERT_GT(selector, 0);
+    WtkSelBox *box = wtk_sel_find(win(selector));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->file_canvas, 0u);
+    EXPECT_EQ(wtk_sel_open_dir(win(selector), dir.path().c_str()), 0);
+    EXPECT_EQ(wtk_sel_text_of(box->path_line), dir.path() + "*");
+    std::string tree = wtk_sel_text_of(box->tree_canvas);
+    EXPECT_NE(tree.find("|_a\n"), std::string::npos) << tree;
+    EXPECT_LT(tree.find("|_a\n"), tree.find("|_b\n")) << tree;
+    EXPECT_EQ(tree.find("f_pf"), std::string::npos) << tree;
 }
 
 }  // namespace
