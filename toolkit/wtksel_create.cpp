@@ -171,8 +171,14 @@ Window make_canvas(Window page)
     return canvas;
 }
 
-WtkSelBox *new_box(Window parent, int frame_style, const WtkMargins *edges, int kind)
+// The record with its box and buttons, drawing deferred; NULL when the
+// parent is no container or the box cannot be made.
+WtkSelBox *begin_box(Window parent, int frame_style, const WtkMargins *edges, int kind, int count,
+                     WtkButtonSpec *specs)
 {
+    if (wtk_find_object(parent, WTK_CLASS_CONTAINER, nullptr) < 0)
+        return nullptr;
+    g_wtk_defer_drawing = 1;
     Window container = make_box(parent, frame_style, edges);
     if (container == 0)
         return nullptr;
@@ -180,6 +186,7 @@ WtkSelBox *new_box(Window parent, int frame_style, const WtkMargins *edges, int 
     box->kind = kind;
     box->container = container;
     box->marked_line = -1;
+    make_buttons(box, count, specs);
     return box;
 }
 
@@ -196,16 +203,12 @@ void finish(WtkSelBox *box, int count, const WtkButtonSpec *specs)
 int create_chooser(Window parent, int frame_style, int count, WtkButtonSpec *specs, const WtkMargins *edges,
                    const WtkSelLabels &labels, bool with_files)
 {
-    if (wtk_find_object(parent, WTK_CLASS_CONTAINER, nullptr) < 0)
-        return -1;
     int saved_defer = g_wtk_defer_drawing;
-    g_wtk_defer_drawing = 1;
-    WtkSelBox *box = new_box(parent, frame_style, edges, WTK_SEL_FILES);
+    WtkSelBox *box = begin_box(parent, frame_style, edges, WTK_SEL_FILES, count, specs);
     if (box == nullptr) {
         g_wtk_defer_drawing = saved_defer;
         return -1;
     }
-    make_buttons(box, count, specs);
     const Frame f = frame_of(box->container);
     int lh = g_wtk_line_height;
     int path_top = static_cast<int>(2.5 * lh);
@@ -261,16 +264,12 @@ int wtk_sel_create_dir(Window parent, int frame_style, int count, WtkButtonSpec 
 int wtk_sel_create_list(Window parent, int frame_style, int count, WtkButtonSpec *specs, const WtkMargins *edges,
                         WtkSelLabels labels)
 {
-    if (wtk_find_object(parent, WTK_CLASS_CONTAINER, nullptr) < 0)
-        return -1;
     int saved_defer = g_wtk_defer_drawing;
-    g_wtk_defer_drawing = 1;
-    WtkSelBox *box = new_box(parent, frame_style, edges, WTK_SEL_LIST);
+    WtkSelBox *box = begin_box(parent, frame_style, edges, WTK_SEL_LIST, count, specs);
     if (box == nullptr) {
         g_wtk_defer_drawing = saved_defer;
         return -1;
     }
-    make_buttons(box, count, specs);
     const Frame f = frame_of(box->container);
     int lh = g_wtk_line_height;
     int line_height = static_cast<int>(1.5 * lh);

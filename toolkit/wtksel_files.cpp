@@ -162,20 +162,19 @@ std::string wtk_sel_tree_text(const std::string &dir, const std::vector<std::str
     return text;
 }
 
-int wtk_sel_list_files(WtkSelBox *box, const std::string &dir, const std::string &pattern)
+// Lists a directory: the path line shows path_text, the tree its
+// subdirectories and, with a file canvas and directory mode off, the file
+// list its regular files that match the pattern.
+static int list_directory(WtkSelBox *box, const std::string &dir, const std::string &path_text,
+                          const std::string &pattern)
 {
     wtk_sel_clear_mark(box);
-    std::string path_text = dir;
-    if (!g_wtk_sel.dir_mode) {
-        if (!pattern.empty() && (path_text.empty() || path_text.back() != '/'))
-            path_text += "/";
-        path_text += pattern;
-    }
     show_path(box, path_text);
     std::vector<std::string> names;
     if (!read_names(dir, names))
         return refuse_directory(box);
     std::string base = wtk_sel_with_slash(dir);
+    bool with_files = box->file_canvas != 0 && !g_wtk_sel.dir_mode;
     std::vector<std::string> subdirs;
     std::string files;
     for (const std::string &name : names) {
@@ -184,37 +183,35 @@ int wtk_sel_list_files(WtkSelBox *box, const std::string &dir, const std::string
             continue;
         if (S_ISDIR(st.st_mode))
             subdirs.push_back(name);
-        else if (S_ISREG(st.st_mode) && !g_wtk_sel.dir_mode && str_match_wildcard(name.c_str(), pattern.c_str()))
+        else if (S_ISREG(st.st_mode) && with_files && str_match_wildcard(name.c_str(), pattern.c_str()))
             files += name + "\n";
     }
-    show_in_canvas(box->file_canvas, box->page, files, box->min_list_width);
-    show_in_canvas(box->tree_canvas, box->page2, wtk_sel_tree_text(dir, subdirs), 0);
+    if (box->file_canvas != 0) {
+        show_in_canvas(box->file_canvas, box->page, files, box->min_list_width);
+        show_in_canvas(box->tree_canvas, box->page2, wtk_sel_tree_text(dir, subdirs), 0);
+    } else {
+        show_in_canvas(box->tree_canvas, box->page, wtk_sel_tree_text(dir, subdirs), 0);
+    }
     box->shown_dir = base;
     box->shown_path = path_text;
     after_listing(box);
     return 0;
 }
 
+int wtk_sel_list_files(WtkSelBox *box, const std::string &dir, const std::string &pattern)
+{
+    std::string path_text = dir;
+    if (!g_wtk_sel.dir_mode) {
+        if (!pattern.empty() && (path_text.empty() || path_text.back() != '/'))
+            path_text += "/";
+        path_text += pattern;
+    }
+    return list_directory(box, dir, path_text, pattern);
+}
+
 int wtk_sel_list_dirs(WtkSelBox *box, const std::string &dir)
 {
-    wtk_sel_clear_mark(box);
-    std::string path_text = dir + "*";
-    show_path(box, path_text);
-    std::vector<std::string> names;
-    if (!read_names(dir, names))
-        return refuse_directory(box);
-    std::string base = wtk_sel_with_slash(dir);
-    std::vector<std::string> subdirs;
-    for (const std::string &name : names) {
-        struct stat st;
-        if (stat((base + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            subdirs.push_back(name);
-    }
-    show_in_canvas(box->tree_canvas, box->page, wtk_sel_tree_text(dir, subdirs), 0);
-    box->shown_dir = base;
-    box->shown_path = path_text;
-    after_listing(box);
-    return 0;
+    return list_directory(box, dir, dir + "*", "");
 }
 
 int wtk_sel_open_file(Window selector, const char *file, const char *directory, const char *pattern)
