@@ -244,3 +244,54 @@ TEST_F(WtkSelAndBars, DirectorySelectorListsTheTreeOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// The end of an edit of the path line: its text stored, its callbacks run.
+void type_path(const WtkSelBox *box, const std::string &text)
+{
+    wtk_text_set(box->path_line, {10, 0, const_cast<char *>(text.c_str())});
+    int index = wtk_find_object(box->path_line, WTK_CLASS_FIELD, nullptr);
+    ASSERT_GE(index, 0);
+    wtk_run_callbacks(index, 0);
+}
+
+TEST_F(WtkSelAndBars, TypedPathsList)
+{
+    test_files::TempDir dir;
+    dir.write("a_pf", "");
+    dir.write("b.c", "");
+    dir.make_dir("sub");
+    dir.write("sub/c_pf", "");
+    WtkButtonSpec spec{};
+    spec.label = "OK";
+    WtkMargins edges = {10, 10, 10, 10};
+    int selector = wtk_sel_create_file(win(area_), WTK_FRAME_RAISED, 1, &spec, &edges,
+                                       {{"Path", "Files", "Selection", "Dirs"}});
+    WtkSelBox *box = wtk_sel_find(win(selector));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(wtk_sel_open_file(win(selector), "", dir.path().c_str(), "*_pf"), 0);
+    std::string d = dir.path() + "/";
+    struct Case {
+        std::string typed, path, files, selection;
+    } cases[] = {
+        {d + "*.c", d + "*.c", "b.c\n", d},
+        {"*_pf", d + "*_pf", "a_pf\n", d},
+        {d + "sub/", d + "sub/*", "c_pf\n", d + "sub/"},
+        // An existing file is chosen; the path line keeps the listing's.
+        {d + "sub/c_pf", d + "sub/*", "c_pf\n", d + "sub/c_pf"},
+        // A directory that cannot be read: the last path line comes back.
+        {d + "missing/x*", d + "sub/*", "c_pf\n", d + "missing/c_pf"},
+    };
+    for (const Case &c : cases) {
+        type_path(box, c.typed);
+        EXPECT_EQ(wtk_sel_text_of(box->path_line), c.path) << c.typed;
+        EXPECT_EQ(wtk_sel_text_of(box->file_canvas), c.files) << c.typed;
+        EXPECT_EQ(wtk_sel_text_of(box->selection_line), c.selection) << c.typed;
+    }
+    type_path(box, "/x");
+    EXPECT_EQ(wtk_sel_text_of(box->path_line), "/x");
+    EXPECT_EQ(box->shown_dir, "/");
+}
+
+}  // namespace
