@@ -7,21 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/toolkit/wtk_internal.h"
+#include "tests/tools/wtkscene.h"
 
 namespace {
-
-void menu_say(const std::string &line)
-{
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-int menu_shown(const char *name, int window)
-{
-    menu_say(std::string("window ") + name + " " + std::to_string(window));
-    return window;
-}
 
 WtkMenuItem g_titles[] = {
     {WTK_MENU_SUBMENU, 0, "File", "File"},
@@ -54,13 +42,13 @@ int on_menu(const char *action)
     int wrap = wtk_find_object(wtk_window_of(g_file[1].window), WTK_CLASS_BUTTON, nullptr);
     if (std::string(action) == "wrap-action" && wrap >= 0)
         line += " mark " + std::to_string(g_wtk_objects[wrap].button.pressed);
-    menu_say(line);
+    say(line);
     return 0;
 }
 
 int on_plain(void *)
 {
-    menu_say("callback Plain 1");
+    say("callback Plain 1");
     return 1;
 }
 
@@ -73,15 +61,15 @@ void scene_menus(void)
     wtk_set_arg(WTK_ARG_TOP, bar_height);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    int area = menu_shown("work", wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_NONE));
+    int area = shown("work", wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_NONE));
     wtk_show(&area);
     wtk_set_arg(WTK_ARG_LEFT, 300);
     wtk_set_arg(WTK_ARG_TOP, 150);
-    int plain = menu_shown("Plain", wtk_create_button(wtk_window_of(area), WTK_BUTTON_PUSH, "Plain"));
+    int plain = shown("Plain", wtk_create_button(wtk_window_of(area), WTK_BUTTON_PUSH, "Plain"));
     wtk_add_callback(wtk_window_of(plain), on_plain, nullptr);
     wtk_set_arg(WTK_ARG_LEFT, 10);
     wtk_set_arg(WTK_ARG_TOP, 20);
-    menu_shown("Under", wtk_create_button(wtk_window_of(area), WTK_BUTTON_PUSH, "Under"));
+    shown("Under", wtk_create_button(wtk_window_of(area), WTK_BUTTON_PUSH, "Under"));
 
     wtk_set_arg(WTK_ARG_BEVEL, 2);
     wtk_set_arg(WTK_ARG_MARGIN, 0);
@@ -89,15 +77,15 @@ void scene_menus(void)
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_HEIGHT, bar_height);
-    int bar = menu_shown("bar", wtk_menu_create_bar(g_wtk_main_window, on_menu, 2, g_titles, "scene"));
+    int bar = shown("bar", wtk_menu_create_bar(g_wtk_main_window, on_menu, 2, g_titles, "scene"));
     wtk_show(&bar);
-    menu_shown("pulldown-File", wtk_menu_create_pulldown(g_wtk_main_window, 4, g_file, "scene", "File"));
-    menu_shown("pulldown-Edit", wtk_menu_create_pulldown(g_wtk_main_window, 1, g_edit, "scene", "Edit"));
-    menu_shown("submenu-More", wtk_menu_create_submenu(g_wtk_main_window, 1, g_more, "scene", "more"));
+    shown("pulldown-File", wtk_menu_create_pulldown(g_wtk_main_window, 4, g_file, "scene", "File"));
+    shown("pulldown-Edit", wtk_menu_create_pulldown(g_wtk_main_window, 1, g_edit, "scene", "Edit"));
+    shown("submenu-More", wtk_menu_create_submenu(g_wtk_main_window, 1, g_more, "scene", "more"));
     for (const WtkMenuItem &item : g_titles)
-        menu_shown(item.label, item.window);
+        shown(item.label, item.window);
     for (const WtkMenuItem &item : g_file)
-        menu_shown(item.label[0] != '\0' ? item.label : "separator", item.window);
-    menu_shown("Deep", g_more[0].window);
-    menu_shown("Undo", g_edit[0].window);
+        shown(item.label[0] != '\0' ? item.label : "separator", item.window);
+    shown("Deep", g_more[0].window);
+    shown("Undo", g_edit[0].window);
 }
