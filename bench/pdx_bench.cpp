@@ -1,5 +1,7 @@
 // Parts-file store: opening with the index, finding, deleting and adding on
-// generated files of 4 fields (about 45 bytes per record).
+// generated files of 4 fields (about 45 bytes per record) with numeric keys,
+// and opening, closing and keyed lookups on files with keys as real parts
+// lists have them (letters, digits and "-", about 11 keys per 8-byte prefix).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "bench/bench_files.h"
 #include "lister/pdx.h"
+#include "support/getx.h"
 
 namespace {
 
@@ -146,5 +149,103 @@ void BM_PdxAddOne(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PdxAddOne)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+const char *const k_types[] = {"R", "C", "L", "D", "Q", "U"};
+const char *const k_mantissas[] = {"1", "12", "15", "18", "22", "27", "33", "39", "47", "56", "68", "82"};
+const char *const k_units[] = {"R", "K", "M", "N", "P"};
+const char *const k_packages[] = {"0201",  "0402",   "0603",   "0805",    "1206",    "1210",  "2010",
+                                  "2512",  "SOT23",  "SOT223", "SOD123",  "SOD323",  "SO8",   "SO14",
+                                  "SO16",  "TSSOP16", "TSSOP20", "QFN16", "QFN32",   "DPAK",  "D2PAK",
+                                  "TO220", "TO92",   "MELF",   "1812"};
+const char *const k_suffixes[] = {"F", "J", "G", "X7R-50V", "X5R-16V", "NP0-25V",
+                                  "1%-0W1", "5%-0W25", "TR", "Y5V-10V", "C0G-100V", "Q"};
+
+// Key k of the realistic files, as bench/bench_parts.awk makes them.
+std::string part_key(int k)
+{
+    int c = k % 108000;
+    int generation = k / 108000;
+    std::string key = std::string(k_types[c % 6]) + k_mantissas[c / 6 % 12] + k_units[c / 72 % 5] + "-" +
+                      k_packages[c / 360 % 25] + "-" + k_suffixes[c / 9000];
+    return generation > 0 ? key + "-V" + std::to_string(generation) : key;
+}
+
+// The realistic parts file of n records in shuffled key order, made once per size.
+const std::string &realistic_file(int n)
+{
+    static std::map<int, std::string> made;
+    auto found = made.find(n);
+    if (found != made.end())
+        return found->second;
+    std::string path = bench_dir() + "/parts" + std::to_string(n) + "_pf";
+    std::ofstream out(path, std::ios::binary);
+    out << "5\n1 0 0 0 0\nPart\n24\n\nText\n40\n\nMaker\n12\n\nPrice\n10\n0..9.\nStock\n6\n0..9\n\n";
+    for (long r = 0; r < n; r++) {
+        int k = static_cast<int>(r * 7919 % n);
+        out << part_key(k) << "\nPart " << k_types[k % 6] << " grade " << k / 7 % 100 << "\nMaker" << k % 8
+            << "\n" << k % 90 + 1 << "." << k % 100 << "\n" << k % 5000 << "\n\n";
+    }
+    return made.emplace(n, path).first->second;
+}
+
+// Opening with the index and closing, timed apart: open_ms, close_ms and
+// their ratio close_per_open (goal: under 0.1).
+void BM_PdxOpenCloseRealistic(benchmark::State &state)
+{
+    const std::string &path = realistic_file(static_cast<int>(state.range(0)));
+    double opening = 0, closing = 0;
+    for (auto _ : state) {
+        double t0 = getx_monotonic();
+        PdxFile *pf = open_parts(path);
+        double t1 = getx_monotonic();
+        if (pf == nullptr || pdx_record_count(pf) != state.range(0))
+            state.SkipWithError("open failed");
+        pdx_close(&pf);
+        double t2 = getx_monotonic();
+        opening += t1 - t0;
+        closing += t2 - t1;
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = opening / n * 1000;
+    state.counters["close_ms"] = closing / n * 1000;
+    state.counters["close_per_open"] = closing / opening;
+}
+BENCHMARK(BM_PdxOpenCloseRealistic)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
+
+// One open, 1,000 keyed reads of which 5% find nothing, close: the reads'
+// time against the open's as reads_per_open (goal: under 0.1).
+void BM_PdxOpenRead1000(benchmark::State &state)
+{
+    int n = static_cast<int>(state.range(0));
+    const std::string &path = realistic_file(n);
+    std::mt19937 random(5);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 1000; i++)
+        keys.push_back(i % 20 == 7 ? "X" + std::to_string(i) + "-ABSENT" : part_key(static_cast<int>(random() % n)));
+    double opening = 0, reading = 0;
+    for (auto _ : state) {
+        double t0 = getx_monotonic();
+        PdxFile *pf = open_parts(path);
+        double t1 = getx_monotonic();
+        int found = 0;
+        for (const std::string &key : keys) {
+            CList *values = nullptr;
+            if (pdx_read_record(&pf, key.c_str(), &values) == PDX_OK)
+                found++;
+            clist_release(&values);
+        }
+        double t2 = getx_monotonic();
+        if (found != 950)
+            state.SkipWithError("reads failed");
+        pdx_close(&pf);
+        opening += t1 - t0;
+        reading += t2 - t1;
+    }
+    double iterations = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = opening / iterations * 1000;
+    state.counters["reads_ms"] = reading / iterations * 1000;
+    state.counters["reads_per_open"] = reading / opening;
+}
+BENCHMARK(BM_PdxOpenRead1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

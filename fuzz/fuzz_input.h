@@ -1,5 +1,6 @@
-// The input file of a fuzz target: a file in a directory of its own,
-// made on first use and removed at exit, rewritten for every input.
+// The input file of a fuzz target: a file in a directory of its own (in
+// /dev/shm when it can be made there, else in /tmp), made on first use and
+// removed at exit, rewritten for every input.
 #pragma once
 
 #include <unistd.h>
@@ -34,10 +35,16 @@ inline void remove_all()
 inline const std::string &path(const char *name)
 {
     if (file().empty()) {
-        char templ[] = "/tmp/fuzz_input_XXXXXX";
-        if (mkdtemp(templ) == nullptr)
+        // In memory where there is a tmpfs: rewriting a file on a disk file
+        // system for every input costs more than most targets' own work.
+        char shm[] = "/dev/shm/fuzz_input_XXXXXX";
+        char tmp[] = "/tmp/fuzz_input_XXXXXX";
+        const char *made = mkdtemp(shm);
+        if (made == nullptr)
+            made = mkdtemp(tmp);
+        if (made == nullptr)
             return file();
-        dir() = templ;
+        dir() = made;
         file() = dir() + "/" + name;
         std::atexit(remove_all);
     }

@@ -1,6 +1,6 @@
-// Arbitrary bytes as a material-list input file, read in plain and in
-// refdes mode. The first two bytes choose the keywords and the format;
-// the rest is the file. Checks what reading promises: every entry is
+// Arbitrary bytes as a material-list input file, read in plain or in
+// refdes mode. The first two bytes choose the keywords, the format and
+// the mode; the rest is the file. Checks what reading promises: every entry is
 // listed once, merged entries never equal an earlier one, texts fit their
 // 255 characters and the natural order of designators is antisymmetric.
 #include <unistd.h>
@@ -130,20 +130,26 @@ void read_once(size_t size, bool refdes)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    pdx_set_status_sink(ignore_line);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;
-    pdx_set_status_sink(ignore_line);
     if (!write_input(data + 2, size - 2))
         return 0;
     ml_clear_parts_files();
     STR_COPY(g_ml_inputs[0], input_path().c_str());
     g_ml_input_count = 1;
     set_keywords(data[0]);
-    for (bool refdes : {false, true}) {
-        set_format(data[1], refdes);
-        read_once(size, refdes);
-    }
+    // One reading per input keeps long inputs cheap; bit 0x40 of the
+    // format byte, unused by the format, chooses the mode.
+    bool refdes = (data[1] & 0x40) != 0;
+    set_format(data[1], refdes);
+    read_once(size, refdes);
     return 0;
 }

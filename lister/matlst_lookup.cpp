@@ -3,10 +3,14 @@
 //
 // The lookup keeps the unresolved entries in buckets by the set of values
 // their key fields require. A record matches an entry when every required
-// value is one of the record's key values, so the buckets a record can
-// serve are those of the subsets of its (at most five) key values. Records
-// are visited in the same file and key order as a walk over every entry
-// would take, so every entry gets the same first matching record.
+// value is one of the record's key values. In a file with one key field a
+// record's key is its one key value, so the first record in key order that
+// serves a bucket is the first one with that key, which the file's index
+// finds. In other files the records are walked in key order and serve the
+// buckets of the subsets of their (at most five) key values. Either way the
+// buckets are served in the order of the walk that tests every record
+// against every entry, and stop at the same record, so every entry gets
+// the same first matching record.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -34,9 +38,9 @@ struct LookupIndex {
 
 // Key values of the lookup as compared: in refdes mode an empty text
 // stands for "*".
-std::string_view compared_value(const char *text)
+std::string_view compared_value(std::string_view text)
 {
-    if (g_ml.format.refdes_mode && text[0] == '\0')
+    if (g_ml.format.refdes_mode && text.empty())
         return "*";
     return text;
 }
@@ -97,7 +101,7 @@ void build_index(LookupIndex *index)
 }
 
 // The distinct key values of a record, sorted (pointing into the record).
-void record_key_values(const std::vector<const char *> &record, const int *keys,
+void record_key_values(const std::vector<std::string_view> &record, const int *keys,
                        std::vector<std::string_view> *values)
 {
     values->clear();
@@ -111,16 +115,25 @@ void record_key_values(const std::vector<const char *> &record, const int *keys,
     sort_unique(values);
 }
 
-void give_record(MlEntry *entry, const std::vector<const char *> &record)
+void give_record(MlEntry *entry, const std::vector<std::string_view> &record)
 {
     entry->found = 1;
     g_ml.unresolved--;
-    for (const char *value : record)
-        ml_entry_add_pfield(entry, value);
+    for (std::string_view value : record)
+        ml_entry_add_pfield(entry, std::string(value).c_str());
+}
+
+// Every entry of the bucket is found by the record.
+void serve_bucket(LookupIndex *index, std::uint32_t id, const std::vector<std::string_view> &record)
+{
+    for (MlEntry *entry : index->buckets[id])
+        give_record(entry, record);
+    std::vector<MlEntry *>().swap(index->buckets[id]);
+    index->live--;
 }
 
 // Every unresolved entry that the record matches is found by it.
-void serve_record(LookupIndex *index, const std::vector<const char *> &record, const int *keys)
+void serve_record(LookupIndex *index, const std::vector<std::string_view> &record, const int *keys)
 {
     std::vector<std::string_view> &values = index->values;
     record_key_values(record, keys, &values);
@@ -137,44 +150,88 @@ void serve_record(LookupIndex *index, const std::vector<const char *> &record, c
             }
         }
         std::uint32_t id = index->sets.find(key);
-        if (id == MlTextTable::k_none || index->buckets[id].empty())
-            continue;
-        for (MlEntry *entry : index->buckets[id])
-            give_record(entry, record);
-        index->buckets[id].clear();
-        index->buckets[id].shrink_to_fit();
-        index->live--;
+        if (id != MlTextTable::k_none && !index->buckets[id].empty())
+            serve_bucket(index, id, record);
     }
 }
 
-void record_texts(CList *values, std::vector<const char *> *texts)
+// Walks one file's records in key order until nothing is left to find.
+void walk_file(LookupIndex *index, PdxFile **pf, const int *keys)
 {
-    texts->clear();
-    StrObj *value = nullptr;
-    while (clist_next(values, &value) == 1)
-        texts->push_back(strobj_text(value));
+    if (pdx_find_place(pf, "") == PDX_REREAD_FAILED)
+        return;
+    std::vector<std::string_view> record;
+    for (long place = 0; pdx_place_values(*pf, place, &record); place++) {
+        serve_record(index, record, keys);
+        if (g_ml.unresolved <= 0 || index->live == 0)
+            break;
+    }
 }
 
-// Walks one file's records in key order until nothing is left to find.
+// The number of distinct key fields among the file's fields.
+int key_field_count(PdxFile *pf, const int *keys)
+{
+    int count = 0;
+    for (int i = 1; i <= pdx_field_count(pf); i++)
+        count += pdx_is_key_field(keys, i);
+    return count;
+}
+
+// The place of the first record in key order of a file with at most one
+// key field that matches the set; -1 for none.
+long first_match(PdxFile **pf, bool one_key_field, std::string_view set)
+{
+    if (set.empty()) {
+        // no key values required: the first record
+        bool readable = pdx_find_place(pf, "") != PDX_REREAD_FAILED;
+        return readable && pdx_record_count(*pf) > 0 ? 0 : -1;
+    }
+    std::string value(set.substr(0, set.size() - 1));
+    if (!one_key_field || value.find('\0') != std::string::npos)
+        return -1;  // more values required than a record has
+    long place = pdx_find_place(pf, value.c_str());
+    if (g_ml.format.refdes_mode && value == "*") {
+        // an empty key value stands for "*" too, and sorts first
+        long empty = pdx_find_place(pf, "");
+        if (empty >= 0)
+            place = empty;
+    }
+    return place;
+}
+
+// Serves the buckets from the file's index, in the order of the walk.
+void find_in_file(LookupIndex *index, PdxFile **pf, bool one_key_field)
+{
+    std::vector<std::pair<long, std::uint32_t>> matches;  // place, bucket
+    for (std::uint32_t id = 0; id < index->buckets.size(); id++) {
+        if (index->buckets[id].empty())
+            continue;
+        long place = first_match(pf, one_key_field, index->sets.text(id));
+        if (place >= 0)
+            matches.emplace_back(place, id);
+    }
+    std::sort(matches.begin(), matches.end());
+    std::vector<std::string_view> record;
+    for (std::size_t i = 0; i < matches.size();) {
+        long place = matches[i].first;
+        if (!pdx_place_values(*pf, place, &record))
+            return;
+        for (; i < matches.size() && matches[i].first == place; i++)
+            serve_bucket(index, matches[i].second, record);
+        if (g_ml.unresolved <= 0 || index->live == 0)
+            return;
+    }
+}
+
 void lookup_in_file(LookupIndex *index, PdxFile **pf)
 {
     int keys[PDX_KEY_COUNT];
     pdx_get_keys(*pf, keys);
-    PdxIndexEntry *cursor = nullptr;
-    std::vector<const char *> record;
-    for (;;) {
-        CList *values = nullptr;
-        if (pdx_next_record(pf, &cursor, "", &values) != 0 || cursor == nullptr) {
-            clist_release(&values);
-            break;
-        }
-        record_texts(values, &record);
-        serve_record(index, record, keys);
-        clist_release(&values);
-        if (g_ml.unresolved <= 0 || index->live == 0)
-            break;
-    }
-    pdx_index_release(&cursor);
+    int key_fields = key_field_count(*pf, keys);
+    if (key_fields <= 1)
+        find_in_file(index, pf, key_fields == 1);
+    else
+        walk_file(index, pf, keys);
 }
 
 // Field definition n (1-based) of an open parts file, with a reference in

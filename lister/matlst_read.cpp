@@ -7,6 +7,7 @@
 #include "lister/pdx_report.h"
 #include "lister/settings.h"
 #include "support/string.h"
+#include "support/sys.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void read_line(char *line, MlMergeIndex *index, bool refdes)
 // or read.
 bool read_file(const char *path, MlMergeIndex *index, bool refdes)
 {
-    g_ml.input_fp = std::fopen(path, "r");
+    g_ml.input_fp = sys_open_read(path);
     if (g_ml.input_fp == nullptr) {
         pdx_report("M1730", path, "");
         return false;

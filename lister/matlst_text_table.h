@@ -50,6 +50,7 @@ public:
                 return slots_[i].id;
         }
         std::uint32_t id = static_cast<std::uint32_t>(count_);
+        offsets_.push_back(arena_.size());
         slots_[i] = Slot{tag, id, arena_.size()};
         std::size_t length = text.size();
         arena_.append(reinterpret_cast<const char *>(&length), sizeof length);
@@ -59,6 +60,9 @@ public:
     }
 
     std::size_t size() const { return count_; }
+
+    // The text of an id that add gave.
+    std::string_view text(std::uint32_t id) const { return text_at(offsets_[id]); }
 
 private:
     struct Slot {
@@ -98,6 +102,7 @@ private:
     }
 
     std::vector<Slot> slots_;
+    std::vector<std::size_t> offsets_;  // of each id's text
     std::size_t count_ = 0;
     std::string arena_;
 };

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lister/clist.h"
@@ -22,11 +23,12 @@
 enum {
     PDX_OK = 0,
     PDX_CANNOT_OPEN = 1,     // the file cannot be opened
-    PDX_MALFORMED = -1,      // malformed file; also: the file could not be changed
+    PDX_MALFORMED = -1,      // malformed file
     PDX_REREAD_FAILED = -2,  // (find) re-reading a changed file failed
     PDX_KEY = 10,            // key missing, or already present
     PDX_VALUE_COUNT = 11,    // wrong number of values
     PDX_BAD_VALUE = 12,      // a value is invalid
+    PDX_NOT_WRITTEN = 13,    // the file could not be written (reported, "M0127")
 };
 
 // Results of pdx_validate_value.
@@ -48,7 +50,8 @@ struct PdxFieldDef {
     unsigned char allowed[256]; // 1 for every allowed byte value
 };
 
-// One index entry, shared by reference count; also the cursor of a walk.
+// One index entry. The index's entries belong to their handle; the cursor
+// of a walk is a copy that belongs to the caller.
 struct PdxIndexEntry {
     std::int32_t refs;
     StrObj *key;
@@ -62,7 +65,10 @@ struct PdxFile {
     char path[PDX_PATH_SIZE];
     int keys[PDX_KEY_COUNT];
     char changed;                         // the file may differ from what was read
-    std::vector<PdxIndexEntry *> index;   // ascending key order
+    std::vector<PdxIndexEntry *> index;   // ascending key order, into entry_block
+    std::vector<PdxIndexEntry> entry_block;  // the index's entries in file order
+    std::vector<StrObj> key_block;        // their keys, texts in key_text
+    std::string key_text;                 // the keys, each closed by a NUL
     int field_count;
     long position;                        // next byte to read in data
     int record_count;                     // records indexed
@@ -73,13 +79,14 @@ struct PdxFile {
     long records_end;                     // end of the last indexed record (or of the header)
     int records_end_break;                // kind of the line end in front of records_end
     int header_missing_lines;             // header lines the file ends without
+    bool header_only;                     // read without its records
 };
 
 // ---- Handles ----
 
-// A new handle for path in *var (which must be NULL): no key numbers, no
-// definitions, empty index, changed flag set. Does not touch the file.
-// 0, or -1 (var unchanged) when *var is occupied, path does not fit or
+// A new handle for path in *var: no key numbers, no definitions, empty
+// index, changed flag set. A handle that *var still holds is closed. Does
+// not touch the file. 0, or -1 (var unchanged) when path does not fit or
 // memory is exhausted.
 int pdx_new(PdxFile **var, const char *path);
 // Reads the file: header, and unless header_only every record into the index.
@@ -114,10 +121,21 @@ long pdx_find(PdxFile **var, const char *key);
 // Appends a record of the list's StrObj values (field 1 first). 0 appended
 // (the handle then holds the file as it now is); 11 wrong number of values;
 // 12 a value is invalid, longer than 255 characters, holds CR or LF or
-// starts with "$$"; 10 the key is already indexed or re-reading failed;
-// -1 the file could not be extended (it is then as before), or something
-// other than blank or comment lines follows the last complete record.
+// starts with "$$"; 10 the key is already indexed (in the handle, or,
+// unless it was opened for the header only, in the file as it is now) or
+// re-reading failed; 1 the file has gone or is no regular file; -1 the file
+// is malformed now, or ends in an incomplete record (reported, "M0126");
+// 13 the file could not be written (reported; the file is then as before).
+// The file is locked from its reading to the end of the write.
 int pdx_add_record(PdxFile **var, CList *values);
+// The place (0 or more, in key order) of the first record with this key;
+// -1 when there is none; -2 when re-reading failed.
+long pdx_find_place(PdxFile **var, const char *key);
+// The values of the record at place (key order) as views into the handle's
+// bytes, valid until the handle is read again or closed; false past the
+// last record or when a value line is missing. Places come from
+// pdx_find_place on the handle as it is.
+bool pdx_place_values(PdxFile *pf, long place, std::vector<std::string_view> *values);
 // The record's values as a new list of StrObj in *values (must be NULL).
 // 0 found; 10 no such key; -1 re-reading failed.
 int pdx_read_record(PdxFile **var, const char *key, CList **values);
@@ -127,15 +145,17 @@ int pdx_read_record(PdxFile **var, const char *key, CList **values);
 // has ended (then *cursor is NULL too). 0, or -1 when re-reading failed.
 // A caller leaving a walk early releases *cursor with pdx_index_release.
 int pdx_next_record(PdxFile **var, PdxIndexEntry **cursor, const char *start_key, CList **values);
-// Removes the record by writing the file anew. 0 removed; 10 no such key or
-// re-reading failed; -1 the new file could not be written (the file is then
-// as before).
+// Removes the record from the file as it is under the file's lock by
+// writing the file anew. 0 removed; 10 no such key or re-reading failed;
+// 13 the new file could not be written (reported; the file is then as
+// before).
 int pdx_delete_record(PdxFile **var, const char *key);
 
 // Writes a header with no records to the handle's file (replacing it
-// completely); the handle takes count, keys and a reference to defs and has
-// to be read again. 0, or -1 when the file cannot be written or a name would
-// not read back (line end in it, or a leading "$$").
+// completely, under its lock); the handle takes count, keys and a reference
+// to defs and has to be read again. 0; -1 when a name would not read back
+// (line end in it, or a leading "$$"); 13 when the file cannot be written
+// (reported).
 int pdx_write_header(int count, const int *keys, CList *defs, PdxFile **var);
 
 // ---- Allowed characters ----
@@ -167,7 +187,7 @@ int pdx_fielddef_release(PdxFieldDef **slot);
 
 // A new parts file of g_num_fields fields with the key numbers of
 // g_key_fields: field i has names[i], widths[i] (not capped) and the
-// allowed characters parsed from charsets[i]. 1 written, -1 not written
+// allowed characters parsed from charsets[i]. 1 written, 0 not written
 // completely (an existing file is then as before).
 int pdx_create(const char *path, const char *const *names, const int *widths, const char *const *charsets);
 // A new parts file with the header of the template; g_key_fields receives
@@ -177,13 +197,15 @@ int pdx_create(const char *path, const char *const *names, const int *widths, co
 int pdx_copy_structure(const char *template_path, const char *new_path);
 // Lists the records from start_key on, in key order (of keys when one of
 // them is not 0), into list_path: per record its values and the first line
-// of "STARS", every line ended by LF. 0, or -1 when the path is empty, is
-// the parts file itself or the list cannot be written completely.
+// of "STARS", every line ended by LF. An existing list that is no regular
+// file (a terminal, /dev/null) is written directly, a regular one replaced
+// safely under its lock. 0, or -1 when the path is empty, is the parts file
+// itself or the list cannot be written completely ("M0127" reported).
 int pdx_export_list(PdxFile *pf, const char *list_path, const int *keys, const char *start_key);
 // Empties g_parts_files and refills it from the directories of the search
 // table; 0.
 int pdx_scan_parts_files(void);
-// Adds every "*_pf" file of the directory (ending in "/") to g_parts_files.
+// Adds every regular "*_pf" file of the directory (ending in "/") to g_parts_files.
 void pdx_scan_dir(const char *dir);
 // Trims name and appends ending unless name is empty or already ends with it.
 void pdx_ensure_suffix(char *name, std::size_t capacity, const char *ending);

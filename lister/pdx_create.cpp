@@ -8,7 +8,7 @@
 
 namespace {
 
-// Writes a header of count fields, keys and defs to path; 0 or -1.
+// Writes a header of count fields, keys and defs to path; 0, -1 or 13.
 int write_new_file(const char *path, int count, const int *keys, CList *defs)
 {
     PdxFile *pf = nullptr;
@@ -25,7 +25,7 @@ int pdx_create(const char *path, const char *const *names, const int *widths, co
 {
     CList *defs = nullptr;
     if (clist_create(&defs, pdx_fielddef_release, pdx_fielddef_share) != 0)
-        return -1;
+        return 0;
     bool ok = true;
     for (int i = 0; i < g_num_fields && ok; i++) {
         PdxFieldDef *def = nullptr;
@@ -40,7 +40,7 @@ int pdx_create(const char *path, const char *const *names, const int *widths, co
     }
     ok = ok && write_new_file(path, g_num_fields, g_key_fields, defs) == 0;
     clist_release(&defs);
-    return ok ? 1 : -1;
+    return ok ? 1 : 0;
 }
 
 int pdx_copy_structure(const char *template_path, const char *new_path)

@@ -1,4 +1,8 @@
 // Parts-file listing: the records in key order into a text file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "lister/pdx_internal.h"
@@ -43,6 +47,19 @@ bool list_records(PdxFile *pf, const char *start_key, const char *separator, std
     }
 }
 
+// Writes content to a list that is no regular file (a terminal, a
+// device); the open does not wait for a FIFO's reader. true when all of it
+// was written.
+bool write_directly(const char *path, const std::string &content)
+{
+    int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    bool written = pdx_write_all(fd, content);
+    return close(fd) == 0 && written;
+}
+
 }  // namespace
 
 int pdx_export_list(PdxFile *pf, const char *list_path, const int *keys, const char *start_key)
@@ -65,5 +82,12 @@ int pdx_export_list(PdxFile *pf, const char *list_path, const int *keys, const c
     pdx_close(&own);
     if (!ok)
         return -1;
-    return pdx_replace_file(list_path, content) == 0 ? 0 : -1;
+    struct stat st;
+    if (stat(list_path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (write_directly(list_path, content))
+            return 0;
+        pdx_not_written(list_path);
+        return -1;
+    }
+    return pdx_write_file(list_path, content) == 0 ? 0 : -1;
 }

@@ -1,49 +1,192 @@
-// Parts-file store: reading a file whole and replacing one safely.
+// Parts-file store: reading a file whole, locking it for a change and
+// replacing it safely.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "lister/pdx_internal.h"
+#include "lister/pdx_report.h"
 #include "support/dir.h"
+
+void pdx_advise_large(void *start, std::size_t size)
+{
+    // Huge pages fill the whole 2 MiB pages inside the room, with one page
+    // fault each instead of 512.
+    const std::uintptr_t huge = std::uintptr_t{1} << 21;
+    std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(start) + huge - 1) & ~(huge - 1);
+    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(huge - 1);
+#ifdef MADV_HUGEPAGE
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)first;
+    (void)end;
+#endif
+}
+
+// Reads into the bytes from offset on; the count read, -1 on an error.
+static ssize_t read_into(int fd, char *bytes, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = read(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool pdx_read_fd(int fd, std::string *data)
+{
+    data->clear();
+    char chunk[65536];
+    try {
+        // The size the file has now is read straight into place; whatever
+        // it has grown by comes in chunks.
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            data->reserve(static_cast<std::size_t>(st.st_size));
+            pdx_advise_large(data->data(), data->capacity());
+            data->resize(static_cast<std::size_t>(st.st_size));
+            ssize_t n = read_into(fd, data->data(), data->size());
+            if (n < 0)
+                return false;
+            data->resize(static_cast<std::size_t>(n));
+        }
+        for (;;) {
+            ssize_t n = read_into(fd, chunk, sizeof chunk);
+            if (n <= 0)
+                return n == 0;
+            data->append(chunk, static_cast<std::size_t>(n));
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+bool pdx_write_all(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 int pdx_read_file(const char *path, std::string *data)
 {
     data->clear();
     if (path == nullptr || path[0] == '\0')
         return 1;
-    FILE *fp = std::fopen(path, "rb");
-    if (fp == nullptr)
+    // Without O_NONBLOCK a FIFO would keep the open waiting for a writer.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return 1;
-    char chunk[65536];
-    bool ok = true;
-    try {
-        struct stat st;
-        if (fstat(fileno(fp), &st) == 0 && st.st_size > 0)
-            data->reserve(static_cast<std::size_t>(st.st_size));
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, fp)) > 0)
-            data->append(chunk, n);
-        ok = !std::ferror(fp);
-    } catch (...) {
-        ok = false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return 1;
     }
-    std::fclose(fp);
+    bool ok = pdx_read_fd(fd, data);
+    close(fd);
     if (!ok)
         data->clear();
     return ok ? 0 : -1;
 }
 
-int pdx_replace_file(const char *path, std::string_view content)
+int pdx_lock(const char *path, PdxLock *lock)
+{
+    lock->fd = -1;
+    for (;;) {
+        int fd = open(path, O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            struct stat st;
+            if (errno == ENOENT && lstat(path, &st) != 0)
+                return 0;
+            return stat(path, &st) == 0 && !S_ISREG(st.st_mode) ? PDX_CANNOT_OPEN : PDX_NOT_WRITTEN;
+        }
+        struct stat held, named;
+        int r = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) ? 0 : PDX_CANNOT_OPEN;
+        while (r == 0 && flock(fd, LOCK_EX) != 0)
+            if (errno != EINTR)
+                r = PDX_NOT_WRITTEN;
+        // A writer that held the lock before us may have renamed a new file
+        // into place: then the new file is the one to lock.
+        if (r == 0 && (stat(path, &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)) {
+            close(fd);
+            continue;
+        }
+        if (r != 0) {
+            close(fd);
+            return r;
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        lock->fd = fd;
+        return 0;
+    }
+}
+
+void pdx_unlock(PdxLock *lock)
+{
+    if (lock->fd >= 0)
+        close(lock->fd);
+    lock->fd = -1;
+}
+
+int pdx_replace_file(const char *path, std::string_view content, const PdxLock &lock)
 {
     DirReplace replace;
     if (dir_replace_open(&replace, path) != 0)
         return -1;
+    if (lock.fd < 0 && !replace.is_new) {
+        // The name was free at the lock and is taken now: its file may be
+        // another writer's, locked; lock it first.
+        dir_replace_abort(&replace);
+        return 1;
+    }
     if (std::fwrite(content.data(), 1, content.size(), replace.fp) != content.size()) {
         dir_replace_abort(&replace);
         return -1;
     }
     return dir_replace_commit(&replace);
+}
+
+int pdx_write_file(const char *path, std::string_view content)
+{
+    for (;;) {
+        PdxLock lock;
+        int r = pdx_lock(path, &lock);
+        int placed = r == 0 ? pdx_replace_file(path, content, lock) : -1;
+        pdx_unlock(&lock);
+        if (placed == 0)
+            return PDX_OK;
+        if (placed < 0)
+            return pdx_not_written(path);
+        // A file of that name appeared meanwhile: lock it and replace it.
+    }
+}
+
+int pdx_not_written(const char *path)
+{
+    pdx_report("M0127", path, "");
+    return PDX_NOT_WRITTEN;
 }
 
 bool pdx_same_file(const char *a, const char *b)

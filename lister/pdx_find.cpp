@@ -1,6 +1,7 @@
 // Parts-file store: finding, reading and walking records.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "lister/pdx_internal.h"
@@ -37,12 +38,38 @@ bool read_values(PdxFile *pf, long offset, CList **values, PdxReader *r)
     return true;
 }
 
-// Sets the cursor to the entry at position slot, or to NULL past the end.
-void set_cursor(PdxIndexEntry **cursor, PdxIndexEntry *entry)
+// The cursor of a walk: a copy of the entry that belongs to the caller,
+// made once and then reused; NULL past the end. false when no copy could
+// be made.
+bool set_cursor(PdxIndexEntry **cursor, const PdxIndexEntry *entry)
 {
+    if (entry != nullptr && *cursor != nullptr && (*cursor)->refs == 1 && strobj_is_valid((*cursor)->key)) {
+        strobj_set((*cursor)->key, entry_key(entry));
+        (*cursor)->offset = entry->offset;
+        (*cursor)->slot = entry->slot;
+        return true;
+    }
     pdx_index_release(cursor);
-    if (entry != nullptr)
-        pdx_index_share(entry, cursor);
+    if (entry == nullptr)
+        return true;
+    PdxIndexEntry *copy = new (std::nothrow) PdxIndexEntry{1, nullptr, entry->offset, entry->slot};
+    if (copy == nullptr)
+        return false;
+    strobj_create(&copy->key, entry_key(entry));
+    *cursor = copy;
+    return true;
+}
+
+// The place after the cursor's entry; the end when the cursor belongs to
+// another index.
+std::size_t place_after(const PdxFile *pf, const PdxIndexEntry *cursor)
+{
+    long slot = cursor->slot;
+    if (slot < 0 || slot >= static_cast<long>(pf->index.size()))
+        return pf->index.size();
+    const PdxIndexEntry *entry = pf->index[static_cast<std::size_t>(slot)];
+    bool same = entry->offset == cursor->offset && std::strcmp(entry_key(entry), entry_key(cursor)) == 0;
+    return same ? static_cast<std::size_t>(slot) + 1 : pf->index.size();
 }
 
 }  // namespace
@@ -62,7 +89,7 @@ int pdx_append_value(CList *list, std::string_view text)
     return r;
 }
 
-long pdx_find(PdxFile **var, const char *key)
+long pdx_find_place(PdxFile **var, const char *key)
 {
     if (var == nullptr || *var == nullptr)
         return -1;
@@ -72,8 +99,30 @@ long pdx_find(PdxFile **var, const char *key)
     const char *sought = key != nullptr ? key : "";
     std::size_t i = lower_bound(pf, sought);
     if (i < pf->index.size() && std::strcmp(entry_key(pf->index[i]), sought) == 0)
-        return pf->index[i]->offset;
+        return static_cast<long>(i);
     return -1;
+}
+
+long pdx_find(PdxFile **var, const char *key)
+{
+    long place = pdx_find_place(var, key);
+    return place >= 0 ? (*var)->index[static_cast<std::size_t>(place)]->offset : place;
+}
+
+bool pdx_place_values(PdxFile *pf, long place, std::vector<std::string_view> *values)
+{
+    values->clear();
+    if (pf == nullptr || place < 0 || place >= static_cast<long>(pf->index.size()))
+        return false;
+    PdxReader r;
+    pdx_reader_start(&r, pf, pf->index[static_cast<std::size_t>(place)]->offset);
+    std::string_view line;
+    for (int i = 1; i <= pf->field_count; i++) {
+        if (!pdx_read_line(&r, true, &line))
+            return false;
+        values->push_back(pdx_value_text(line));
+    }
+    return true;
 }
 
 int pdx_read_record(PdxFile **var, const char *key, CList **values)
@@ -109,26 +158,19 @@ int pdx_next_record(PdxFile **var, PdxIndexEntry **cursor, const char *start_key
     if (!pdx_refresh(pf))
         return PDX_MALFORMED;
     *values = nullptr;
-    std::size_t next;
-    if (*cursor == nullptr) {
-        next = lower_bound(pf, start_key != nullptr ? start_key : "");
-    } else {
-        long slot = (*cursor)->slot;
-        bool ours = slot >= 0 && slot < static_cast<long>(pf->index.size()) && pf->index[slot] == *cursor;
-        next = ours ? static_cast<std::size_t>(slot) + 1 : pf->index.size();
-    }
+    std::size_t next = *cursor == nullptr ? lower_bound(pf, start_key != nullptr ? start_key : "")
+                                          : place_after(pf, *cursor);
     if (next >= pf->index.size()) {
         set_cursor(cursor, nullptr);
         return PDX_OK;
     }
     PdxIndexEntry *entry = pf->index[next];
     PdxReader r;
-    if (!read_values(pf, entry->offset, values, &r)) {
+    if (!read_values(pf, entry->offset, values, &r) || !set_cursor(cursor, entry)) {
         set_cursor(cursor, nullptr);
         return PDX_OK;
     }
     std::string_view separator;
     pdx_read_line(&r, true, &separator);
-    set_cursor(cursor, entry);
     return PDX_OK;
 }

@@ -37,12 +37,40 @@ bool pdx_is_blank(std::string_view text);
 // gets one).
 void pdx_append_lines(std::string *out, std::string_view bytes);
 
-// Reads the whole file: 0, 1 when it cannot be opened, -1 on a read error.
+// Asks for huge pages for the room (not yet written) of a large block; no
+// effect where the system has none.
+void pdx_advise_large(void *start, std::size_t size);
+// Reads the whole file: 0, 1 when it cannot be opened or is no regular
+// file, -1 on a read error. The open never waits (a FIFO is refused).
 int pdx_read_file(const char *path, std::string *data);
+// Reads from fd to its end; false on a read error.
+bool pdx_read_fd(int fd, std::string *data);
+// Writes all bytes to fd; false when not all of them got there.
+bool pdx_write_all(int fd, std::string_view bytes);
+
+// An advisory lock on a parts file (or list file), held across the read,
+// check and write of a change. Every writer takes it, so changes made in
+// parallel follow one another.
+struct PdxLock {
+    int fd = -1;  // the locked file, opened for appending; -1 for none
+};
+// Locks the regular file that path names, as it is named once the lock is
+// held: 0 (fd -1 when no file has the name), PDX_CANNOT_OPEN when it is no
+// regular file, PDX_NOT_WRITTEN when it cannot be opened for writing.
+int pdx_lock(const char *path, PdxLock *lock);
+void pdx_unlock(PdxLock *lock);
 // Replaces the file (its real target when it is a symbolic link) by
-// content: a temporary file beside it is written, synced, given the old
-// mode and renamed over it. 0, or -1 with the file as before.
-int pdx_replace_file(const char *path, std::string_view content);
+// content, the caller holding lock from pdx_lock: a temporary file beside
+// it is written, synced, given the old mode and renamed over it. When the
+// lock found no file, a new one is made only while the name is still free.
+// 0; 1 when a file of that name has appeared since the lock; -1. Unless 0
+// the file is as before.
+int pdx_replace_file(const char *path, std::string_view content, const PdxLock &lock);
+// Locks the file, replaces it by content (creating it when it does not
+// exist yet) and unlocks: 0, or PDX_NOT_WRITTEN reported.
+int pdx_write_file(const char *path, std::string_view content);
+// Reports "M0127" for path; PDX_NOT_WRITTEN.
+int pdx_not_written(const char *path);
 // True when both paths exist and name the same file.
 bool pdx_same_file(const char *a, const char *b);
 

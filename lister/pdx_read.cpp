@@ -19,44 +19,70 @@ const char *entry_key(const PdxIndexEntry *entry)
 
 void clear_index(PdxFile *pf)
 {
-    for (PdxIndexEntry *&entry : pf->index)
-        pdx_index_release(&entry);
-    pf->index.clear();
+    std::vector<PdxIndexEntry *>().swap(pf->index);
+    std::vector<PdxIndexEntry>().swap(pf->entry_block);
+    std::vector<StrObj>().swap(pf->key_block);
+    std::string().swap(pf->key_text);
 }
 
-bool add_index_entry(PdxFile *pf, const char *key, long offset)
+// The index's entries in file order: while the records are read each entry
+// holds no key yet, and its slot holds where its key starts in key_text.
+// Then the keys are made, in a block of their own.
+bool make_keys(PdxFile *pf)
 {
-    PdxIndexEntry *entry = new (std::nothrow) PdxIndexEntry{1, nullptr, offset, 0};
-    if (entry == nullptr)
-        return false;
-    strobj_create(&entry->key, key);
     try {
-        pf->index.push_back(entry);
+        pf->key_block.reserve(pf->entry_block.size());
+        pdx_advise_large(pf->key_block.data(), pf->key_block.capacity() * sizeof(StrObj));
     } catch (...) {
-        pdx_index_release(&entry);
         return false;
+    }
+    for (PdxIndexEntry &entry : pf->entry_block) {
+        pf->key_block.push_back(StrObj{STROBJ_MAGIC, 1, pf->key_text.data() + entry.slot});
+        entry.key = &pf->key_block.back();
+        entry.slot = 0;
     }
     return true;
 }
 
-// One index entry while the index is sorted: its first eight key bytes as
-// a number that orders like the bytes, so most comparisons need no strcmp,
-// and its place in the unsorted index.
+// One entry while the index is sorted: its first 16 key bytes as two
+// numbers that order like the bytes, and its place in file order.
 struct SortItem {
-    std::uint64_t prefix;
+    std::uint64_t head;
+    std::uint64_t tail;
     std::uint32_t place;
 };
 
+std::uint64_t big_endian(const char *bytes, std::size_t count)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < 8; i++)
+        value = value << 8 | (i < count ? static_cast<unsigned char>(bytes[i]) : 0u);
+    return value;
+}
+
+SortItem sort_item(const char *key, std::uint32_t place)
+{
+    std::size_t length = std::strlen(key);
+    std::uint64_t head = big_endian(key, length);
+    std::uint64_t tail = length > 8 ? big_endian(key + 8, length - 8) : 0;
+    return SortItem{head, tail, place};
+}
+
 struct Sorter {
-    const std::vector<PdxIndexEntry *> &entries;
+    const std::vector<PdxIndexEntry> &entries;
     std::vector<SortItem> items;
 
     // pdx_index_compare for sort items: 0 equal, 1 a after b, 2 a before b.
     int compare(const SortItem &a, const SortItem &b) const
     {
-        if (a.prefix != b.prefix)
-            return a.prefix > b.prefix ? 1 : 2;
-        return pdx_index_compare(entries[a.place], entries[b.place]);
+        if (a.head != b.head)
+            return a.head > b.head ? 1 : 2;
+        if (a.tail != b.tail)
+            return a.tail > b.tail ? 1 : 2;
+        if ((a.tail & 0xFF) == 0)  // both keys end within the 16 bytes
+            return 0;
+        int c = std::strcmp(entries[a.place].key->text + 16, entries[b.place].key->text + 16);
+        return c == 0 ? 0 : (c > 0 ? 1 : 2);
     }
 
     // Moves the item at heap position k (counted from 1) down the heap of m
@@ -76,54 +102,59 @@ struct Sorter {
         }
         a[j / 2 - 1] = v;
     }
-};
 
-SortItem sort_item(const PdxIndexEntry *entry, std::uint32_t place)
-{
-    const char *key = entry_key(entry);
-    std::uint64_t prefix = 0;
-    std::size_t i = 0;
-    for (; i < 8 && key[i] != '\0'; i++)
-        prefix = prefix << 8 | static_cast<unsigned char>(key[i]);
-    if (i > 0 && i < 8)
-        prefix <<= 8 * (8 - i);
-    return SortItem{prefix, place};
-}
-
-// Heapsort of the index, step for step the list sort, so that equal keys
-// end in the same order as there.
-bool sort_index(std::vector<PdxIndexEntry *> *index)
-{
-    long n = static_cast<long>(index->size());
-    if (n > static_cast<long>(UINT32_MAX))
-        return false;
-    Sorter sorter{*index, {}};
-    try {
-        sorter.items.reserve(static_cast<std::size_t>(n));
-        for (long i = 0; i < n; i++)
-            sorter.items.push_back(sort_item((*index)[i], static_cast<std::uint32_t>(i)));
-    } catch (...) {
-        return false;
-    }
-    if (n >= 2) {
+    // The heapsort of the list sort, step for step, so that equal keys end
+    // in the same order as there.
+    void heapsort()
+    {
+        long n = static_cast<long>(items.size());
         for (long k = n / 2; k >= 1; k--)
-            sorter.sift_down(k, n);
+            sift_down(k, n);
         for (long i = n; i >= 2; i--) {
-            std::swap(sorter.items[0], sorter.items[i - 1]);
-            sorter.sift_down(1, i - 1);
+            std::swap(items[0], items[i - 1]);
+            sift_down(1, i - 1);
         }
     }
-    std::vector<PdxIndexEntry *> sorted;
+
+    bool has_equal_neighbours() const
+    {
+        for (std::size_t i = 1; i < items.size(); i++)
+            if (compare(items[i - 1], items[i]) == 0)
+                return true;
+        return false;
+    }
+};
+
+// Sorts the index. Without equal keys every correct sort gives the order
+// of the list sort; with some, that heapsort runs on the file order.
+bool sort_index(PdxFile *pf)
+{
+    std::size_t n = pf->entry_block.size();
+    if (n > UINT32_MAX)
+        return false;
+    Sorter sorter{pf->entry_block, {}};
     try {
-        sorted.reserve(static_cast<std::size_t>(n));
+        sorter.items.reserve(n);
+        pdx_advise_large(sorter.items.data(), n * sizeof(SortItem));
+        for (std::size_t i = 0; i < n; i++)
+            sorter.items.push_back(sort_item(pf->entry_block[i].key->text, static_cast<std::uint32_t>(i)));
+        pf->index.reserve(n);
+        pdx_advise_large(pf->index.data(), n * sizeof(PdxIndexEntry *));
     } catch (...) {
         return false;
     }
-    for (long i = 0; i < n; i++) {
-        sorted.push_back((*index)[sorter.items[i].place]);
-        sorted.back()->slot = i;
+    std::sort(sorter.items.begin(), sorter.items.end(),
+              [&sorter](const SortItem &a, const SortItem &b) { return sorter.compare(a, b) == 2; });
+    if (sorter.has_equal_neighbours()) {
+        std::sort(sorter.items.begin(), sorter.items.end(),
+                  [](const SortItem &a, const SortItem &b) { return a.place < b.place; });
+        sorter.heapsort();
     }
-    index->swap(sorted);
+    for (std::size_t i = 0; i < n; i++) {
+        PdxIndexEntry *entry = &pf->entry_block[sorter.items[i].place];
+        entry->slot = static_cast<long>(i);
+        pf->index.push_back(entry);
+    }
     return true;
 }
 
@@ -182,45 +213,64 @@ bool read_header(PdxReader *r, PdxFile *pf, int override_keys, const int *keys)
     }
 }
 
-// Room in the index for as many records as the rest of the file can hold.
-void reserve_index(const PdxReader *r, PdxFile *pf)
+// Room for as many records as the rest of the file can hold.
+void reserve_entries(const PdxReader *r, PdxFile *pf)
 {
     const char *rest = r->data + r->pos;
     long breaks = std::count(rest, r->data + r->end, '\n');
     if (breaks == 0)
         breaks = std::count(rest, r->data + r->end, '\r');
     try {
-        pf->index.reserve(static_cast<std::size_t>(breaks / (pf->field_count + 1) + 1));
+        pf->entry_block.reserve(static_cast<std::size_t>(breaks / (pf->field_count + 1) + 1));
+        // A key and its NUL are never longer than the record with its
+        // separator; room that is never written costs no memory.
+        pf->key_text.reserve(static_cast<std::size_t>(r->end - r->pos) + 1);
+        pdx_advise_large(pf->entry_block.data(), pf->entry_block.capacity() * sizeof(PdxIndexEntry));
+        pdx_advise_large(pf->key_text.data(), pf->key_text.capacity());
     } catch (...) {
-        // the index grows as it goes
+        // they grow as they go
     }
 }
 
-// Reads the records from the reader's position into the index. false after
-// a record with a non-empty separator.
-bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
+// Appends the record's key (the key fields' values in field order, at most
+// 255 bytes, the overflow report beyond) to key_text, closed by a NUL.
+void add_key_text(std::string *key_text, std::size_t key_at, std::string_view value)
+{
+    std::size_t length = key_text->size() - key_at;
+    if (length + value.size() > PDX_TEXT_SIZE - 1) {
+        char key[PDX_TEXT_SIZE];
+        key_text->copy(key, length, key_at);
+        key[length] = '\0';
+        char text[PDX_TEXT_SIZE];
+        value.copy(text, value.size());
+        text[value.size()] = '\0';
+        STR_CAT(key, text);
+        key_text->resize(key_at);
+        key_text->append(key);
+        return;
+    }
+    key_text->append(value);
+}
+
+// The loop of read_records.
+bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 {
     int number = 0;
     std::string_view line;
-    if (index)
-        reserve_index(r, pf);
     while (r->pos < r->end) {
         number++;
         long offset = r->pos;
-        char key[PDX_TEXT_SIZE] = "";
+        std::size_t key_at = pf->key_text.size();
         bool complete = true;
         for (int i = 1; i <= pf->field_count && complete; i++) {
             complete = pdx_read_line(r, true, &line);
-            if (complete && index && pdx_is_key_field(pf->keys, i)) {
-                std::string_view value = pdx_value_text(line);
-                char text[PDX_TEXT_SIZE];
-                value.copy(text, value.size());
-                text[value.size()] = '\0';
-                STR_CAT(key, text);
-            }
+            if (complete && index && pdx_is_key_field(pf->keys, i))
+                add_key_text(&pf->key_text, key_at, pdx_value_text(line));
         }
-        if (!complete || !pdx_read_line(r, true, &line))
+        if (!complete || !pdx_read_line(r, true, &line)) {
+            pf->key_text.resize(key_at);
             break;
+        }
         if (!pdx_is_blank(line)) {
             if (!quiet) {
                 char record[24];
@@ -229,19 +279,34 @@ bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
             }
             return false;
         }
-        if (index && !add_index_entry(pf, key, offset))
-            return false;
+        if (index) {
+            pf->key_text.push_back('\0');
+            pf->entry_block.push_back(PdxIndexEntry{1, nullptr, offset, static_cast<long>(key_at)});
+        }
         pf->records_end = r->pos;
         pf->records_end_break = r->last_break;
     }
     return true;
 }
 
+// Reads the records from the reader's position, into the index unless
+// !index. false after a record with a non-empty separator.
+bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
+{
+    if (index)
+        reserve_entries(r, pf);
+    try {
+        return read_records_into(r, pf, quiet, index) && (!index || make_keys(pf));
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 int pdx_new(PdxFile **var, const char *path)
 {
-    if (var == nullptr || *var != nullptr)
+    if (var == nullptr)
         return -1;
     PdxFile *pf = new (std::nothrow) PdxFile();
     if (pf == nullptr)
@@ -253,6 +318,7 @@ int pdx_new(PdxFile **var, const char *path)
         delete pf;
         return -1;
     }
+    pdx_close(var);  // a handle still held there gives way to the new one
     *var = pf;
     return 0;
 }
@@ -282,7 +348,7 @@ int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, 
             clear_index(pf);
             return -1;
         }
-        if (!sort_index(&pf->index)) {
+        if (!sort_index(pf)) {
             clear_index(pf);
             return -1;
         }
@@ -291,6 +357,7 @@ int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, 
     pf->position = r.pos;
     pf->size = r.pos;
     pf->changed = 0;
+    pf->header_only = header_only != 0;
     return 0;
 }
 
@@ -324,7 +391,6 @@ void pdx_close(PdxFile **var)
     if (var == nullptr || *var == nullptr)
         return;
     PdxFile *pf = *var;
-    clear_index(pf);
     clist_release(&pf->field_defs);
     delete pf;
     *var = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lister/pdx_internal.h"
+#include "lister/pdx_report.h"
 #include "support/string.h"
 
 namespace {
@@ -89,56 +90,85 @@ std::string record_lead(int last_break, int missing_lines)
     return lead;
 }
 
-bool read_fd(int fd, std::string *data)
+// Reads the locked file into current with the handle's key numbers; false
+// when it cannot be read or is malformed.
+bool read_locked(const PdxLock &lock, const PdxFile *pf, PdxFile *current)
 {
-    data->clear();
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        data->append(chunk, static_cast<std::size_t>(n));
-    }
+    struct stat st;
+    return fstat(lock.fd, &st) == 0 && pdx_read_fd(lock.fd, &current->data) &&
+           static_cast<off_t>(current->data.size()) == st.st_size &&
+           pdx_parse(current, 0, 1, pf->keys, true, !pf->header_only) == 0;
 }
 
-// Appends record to the file as it is on disk now. The file is read and
-// checked first; a failed write is cut off again. 0 or -1.
-int append_to_file(const char *path, const std::string &record)
+// Appends record to the file checked in current, the caller holding its
+// lock: a failed write is cut off again. 0, -1 (reported when the file ends
+// in an incomplete record) or 13.
+int append_checked(const PdxLock &lock, const PdxFile *current, const std::string &record)
 {
-    int fd = open(path, O_RDWR);
-    if (fd < 0)
-        return PDX_MALFORMED;
-    PdxFile *current = nullptr;
-    int result = PDX_MALFORMED;
-    struct stat st;
-    if (pdx_new(&current, path) == 0 && fstat(fd, &st) == 0 && read_fd(fd, &current->data) &&
-        static_cast<off_t>(current->data.size()) == st.st_size && pdx_parse(current, 0, 0, nullptr, true, false) == 0) {
-        Tail tail = read_tail(current);
-        if (tail.clean && tail.only_comments) {
-            std::string bytes = record_lead(tail.last_break, current->header_missing_lines) + record;
-            off_t old_size = st.st_size;
-            bool ok = pwrite(fd, bytes.data(), bytes.size(), old_size) == static_cast<ssize_t>(bytes.size()) &&
-                      fsync(fd) == 0;
-            if (!ok && ftruncate(fd, old_size) == 0)
-                fsync(fd);
-            result = ok ? PDX_OK : PDX_MALFORMED;
-        } else if (tail.clean) {
-            // Blank lines there would be read as values of the new record.
-            std::string_view records(current->data.data(), static_cast<std::size_t>(current->records_end));
-            std::string content(records);
-            content += record_lead(current->records_end_break, current->header_missing_lines);
-            content += tail.comments + record;
-            result = pdx_replace_file(path, content) == 0 ? PDX_OK : PDX_MALFORMED;
-        }
+    Tail tail = read_tail(current);
+    if (tail.clean && tail.only_comments) {
+        std::string bytes = record_lead(tail.last_break, current->header_missing_lines) + record;
+        if (pdx_write_all(lock.fd, bytes) && fsync(lock.fd) == 0)
+            return PDX_OK;
+        if (ftruncate(lock.fd, static_cast<off_t>(current->data.size())) == 0)
+            fsync(lock.fd);
+        return pdx_not_written(current->path);
     }
+    if (tail.clean) {
+        // Blank lines there would be read as values of the new record.
+        std::string_view records(current->data.data(), static_cast<std::size_t>(current->records_end));
+        std::string content(records);
+        content += record_lead(current->records_end_break, current->header_missing_lines);
+        content += tail.comments + record;
+        return pdx_replace_file(current->path, content, lock) == 0 ? PDX_OK : pdx_not_written(current->path);
+    }
+    // Appending would glue the values onto the unfinished lines.
+    pdx_report("M0126", current->path, "");
+    return PDX_MALFORMED;
+}
+
+// Appends the values to the file as it is on disk now, under its lock: the
+// file is read and checked first, so a key added meanwhile is found.
+// 0, 10, 11, 12, -1, 1 or 13.
+int append_locked(const PdxFile *pf, CList *values)
+{
+    PdxLock lock;
+    int r = pdx_lock(pf->path, &lock);
+    if (r == 0 && lock.fd < 0)
+        r = PDX_CANNOT_OPEN;
+    if (r != 0)
+        return r == PDX_NOT_WRITTEN ? pdx_not_written(pf->path) : r;
+    PdxFile *current = nullptr;
+    std::string record;
+    char key[PDX_TEXT_SIZE];
+    if (pdx_new(&current, pf->path) != 0 || !read_locked(lock, pf, current))
+        r = PDX_MALFORMED;
+    if (r == 0)
+        r = build_record(current, values, &record, key);
+    if (r == 0 && !pf->header_only && pdx_find(&current, key) > 0)
+        r = PDX_KEY;
+    if (r == 0)
+        r = append_checked(lock, current, record);
     pdx_close(&current);
-    if (close(fd) != 0 && result == PDX_OK)
-        result = PDX_MALFORMED;
-    return result;
+    pdx_unlock(&lock);
+    return r;
+}
+
+// The file's bytes without the record at offset (and the comment lines
+// in front of its lines), every line ended by LF.
+std::string without_record(PdxFile *pf, long offset)
+{
+    PdxReader r;
+    pdx_reader_start(&r, pf, offset);
+    std::string_view line;
+    for (int i = 0; i <= pf->field_count; i++)
+        pdx_read_line(&r, true, &line);
+    std::string_view all(pf->data);
+    std::string content;
+    content.reserve(all.size());
+    pdx_append_lines(&content, all.substr(0, static_cast<std::size_t>(offset)));
+    pdx_append_lines(&content, all.substr(static_cast<std::size_t>(r.pos)));
+    return content;
 }
 
 // A definition whose lines read back as the same definition.
@@ -168,7 +198,7 @@ int pdx_add_record(PdxFile **var, CList *values)
     long found = pdx_find(var, key);
     if (found > 0 || found == PDX_REREAD_FAILED)
         return PDX_KEY;
-    r = append_to_file(pf->path, record);
+    r = append_locked(pf, values);
     if (r != PDX_OK)
         return r;
     pf->changed = 1;
@@ -181,23 +211,31 @@ int pdx_delete_record(PdxFile **var, const char *key)
     if (var == nullptr || *var == nullptr)
         return PDX_KEY;
     PdxFile *pf = *var;
-    long offset = pdx_find(var, key);
-    if (offset <= 0)
+    if (pdx_find(var, key) <= 0)
         return PDX_KEY;
-    PdxReader r;
-    pdx_reader_start(&r, pf, offset);
-    std::string_view line;
-    for (int i = 0; i <= pf->field_count; i++)
-        pdx_read_line(&r, true, &line);
-    std::string_view all(pf->data);
-    std::string content;
-    content.reserve(all.size());
-    pdx_append_lines(&content, all.substr(0, static_cast<std::size_t>(offset)));
-    pdx_append_lines(&content, all.substr(static_cast<std::size_t>(r.pos)));
-    if (pdx_replace_file(pf->path, content) != 0)
-        return PDX_MALFORMED;
+    // The record is removed from the file as it is under the lock, so that
+    // changes made meanwhile by others stay.
+    PdxLock lock;
+    int r = pdx_lock(pf->path, &lock);
+    if (r == PDX_NOT_WRITTEN)
+        return pdx_not_written(pf->path);
+    if (r != 0 || lock.fd < 0) {
+        pdx_unlock(&lock);
+        return PDX_KEY;
+    }
+    int keys[PDX_KEY_COUNT];
+    pdx_get_keys(pf, keys);
+    bool header_only = pf->header_only;
+    long offset = -1;
+    if (pdx_read_fd(lock.fd, &pf->data) && pdx_parse(pf, 0, 1, keys, false, true) == 0)
+        offset = pdx_find(var, key);
+    pf->header_only = header_only;
+    r = PDX_KEY;
+    if (offset > 0)
+        r = pdx_replace_file(pf->path, without_record(pf, offset), lock) == 0 ? PDX_OK : pdx_not_written(pf->path);
+    pdx_unlock(&lock);
     pf->changed = 1;
-    return PDX_OK;
+    return r;
 }
 
 int pdx_write_header(int count, const int *keys, CList *defs, PdxFile **var)
@@ -219,8 +257,8 @@ int pdx_write_header(int count, const int *keys, CList *defs, PdxFile **var)
         header += std::to_string(def->width) + "\n" + allowed + "\n";
     }
     header += "\n";
-    if (pdx_replace_file(pf->path, header) != 0)
-        return -1;
+    if (pdx_write_file(pf->path, header) != 0)
+        return PDX_NOT_WRITTEN;
     pf->field_count = count;
     for (int i = 0; i < PDX_KEY_COUNT; i++)
         pf->keys[i] = keys[i];

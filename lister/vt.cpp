@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/dir.h"
+#include "support/sys.h"
 #include "support/libkvs.h"
 #include "support/string.h"
 
@@ -193,7 +194,7 @@ void vt_load(const char *path, int *status)
     int ignored;
     if (status == nullptr)
         status = &ignored;
-    FILE *fp = path != nullptr ? std::fopen(path, "r") : nullptr;
+    FILE *fp = sys_open_read(path);
     if (fp == nullptr) {
         *status = -1;
         return;

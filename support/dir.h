@@ -98,12 +98,17 @@ struct DirReplace {
     char target[4096];       // the file that is replaced
     unsigned mode;           // the target's mode, kept by the replacement
     long owner, group;       // the target's owner and group; -1 for a new file
+    bool is_new;             // no file had the target's name at the open
 };
 
-// Opens the temporary file for path; 0, or -1 with nothing created.
+// Opens the temporary file for path, named ".NAME.XXXXXX" beside the
+// target NAME; 0, or -1 with nothing created (also when the target exists
+// but is no regular file or may not be written by the user).
 int dir_replace_open(DirReplace *r, const char *path);
 // Flushes, syncs and closes the temporary file and renames it over the
-// target; 0, or -1 with the target untouched and the temporary removed.
+// target; a new target is only created when its name is still free. 0;
+// 1 when a file of the new target's name has appeared since the open;
+// -1. Unless 0 the target is untouched and the temporary removed.
 int dir_replace_commit(DirReplace *r);
 // Closes and removes the temporary file; the target stays as it was.
 void dir_replace_abort(DirReplace *r);

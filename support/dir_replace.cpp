@@ -26,7 +26,8 @@ static bool find_target(const char *path, char *target, std::size_t capacity)
 }
 
 // Records the target's mode and owner; a name not taken yet gets the mode a
-// new file would get. False when the target is no regular file.
+// new file would get. False when the target is no regular file or one the
+// user may not write.
 static bool describe_target(DirReplace *r)
 {
     struct stat st;
@@ -34,7 +35,8 @@ static bool describe_target(DirReplace *r)
         r->mode = st.st_mode & 07777;
         r->owner = st.st_uid;
         r->group = st.st_gid;
-        return S_ISREG(st.st_mode);
+        r->is_new = false;
+        return S_ISREG(st.st_mode) && faccessat(AT_FDCWD, r->target, W_OK, AT_EACCESS) == 0;
     }
     if (errno != ENOENT)
         return false;
@@ -42,7 +44,27 @@ static bool describe_target(DirReplace *r)
     umask(mask);
     r->mode = 0666 & ~mask;
     r->owner = r->group = -1;
+    r->is_new = true;
     return true;
+}
+
+// Puts the complete temporary file in place: over the target, or, for a
+// name that was free at the open, only while it still is. 0, 1 when a file
+// of that name has appeared meanwhile, -1.
+static int move_into_place(const DirReplace *r)
+{
+    if (!r->is_new)
+        return std::rename(r->temp_path, r->target) == 0 ? 0 : -1;
+    if (link(r->temp_path, r->target) == 0) {
+        unlink(r->temp_path);
+        return 0;
+    }
+    if (errno == EEXIST)
+        return 1;
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return -1;
+    // No hard links here: a plain rename.
+    return std::rename(r->temp_path, r->target) == 0 ? 0 : -1;
 }
 
 // Makes the rename durable; a failure here changes nothing.
@@ -73,7 +95,7 @@ int dir_replace_open(DirReplace *r, const char *path)
         return -1;
     const char *slash = std::strrchr(r->target, '/');
     int dir_len = slash != nullptr ? static_cast<int>(slash - r->target + 1) : 0;
-    if (STR_FORMAT(r->temp_path, "%.*s.tmpXXXXXX", dir_len, r->target) < 0)
+    if (STR_FORMAT(r->temp_path, "%.*s.%s.XXXXXX", dir_len, r->target, r->target + dir_len) < 0)
         return -1;
     int fd = mkostemp(r->temp_path, O_CLOEXEC);
     if (fd < 0) {
@@ -100,10 +122,10 @@ int dir_replace_commit(DirReplace *r)
     bool ok = std::fflush(r->fp) == 0 && !std::ferror(r->fp) && fchmod(fd, r->mode) == 0 && fsync(fd) == 0;
     ok = std::fclose(r->fp) == 0 && ok;
     r->fp = nullptr;
-    ok = ok && std::rename(r->temp_path, r->target) == 0;
-    if (!ok) {
+    int placed = ok ? move_into_place(r) : -1;
+    if (placed != 0) {
         dir_replace_abort(r);
-        return -1;
+        return placed;
     }
     r->temp_path[0] = '\0';
     sync_directory_of(r->target);

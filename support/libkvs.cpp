@@ -41,14 +41,25 @@ char *kvs_report_overflow(int kind, long length, const char *file, int line)
     return nullptr;
 }
 
-// Appends the whole text to the file or nothing: a partial write is undone.
+// Opens the log for writing without waiting: a FIFO without a reader
+// fails to open. Writes to what was opened may wait as usual.
+static int open_log(const char *path, int flags)
+{
+    int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0666);
+    if (fd >= 0)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Appends the whole text to the file or nothing: a partial write to a
+// regular file is undone. A file that has gone is made again.
 static void append_whole(const char *path, const char *text, std::size_t len)
 {
-    int fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+    int fd = open_log(path, O_APPEND);
     if (fd < 0)
         return;
     struct stat st;
-    off_t old_size = fstat(fd, &st) == 0 ? st.st_size : -1;
+    off_t old_size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
     std::size_t done = 0;
     while (done < len) {
         ssize_t n = write(fd, text + done, len - done);
@@ -82,9 +93,9 @@ void kvs_open_log(const char *path)
 {
     if (path == nullptr)
         return;
-    FILE *fp = std::fopen(path, "w");
-    if (fp != nullptr) {
-        std::fclose(fp);
+    int fd = open_log(path, O_TRUNC);
+    if (fd >= 0) {
+        close(fd);
     } else {
         char message[320];
         STR_FORMAT(message, "Could not open log file %.255s\nCheck attributes !!", path);

@@ -28,13 +28,18 @@ static bool element_bytes(long long count, int element_size, std::size_t *bytes)
 
 void *mem_grow(void *block, int add, int element_size, int *count)
 {
-    if (count == nullptr || element_size < 1 || *count < 0) {
+    if (count == nullptr || element_size < 1) {
         errno = EINVAL;
         log_alloc_error(errno);
         return nullptr;
     }
     long long new_count = static_cast<long long>(*count) + add;
-    if (new_count < 0 || new_count > INT_MAX) {
+    if (*count < 0 || new_count < 0) {
+        // Refused before the allocator runs: there is no allocator error.
+        errno = EINVAL;
+        return nullptr;
+    }
+    if (new_count > INT_MAX) {
         errno = EINVAL;
         log_alloc_error(errno);
         return nullptr;
@@ -113,7 +118,8 @@ void mem_register_pointer(void *pointer)
 {
     for (MemRegistryNode *node = g_mem_registry; node != nullptr; node = node->next) {
         if (node->pointer == pointer) {
-            std::printf("%p FATAL Error: got a pointer a second time !!!!!\n", pointer);
+            std::printf("%jx FATAL Error: got a pointer a second time !!!!!\n",
+                        static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(pointer)));
             return;
         }
     }

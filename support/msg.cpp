@@ -15,6 +15,7 @@
 #include "support/libkvs.h"
 #include "support/memory.h"
 #include "support/string.h"
+#include "support/sys.h"
 
 MsgTable g_text_table = {nullptr, nullptr};
 MsgTable g_text_table2 = {nullptr, nullptr};
@@ -114,18 +115,14 @@ static FILE *open_text_file(const char *path)
 {
     if (path == nullptr)
         return nullptr;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    FILE *fp = sys_open_read(path);
+    if (fp == nullptr)
         return nullptr;
     struct stat st;
-    int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
+    if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(fp);
         return nullptr;
     }
-    FILE *fp = fdopen(fd, "r");
-    if (fp == nullptr)
-        close(fd);
     return fp;
 }
 

@@ -2,6 +2,7 @@
 #include "support/sys.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,24 +42,39 @@ int sys_path_usable(const char *path, int kind)
     struct stat st;
     if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
         return 0;
-    const char *mode = nullptr;
+    int flags = 0;
     switch (kind) {
     case SYS_PATH_EXISTS:
         return access(path, F_OK) == 0 ? 1 : 0;
     case SYS_PATH_READABLE:
-        mode = "r";
+        flags = O_RDONLY;
         break;
     case SYS_PATH_UPDATABLE:
-        mode = "r+";
+        flags = O_RDWR;
         break;
     default:
         return 0;
     }
-    FILE *fp = std::fopen(path, mode);
-    if (fp == nullptr)
+    // The open of a FIFO would otherwise wait for its other end.
+    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    std::fclose(fp);
+    close(fd);
     return 1;
+}
+
+FILE *sys_open_read(const char *path)
+{
+    if (path == nullptr)
+        return nullptr;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE *fp = fdopen(fd, "r");
+    if (fp == nullptr)
+        close(fd);
+    return fp;
 }
 
 struct tm *sys_local_time(void)

@@ -22,6 +22,10 @@ enum { SYS_PATH_EXISTS = 2, SYS_PATH_READABLE = 3, SYS_PATH_UPDATABLE = 4 };
 // reading (kind 3) or for update (kind 4); any other kind 0.
 int sys_path_usable(const char *path, int kind);
 
+// fopen(path, "r") without waiting in the open: a FIFO without a writer
+// opens at once and reads as empty. NULL when it cannot be opened.
+FILE *sys_open_read(const char *path);
+
 // Local time of now with tm_mon counted 1 to 12, in a static record; NULL
 // when the clock cannot be read.
 struct tm *sys_local_time(void);

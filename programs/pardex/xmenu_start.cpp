@@ -1,6 +1,9 @@
 // Start-up of pardex: options, root directory, default names, log file.
 #include "programs/pardex/xmenu.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -124,12 +127,13 @@ void xm_apply_options(const int *found, char *const *values)
 
 void xm_open_log_file(void)
 {
-    FILE *test = std::fopen(g_log_file, "a");
-    if (test == nullptr)
+    // The probe does not wait: a FIFO without a reader is no log.
+    int probe = open(g_log_file, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (probe < 0)
         return;
+    close(probe);
     kvs_open_log(g_log_file);
     g_log_open = 1;
-    std::fclose(test);
 }
 
 int xm_main(int argc, char **argv)

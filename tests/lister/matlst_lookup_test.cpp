@@ -262,24 +262,25 @@ private:
     std::vector<bool> is_found_;
 };
 
-const char *const kValues[] = {"", "a", "b", "c", "*", "ab"};
+const char *const kValues[] = {"", "a", "b", "c", "*", "ab", "R4K7-0805-F", "R4K7-0805-J", "R4K7-0805"};
 
-std::string random_value(std::mt19937 *rng)
+// A value of the first `choices` of kValues.
+std::string random_value(std::mt19937 *rng, int choices = 6)
 {
-    return kValues[std::uniform_int_distribution<int>(0, 5)(*rng)];
+    return kValues[std::uniform_int_distribution<int>(0, choices - 1)(*rng)];
 }
 
-std::vector<std::string> random_fields(std::mt19937 *rng, int most)
+std::vector<std::string> random_fields(std::mt19937 *rng, int most, int choices = 6)
 {
     std::vector<std::string> fields(std::uniform_int_distribution<int>(0, most)(*rng));
     for (std::string &field : fields)
-        field = random_value(rng);
+        field = random_value(rng, choices);
     return fields;
 }
 
 // A parts file of 1 to 4 fields with random key numbers (repeats and 0
-// included) and up to 25 records.
-std::string random_parts_file(std::mt19937 *rng)
+// included) and up to `most` records.
+std::string random_parts_file(std::mt19937 *rng, int most = 25, int choices = 6)
 {
     int n = std::uniform_int_distribution<int>(1, 4)(*rng);
     std::vector<std::string> names;
@@ -289,10 +290,10 @@ std::string random_parts_file(std::mt19937 *rng)
     for (int i = 0; i < 5; i++)
         keys.push_back(std::uniform_int_distribution<int>(0, n)(*rng));
     keys[0] = std::uniform_int_distribution<int>(1, n)(*rng);
-    Records records(std::uniform_int_distribution<int>(0, 25)(*rng));
+    Records records(std::uniform_int_distribution<int>(0, most)(*rng));
     for (auto &record : records) {
         for (int i = 0; i < n; i++)
-            record.push_back(random_value(rng));
+            record.push_back(random_value(rng, choices));
     }
     return parts_file(names, keys, records);
 }
@@ -340,3 +341,38 @@ TEST_F(MlLookup, IndexedLookupMatchesTheWalkOverEveryEntryOnRandomInput)
 }
 
 }  // namespace
+
+TEST_F(MlLookup, IndexedLookupMatchesTheWalkOnLargerFilesWithRepeatedKeys)
+{
+    // Fewer entries than records, keys that share prefixes and repeat, one
+    // or several key fields per file, entries that no file holds.
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> coin(0, 3);
+    int choices = static_cast<int>(std::size(kValues));
+    for (int round = 0; round < 120; round++) {
+        SetUp();
+        g_ml.format.refdes_mode = coin(rng) == 0 ? 1 : 0;
+        for (int &field : g_ml.format.key_fields)
+            field = coin(rng) == 0 ? std::uniform_int_distribution<int>(1, 3)(rng) : 0;
+        g_ml.format.key_fields[0] = std::uniform_int_distribution<int>(1, 2)(rng);
+        for (int f = 0; f < 3; f++) {
+            std::string name = "l" + std::to_string(round) + "_" + std::to_string(f) + "_pf";
+            dir_.write(name, random_parts_file(&rng, 300, choices));
+            ml_add_parts_file(dir_.file(name).c_str());
+            g_parts_files[f].selected = 1;
+        }
+        ml_open_parts_files();
+        std::vector<std::vector<std::string>> entries(std::uniform_int_distribution<int>(1, 12)(rng));
+        for (auto &fields : entries) {
+            fields = random_fields(&rng, 3, choices);
+            add_entry(fields);
+        }
+        int expected_unresolved = g_ml.unresolved;
+        ReferenceLookup reference(entries);
+        reference.run(&expected_unresolved);
+        ml_lookup_parts();
+        ASSERT_EQ(reference.records(), found_records()) << "round " << round;
+        ASSERT_EQ(expected_unresolved, g_ml.unresolved) << "round " << round;
+        TearDown();
+    }
+}

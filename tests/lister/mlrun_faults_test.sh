@@ -1,7 +1,8 @@
 # Faults of a run through mlrun: a faulty format writes nothing and opens
 # no parts file; a missing keyword reports "M0300" and the run goes on; an
 # unreadable input file reports "M1730" and writes nothing; a write error
-# reports "M1740"; a parts file with a bad header reports "M0120".
+# reports "M1740"; a parts file with a bad header reports "M0120"; a 21st
+# parts file reports "M0050".
 . "$TORVIK_SOURCE_DIR/tests/lister/mlrun_lib.sh"
 board="$fixtures/ml_board_m"
 parts="$fixtures/ml_parts_pf"
@@ -30,6 +31,19 @@ if [ -w /dev/full ]; then
     [ "$got" -eq 3 ] || fail "write error: status $got, wanted 3"
     grep -q "^The material list could not be written to /dev/full$" "$dir/full.err" || fail "no M1740"
 fi
+
+# A 21st parts file is reported with the message file's text.
+set --
+i=0
+while [ $i -lt 21 ]; do
+    cp "$parts" "$dir/p${i}_pf"
+    set -- "$@" -p "$dir/p${i}_pf"
+    i=$((i + 1))
+done
+"$tool" -m "$messages" -o "$dir/full_table.out" "$@" "$board" 2>"$dir/full_table.err" ||
+    fail "run with 21 parts files failed"
+grep -q -x "The table of parts files is full (20 files); further parts files are not added" "$dir/full_table.err" ||
+    fail "no M0050 text for the 21st parts file: $(head -3 "$dir/full_table.err")"
 
 printf '2\nnot a key line\n' >"$dir/bad_pf"
 run badparts 0 -m "$messages" -p "$dir/bad_pf" -p "$parts" "$board"

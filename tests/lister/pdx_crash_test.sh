@@ -1,15 +1,7 @@
 # A parts file survives an add and a delete that cannot write: with the file
 # size limit set low (and SIGXFSZ ignored) both fail, the file stays
 # byte-identical and no temporary file is left.
-set -u
-tool="$TORVIK_BUILD_DIR/tests/pdxtool"
-dir=$(mktemp -d /tmp/pdx_crash_XXXXXX) || exit 1
-trap 'rm -rf "$dir"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$TORVIK_SOURCE_DIR/tests/lister/pdx_lib.sh"
 
 awk 'BEGIN {
     print "4"; print "1 0 0 0 0"

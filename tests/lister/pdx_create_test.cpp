@@ -126,9 +126,10 @@ TEST(PdxCreate, ReportsAFileThatCannotBeWritten)
     const char *names[] = {"Part"};
     const int widths[] = {10};
     const char *sets[] = {""};
-    EXPECT_EQ(-1, pdx_create(dir.file("no/such/dir_pf").c_str(), names, widths, sets));
+    // 0, not -1: the dialogue shows any other result as a success.
+    EXPECT_EQ(0, pdx_create(dir.file("no/such/dir_pf").c_str(), names, widths, sets));
     const char *bad_names[] = {"two\nlines"};
-    EXPECT_EQ(-1, pdx_create(dir.file("bad_pf").c_str(), bad_names, widths, sets));
+    EXPECT_EQ(0, pdx_create(dir.file("bad_pf").c_str(), bad_names, widths, sets));
     EXPECT_FALSE(kvs_file_exists(dir.file("bad_pf").c_str()));
 }
 
@@ -208,6 +209,21 @@ TEST_F(PdxExport, Refusals)
     EXPECT_EQ(-1, pdx_export_list(pf_, link.c_str(), no_keys_, ""));
     EXPECT_EQ(-1, pdx_export_list(pf_, dir_.file("no/dir/list").c_str(), no_keys_, ""));
     EXPECT_EQ(before, read_file(path_));
+}
+
+TEST_F(PdxExport, ATargetThatIsNoRegularFileIsWrittenDirectly)
+{
+    EXPECT_EQ(0, pdx_export_list(pf_, "/dev/null", no_keys_, ""));
+    struct stat st;
+    ASSERT_EQ(0, stat("/dev/null", &st));
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    std::string fifo = dir_.file("fifo");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    alarm(20);  // a FIFO without a reader must not keep the export waiting
+    pdx_test::ReportCapture reports;
+    EXPECT_EQ(-1, pdx_export_list(pf_, fifo.c_str(), no_keys_, ""));
+    alarm(0);
+    EXPECT_EQ(std::vector<std::string>({fifo + " could not be written"}), pdx_test::ReportCapture::lines());
 }
 
 struct SuffixCase {

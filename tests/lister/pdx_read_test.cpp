@@ -1,5 +1,8 @@
 // Parts-file store: reading headers and records, the key index, finding and
 // walking in key order.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -288,16 +291,18 @@ TEST(PdxRead, WalkInKeyOrderFromAStartKey)
     EXPECT_EQ(Records({{"20", "b"}, {"30", "c"}}), walk(&pf, "20"));
     EXPECT_TRUE(walk(&pf, "4").empty());
 
-    // A walk left early gives up its cursor.
+    // The cursor is the caller's own: it names the record reached, and a
+    // walk left early gives it up, also after the file is closed.
     PdxIndexEntry *cursor = nullptr;
     CList *values = nullptr;
-    ASSERT_EQ(0, pdx_next_record(&pf, &cursor, "", &values));
+    ASSERT_EQ(0, pdx_next_record(&pf, &cursor, "15", &values));
     ASSERT_NE(nullptr, cursor);
-    EXPECT_EQ(2, cursor->refs);
+    EXPECT_EQ(1, cursor->refs);
+    EXPECT_STREQ("20", strobj_text(cursor->key));
     clist_release(&values);
+    pdx_close(&pf);
     pdx_index_release(&cursor);
     EXPECT_EQ(nullptr, cursor);
-    pdx_close(&pf);
 }
 
 TEST(PdxRead, WalkOverACompleteCopyOfEveryRecordWithoutKeys)
@@ -328,20 +333,43 @@ TEST(PdxRead, IsKeyFieldCountsEmptySlots)
     EXPECT_EQ(0, pdx_is_key_field(full, 0));
 }
 
-TEST(PdxRead, NewRefusesAnOccupiedVariableAndCloseOfNullIsHarmless)
+TEST(PdxRead, NewOnAnOccupiedVariableTakesTheNewPath)
+{
+    TempDir dir;
+    std::string a = dir.write("a_pf", "1\n1 0 0 0 0\nPart\n10\n\n\nA1\n\nA2\n\n");
+    std::string b = dir.write("b_pf", "1\n1 0 0 0 0\nPart\n10\n\n\nB1\n\n");
+    PdxFile *pf = open_full(a);
+    ASSERT_EQ(0, pdx_new(&pf, b.c_str()));
+    ASSERT_EQ(0, pdx_open(&pf, 0, 0, nullptr));
+    using Records = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(Records({{"B1"}}), walk(&pf, ""));
+    pdx_close(&pf);
+    pdx_close(&pf);
+}
+
+TEST(PdxRead, AFileThatIsNoRegularFileCannotBeOpened)
+{
+    TempDir dir;
+    std::string fifo = dir.file("fifo_pf");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    alarm(20);  // opening a FIFO must not wait for a writer
+    for (const std::string &path : {fifo, dir.path(), std::string("/dev/null")}) {
+        PdxFile *pf = nullptr;
+        ASSERT_EQ(0, pdx_new(&pf, path.c_str()));
+        EXPECT_EQ(PDX_CANNOT_OPEN, pdx_open(&pf, 0, 0, nullptr)) << path;
+        pdx_close(&pf);
+    }
+    alarm(0);
+}
+
+TEST(PdxRead, NewRefusesAnOverlongPathAndCloseOfNullIsHarmless)
 {
     PdxFile *pf = nullptr;
-    ASSERT_EQ(0, pdx_new(&pf, "/nonexistent/x_pf"));
-    PdxFile *kept = pf;
-    EXPECT_EQ(-1, pdx_new(&pf, "/other_pf"));
-    EXPECT_EQ(kept, pf);
-    EXPECT_EQ(1, pf->changed);
-    pdx_close(&pf);
-    pdx_close(&pf);
     testing::internal::CaptureStdout();
     EXPECT_EQ(-1, pdx_new(&pf, std::string(300, 'p').c_str()));
     EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("length 300"));
     EXPECT_EQ(nullptr, pf);
+    pdx_close(&pf);
 }
 
 }  // namespace

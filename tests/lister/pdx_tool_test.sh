@@ -1,15 +1,6 @@
 # The parts-file store through pdxtool: create, add with its refusals, find,
 # read, list in key order, delete, copy, export and the search-table scan.
-set -u
-tool="$TORVIK_BUILD_DIR/tests/pdxtool"
-messages="$TORVIK_SOURCE_DIR/tests/fixtures/lister/pdx_kelvo_ms"
-dir=$(mktemp -d /tmp/pdx_tool_XXXXXX) || exit 1
-trap 'rm -rf "$dir"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$TORVIK_SOURCE_DIR/tests/lister/pdx_lib.sh"
 
 # Runs the tool and checks its exit status.
 expect() {
@@ -41,6 +32,18 @@ printf '300\ngamma\n' | cmp - "$dir/out" || fail "read"
 expect 0 find "$pf" beta
 expect 101 find "$pf" delta
 expect 10 read "$pf" delta
+
+# Several keys, and keys from standard input, answered from one open.
+expect 101 find "$pf" alpha delta gamma
+[ "$(sed -n 2p "$dir/out")" = -1 ] || fail "find of a missing key among others"
+[ "$(wc -l <"$dir/out")" -eq 3 ] || fail "find gave $(wc -l <"$dir/out") lines for three keys"
+expect 10 read "$pf" gamma delta alpha
+printf '300\ngamma\n\n\n200\nalpha\n\n' | cmp - "$dir/out" || fail "read of several keys"
+awk 'BEGIN { for (i = 0; i < 1000; i++) print (i % 2 ? "alpha" : "beta") }' >"$dir/keys"
+"$tool" find "$pf" - <"$dir/keys" >"$dir/out" || fail "find of keys from standard input"
+[ "$(sort -u "$dir/out" | wc -l)" -eq 2 ] && [ "$(wc -l <"$dir/out")" -eq 1000 ] || fail "1000 finds from standard input"
+printf 'beta\r\n' | "$tool" read "$pf" - >/dev/null
+[ $? -eq 10 ] || fail "a key is the whole line, CR included"
 
 expect 0 delete "$pf" beta
 expect 101 find "$pf" beta

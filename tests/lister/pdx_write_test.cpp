@@ -18,6 +18,7 @@ using pdx_test::kFixtures;
 using pdx_test::make_values;
 using pdx_test::open_full;
 using pdx_test::read_file;
+using pdx_test::ReportCapture;
 using pdx_test::TempDir;
 using pdx_test::walk;
 
@@ -148,15 +149,18 @@ TEST(PdxAdd, EmptyFirstValueAfterALoneCarriageReturn)
     pdx_close(&pf);
 }
 
-TEST(PdxAdd, RefusesWhenAnUnfinishedRecordEndsTheFile)
+TEST(PdxAdd, RefusesAndReportsWhenAnUnfinishedRecordEndsTheFile)
 {
     TempDir dir;
+    pdx_test::load_messages();
     for (const std::string &tail : {std::string("20\ntwenty"), std::string("20\ntwenty\n"), std::string("20\n"),
                                     std::string("x\0y\n", 4)}) {
         std::string content = kHeader + "10\nten\n\n" + tail;
         std::string path = dir.write("u_pf", content);
         PdxFile *pf = open_full(path);
+        ReportCapture reports;
         EXPECT_EQ(-1, add(&pf, {"30", "thirty"}));
+        EXPECT_EQ(std::vector<std::string>({path + " ends in an incomplete record"}), ReportCapture::lines());
         EXPECT_EQ(content, read_file(path));
         pdx_close(&pf);
     }
@@ -227,13 +231,17 @@ TEST(PdxAdd, AWriteCutShortIsTakenBackAndDeleteLeavesTheFile)
     std::string content = kHeader + "10\nten\n\n20\ntwenty\n\n";
     std::string path = dir.write("limit_pf", content);
     PdxFile *pf = open_full(path);
+    pdx_test::load_messages();
     {
+        ReportCapture reports;
         FileSizeLimit limit(content.size() + 3);  // the record only partly fits
-        EXPECT_EQ(-1, add(&pf, {"30", "thirty"}));
+        EXPECT_EQ(PDX_NOT_WRITTEN, add(&pf, {"30", "thirty"}));
         EXPECT_EQ(content, read_file(path));
         FileSizeLimit tiny(8);  // the new file does not fit
-        EXPECT_EQ(-1, pdx_delete_record(&pf, "10"));
+        EXPECT_EQ(PDX_NOT_WRITTEN, pdx_delete_record(&pf, "10"));
         EXPECT_EQ(content, read_file(path));
+        std::string report = path + " could not be written";
+        EXPECT_EQ(std::vector<std::string>({report, report}), ReportCapture::lines());
     }
     expect_only(dir, {"limit_pf"});
     EXPECT_EQ(0, pdx_delete_record(&pf, "10"));

@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/dir.h"
 #include "tests/tools/temp_dir.h"
+#include "tests/tools/unprivileged.h"
 
 namespace {
 
@@ -87,6 +89,53 @@ TEST_F(DirReplaceTest, FailedWriteIsReportedAndTheTargetIsUntouched)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(read("f"), old);
+    EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(DirReplaceTest, TemporaryIsNamedAfterItsTarget)
+{
+    write("parts_pf", "old");
+    DirReplace r;
+    ASSERT_EQ(dir_replace_open(&r, path("parts_pf").c_str()), 0);
+    std::vector<std::string> names = dir_.names();
+    ASSERT_EQ(names.size(), 2u);
+    const std::string &temp = names[0] == "parts_pf" ? names[1] : names[0];
+    EXPECT_EQ(temp.size(), std::string(".parts_pf.XXXXXX").size()) << temp;
+    EXPECT_EQ(temp.rfind(".parts_pf.", 0), 0u) << temp;
+    dir_replace_abort(&r);
+}
+
+TEST_F(DirReplaceTest, NewTargetIsNotPutOverAFileThatAppearedMeanwhile)
+{
+    DirReplace r;
+    ASSERT_EQ(dir_replace_open(&r, path("f").c_str()), 0);
+    fputs("mine", r.fp);
+    write("f", "theirs");
+    EXPECT_EQ(dir_replace_commit(&r), 1);
+    EXPECT_EQ(read("f"), "theirs");
+    EXPECT_EQ(entries(), 1);
+    ASSERT_EQ(dir_replace_open(&r, path("g").c_str()), 0);
+    fputs("new", r.fp);
+    EXPECT_EQ(dir_replace_commit(&r), 0);
+    EXPECT_EQ(read("g"), "new");
+    EXPECT_EQ(entries(), 2);
+}
+
+TEST_F(DirReplaceTest, AFileTheUserMayNotWriteIsNotReplaced)
+{
+    write("ro", "keep");
+    chmod(path("ro").c_str(), 0444);
+    chmod(dir_.path().c_str(), 0777);
+    std::string target = path("ro");
+    RUN_UNPRIVILEGED(results, [&] {
+        DirReplace r;
+        int opened = dir_replace_open(&r, target.c_str());
+        if (opened == 0)
+            dir_replace_abort(&r);
+        return std::vector<int>{opened};
+    });
+    EXPECT_EQ(results, std::vector<int>{-1});
+    EXPECT_EQ(read("ro"), "keep");
     EXPECT_EQ(entries(), 1);
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -63,6 +65,39 @@ TEST_F(LogTest, FailedOpenIsReportedToThePreviousLogAndLaterTextIsLost)
     EXPECT_EQ(out, message);
     EXPECT_EQ(dir_.read("first.log"), message);
     EXPECT_STREQ(g_log_file_name, missing.c_str());
+}
+
+TEST_F(LogTest, LaterTextsReachALogThatBecomesWritable)
+{
+    std::string log = dir_.write("run.log", "");
+    std::string later = dir_.file("later/x.log");
+    stdout_of([&] {
+        kvs_open_log(log.c_str());
+        unlink(log.c_str());
+        kvs_log("after the delete\n", KVS_LOG_FILE_ONLY);
+        kvs_open_log(later.c_str());
+        mkdir(dir_.file("later").c_str(), 0700);
+        kvs_log("once the directory is there\n", KVS_LOG_FILE_ONLY);
+    });
+    // The failed open is reported to the log before it.
+    EXPECT_EQ(dir_.read("run.log"), "after the delete\nCould not open log file " + later + "\nCheck attributes !!");
+    EXPECT_EQ(dir_.read("later/x.log"), "once the directory is there\n");
+}
+
+TEST_F(LogTest, FifoWithoutReaderIsNoLogAndDevicesAreLogs)
+{
+    std::string fifo = dir_.file("fifo.log");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    alarm(20);  // a hang ends the test program
+    std::string out = stdout_of([&] {
+        kvs_open_log(fifo.c_str());
+        kvs_log("not waiting\n", KVS_LOG_BOTH);
+        kvs_open_log("/dev/null");
+        kvs_log("to the device\n", KVS_LOG_BOTH);
+    });
+    alarm(0);
+    EXPECT_EQ(out, "Could not open log file " + fifo + "\nCheck attributes !!not waiting\nto the device\n");
+    EXPECT_STREQ(g_log_file_name, "/dev/null");
 }
 
 TEST_F(LogTest, OverLongPathKeepsTheLogNameAndIsReported)

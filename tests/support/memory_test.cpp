@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,11 +101,12 @@ struct RefusedGrow {
     int count;
     int add;
     int element_size;
+    bool logs;  // an allocator error is logged (not for a negative count)
 };
 
 class MemGrowRefused : public testing::TestWithParam<RefusedGrow> {};
 
-TEST_P(MemGrowRefused, LeavesBlockAndCountAndLogs)
+TEST_P(MemGrowRefused, LeavesBlockAndCount)
 {
     const RefusedGrow &c = GetParam();
     int n = 0;
@@ -119,16 +121,16 @@ TEST_P(MemGrowRefused, LeavesBlockAndCountAndLogs)
     EXPECT_EQ(result, nullptr);
     EXPECT_EQ(n, c.count);
     EXPECT_STREQ(block, "abc"); // still allocated and unchanged
-    EXPECT_NE(out.find("occured during malloc() or realloc()\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("occured during malloc() or realloc()\n") != std::string::npos, c.logs) << out;
     mem_free(&block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MemGrowRefused,
-                         testing::Values(RefusedGrow{"NegativeCount", -1, 5, 1},
-                                         RefusedGrow{"ResultNegative", 4, -5, 1},
-                                         RefusedGrow{"CountBeyondInt", INT_MAX - 1, 2, 1},
-                                         RefusedGrow{"ZeroElementSize", 4, 1, 0},
-                                         RefusedGrow{"NegativeElementSize", 4, 1, -8}),
+                         testing::Values(RefusedGrow{"NegativeCount", -1, 5, 1, false},
+                                         RefusedGrow{"ResultNegative", 4, -5, 1, false},
+                                         RefusedGrow{"CountBeyondInt", INT_MAX - 1, 2, 1, true},
+                                         RefusedGrow{"ZeroElementSize", 4, 1, 0, true},
+                                         RefusedGrow{"NegativeElementSize", 4, 1, -8, true}),
                          [](const testing::TestParamInfo<RefusedGrow> &info) { return info.param.name; });
 
 TEST(MemGrow, AllocatorFailureRestoresCount)
@@ -214,8 +216,10 @@ TEST(MemDebugFree, SecondFreeOfTheSamePointerIsReportedOnce)
     EXPECT_EQ(second, nullptr);
     EXPECT_EQ(after_first, "");
     char expected[128];
-    std::snprintf(expected, sizeof expected, "%p FATAL Error: got a pointer a second time !!!!!\n",
-                  static_cast<void *>(block));
+    // Plain hexadecimal, no "0x" in front.
+    std::snprintf(expected, sizeof expected, "%jx FATAL Error: got a pointer a second time !!!!!\n",
+                  static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(block)));
+    ASSERT_EQ(std::string(expected).find("0x"), std::string::npos);
     EXPECT_EQ(after_second, expected);
 
     int nodes_after = 0;

@@ -122,11 +122,13 @@ TEST_F(Msg, FifoOrDeviceIsRefusedWithoutWaiting)
     // Opening a FIFO without a writer would wait for one.
     std::string fifo = dir_.file("fifo_he");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    alarm(20);  // a hang ends the test program
     EXPECT_EQ(msg_load_texts(fifo.c_str()), -1);
     EXPECT_EQ(msg_load_texts("/dev/zero"), -1);
     BintreeNode *header = nullptr;
     BintreeNode *sentinel = nullptr;
     EXPECT_EQ(msg_load_keyed(fifo.c_str(), &header, &sentinel), -1);
+    alarm(0);
     EXPECT_EQ(header, nullptr);
     EXPECT_EQ(g_text_table.header, nullptr);
 }

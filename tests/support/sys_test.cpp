@@ -168,6 +168,26 @@ TEST_F(SysTest, PathUsableUnprivileged)
     EXPECT_EQ(results, (std::vector<int>{1, 0, 1, 0}));
 }
 
+TEST_F(SysTest, AFifoOpensWithoutWaiting)
+{
+    std::string fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    alarm(20);  // an open that waits for the other end ends the test program
+    EXPECT_EQ(sys_path_usable(fifo.c_str(), 3), 1);
+    EXPECT_EQ(sys_path_usable(fifo.c_str(), 4), 1);
+    FILE *fp = sys_open_read(fifo.c_str());
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(std::fgetc(fp), EOF);  // no writer: empty
+    std::fclose(fp);
+    alarm(0);
+    write_file("f", "text");
+    fp = sys_open_read(path("f").c_str());
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(std::fgetc(fp), 't');
+    std::fclose(fp);
+    EXPECT_EQ(sys_open_read(path("none").c_str()), nullptr);
+}
+
 TEST_F(SysTest, IsDirectory)
 {
     write_file("f", "");

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lister/matlst.h"
 #include "lister/pdx_report.h"
@@ -70,8 +71,15 @@ void add_parts_file(const char *path, bool selected)
             g_parts_files[i].selected = selected ? 1 : 0;
 }
 
+// A parts file of the command line: its path and whether it is selected.
+struct PartsOption {
+    const char *path;
+    bool selected;
+};
+
 struct Options {
     const char *messages = nullptr;
+    std::vector<PartsOption> parts;  // added once the messages are loaded
     const char *output = nullptr;
     const char *name = nullptr;
 };
@@ -102,8 +110,8 @@ int parse_options(int argc, char **argv, Options *options)
                 return usage("bad line count");
             break;
         case 'b': g_sort_mode = 1; break;
-        case 'p': add_parts_file(optarg, true); break;
-        case 'k': add_parts_file(optarg, false); break;
+        case 'p': options->parts.push_back({optarg, true}); break;
+        case 'k': options->parts.push_back({optarg, false}); break;
         case 'o': options->output = optarg; break;
         case 'n': options->name = optarg; break;
         default: return usage("unknown option");
@@ -137,6 +145,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "mlrun: cannot load %s\n", options.messages);
         return k_no_messages;
     }
+    // A full table reports "M0050", whose text is in the message file.
+    for (const PartsOption &parts : options.parts)
+        add_parts_file(parts.path, parts.selected);
     FILE *output = stdout;
     if (options.output != nullptr) {
         output = std::fopen(options.output, "w");

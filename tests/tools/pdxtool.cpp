@@ -3,8 +3,13 @@
 //   pdxtool [-m MSGFILE] COMMAND ARGS
 //     create FILE "K1 K2 K3 K4 K5" NAME WIDTH ALLOWED [NAME WIDTH ALLOWED ...]
 //     add FILE VALUE...          append a record
-//     find FILE KEY              print the record's offset
-//     read FILE KEY              print its values, one per line
+//     find FILE KEY...           print each record's offset, one a line
+//                                (-1 for a missing key)
+//     read FILE KEY...           print each record's values, one per line;
+//                                with several keys every record (and each
+//                                missing one) is followed by an empty line
+//                                (a key "-" stands for the lines of standard
+//                                input; all keys are answered from one open)
 //     delete FILE KEY
 //     list FILE [START]          one line per record in key order, values
 //                                separated by tabs
@@ -13,7 +18,8 @@
 //     scan TABLE [ROOT]          print every parts file the search table finds
 //
 // Exit status: 0 success; otherwise the store's result r, as r when it is
-// positive and 100 - r when it is negative; 64 for a faulty command line.
+// positive and 100 - r when it is negative (for several keys, that of the
+// first key that failed); 64 for a faulty command line.
 // Reports go to standard error, one line each.
 #include <cstdio>
 #include <cstdlib>
@@ -112,36 +118,80 @@ int command_add(int argc, char **argv)
     return exit_status(r);
 }
 
+// The keys of a find or read: the arguments, where "-" stands for the
+// lines of standard input (one key a line).
+std::vector<std::string> keys_of(int argc, char **argv)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < argc; i++) {
+        if (std::strcmp(argv[i], "-") != 0) {
+            keys.push_back(argv[i]);
+            continue;
+        }
+        std::string line;
+        int c;
+        while ((c = std::getchar()) != EOF) {
+            if (c != '\n') {
+                line.push_back(static_cast<char>(c));
+                continue;
+            }
+            keys.push_back(line);
+            line.clear();
+        }
+        if (!line.empty())
+            keys.push_back(line);
+    }
+    return keys;
+}
+
+// The exit status of several lookups: 0, or that of the first failure.
+void note_result(int *status, long result)
+{
+    if (*status == 0)
+        *status = exit_status(result);
+}
+
 int command_find(int argc, char **argv)
 {
-    if (argc != 2)
+    if (argc < 2)
         return usage();
     PdxFile *pf = nullptr;
     int r = open_file(&pf, argv[0]);
     if (r != 0)
         return exit_status(r);
-    long offset = pdx_find(&pf, argv[1]);
-    pdx_close(&pf);
-    if (offset > 0)
+    int status = 0;
+    for (const std::string &key : keys_of(argc - 1, argv + 1)) {
+        long offset = pdx_find(&pf, key.c_str());
         std::printf("%ld\n", offset);
-    return offset > 0 ? 0 : exit_status(offset);
+        note_result(&status, offset > 0 ? 0 : offset);
+    }
+    pdx_close(&pf);
+    return status;
 }
 
 int command_read(int argc, char **argv)
 {
-    if (argc != 2)
+    if (argc < 2)
         return usage();
     PdxFile *pf = nullptr;
     int r = open_file(&pf, argv[0]);
     if (r != 0)
         return exit_status(r);
-    CList *values = nullptr;
-    r = pdx_read_record(&pf, argv[1], &values);
-    if (r == 0)
-        print_values(values, "\n");
-    clist_release(&values);
+    std::vector<std::string> keys = keys_of(argc - 1, argv + 1);
+    bool several = argc > 2 || std::strcmp(argv[1], "-") == 0;
+    int status = 0;
+    for (const std::string &key : keys) {
+        CList *values = nullptr;
+        r = pdx_read_record(&pf, key.c_str(), &values);
+        if (r == 0)
+            print_values(values, "\n");
+        if (several)
+            std::printf("\n");
+        clist_release(&values);
+        note_result(&status, r);
+    }
     pdx_close(&pf);
-    return exit_status(r);
+    return status;
 }
 
 int command_delete(int argc, char **argv)

@@ -14,6 +14,13 @@ namespace test_files {
 
 inline constexpr uid_t kNobody = 65534;
 
+// Makes this process uid and gid 65534 when it runs as root; false when
+// that failed. Any other user stays as it is.
+inline bool drop_privileges()
+{
+    return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+}
+
 // Runs fn in a child process, as uid and gid 65534 when drop is set and we
 // are root, and gives the numbers it returned; empty when the child could
 // not drop its privileges or run.
@@ -30,7 +37,7 @@ inline std::vector<int> run_in_child(const std::function<std::vector<int>()> &fn
     }
     if (pid == 0) {
         close(fds[0]);
-        if (drop && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        if (drop && !drop_privileges())
             _exit(3);
         std::vector<int> results = fn();
         results.insert(results.begin(), static_cast<int>(results.size()));

@@ -94,6 +94,11 @@ run 0 "$root/bin/pardex" -E"$work/c.log"
 run 0 "$root/bin/pardex" -l "$work/missing/dir/x.log"
 [ ! -s "$work/out" ] || fail "unwritable log printed: $(cat "$work/out")"
 
+# A FIFO named as the log: no reader, so no log, and no wait.
+mkfifo "$work/fifo.log"
+(cd "$work/elsewhere" && timeout 20 "$root/bin/pardex" -l "$work/fifo.log") > "$work/out" 2>&1
+[ $? -ne 124 ] || fail "a FIFO as log file kept pardex waiting"
+
 # An over-long value is reported with the caller's file; the default stays.
 long=$(printf '%0200d' 0)
 echo "old text" > "$root/tmp/pardex.log"

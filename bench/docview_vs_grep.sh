@@ -4,11 +4,11 @@
 # and an absent word. Prints the best of a few runs of each and the ratio;
 # the ratio is reported, never judged.
 #
-# Usage: docview_search_bench.sh [DVSEARCH]  (default: the dvsearch of
-# TORVIK_BUILD_DIR, or of build/release)
+# Usage: docview_vs_grep.sh [BUILD_DIR]  (BUILD_DIR holds bench/dvsearch;
+# default build/release)
 set -eu
 
-tool=${1:-${TORVIK_BUILD_DIR:-build/release}/bench/dvsearch}
+tool=${1:-build/release}/bench/dvsearch
 runs=5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
