@@ -2,7 +2,8 @@
 # docview under a private Xvfb with real clicks: the main window found by
 # its title at the geometry of XPOSITION and XSIZE, the topic buttons of
 # the first book, a topic's text and title, the search through the search
-# box with its hit colours, marks and status, and stepping with the arrows.
+# box with its hit colours, marks and status, stepping with the arrows,
+# the menus (books, help box, quit question) and an empty search.
 # The texts the screen shows are read from the driver's report lines.
 set -u
 : "${DOCVIEWDRV:?path of the docview test driver}"
@@ -17,6 +18,13 @@ cp "$DOCVIEWDRV" "$root/bin/docview"
 sed -e 's/^XPOSITION^D^.*/XPOSITION^D^25 35/' -e 's/^XSIZE^D^.*/XSIZE^D^900 620/' \
     "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" > "$root/msg/docview_ms"
 cp "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
+# Books of the subdirectories, and two files that are no books.
+mkdir -p "$root/msg/C" "$root/msg/german" "$root/msg/doc"
+printf 'ctopic^D^A topic of the C book.\n' > "$root/msg/C/c_he"
+printf 'gtopic^D^Ein Thema.\n' > "$root/msg/german/g_he"
+printf 'dtopic^D^A topic of the doc book.\n' > "$root/msg/doc/d_he"
+printf 'xtopic^D^Not a book.\n' > "$root/msg/x_help_he"
+printf 'Not a book either.\n' > "$root/msg/readme"
 book="$TORVIK_SOURCE_DIR/tests/fixtures/docview/search_he"
 
 # start_docview ARGS...: the driver in the background until it is ready.
@@ -128,11 +136,54 @@ step "$left" "status Hit 2: c_upper" "position 1"
 step "$left" "status Hit 1: a_print" "position 0"
 step "$left" "status This is the first hit, 1: a_print" "text a_print"
 
+# The menu bar's titles; the Books menu lists every book with the suffix
+# of its directory; choosing one lists its topics and ends the hits, while
+# the key stays in the title.
+for title in File Books Search Help; do
+    wait_for is_visible "$title" || fail "no menu title $title"
+done
+click_named Books
+# (Window names are matched as regular expressions.)
+for entry in search_he docview_he 'c_he \(e\)' 'g_he \(d\)' 'd_he \(doc C\)'; do
+    wait_for is_visible "$entry" || fail "no entry \"$entry\" in the Books menu"
+done
+for entry in x_help_he readme; do
+    is_hidden "$entry" || fail "$entry listed as a book"
+done
+shoot "$main" books_menu
+click_named 'c_he \(e\)'
+wait_for is_visible ctopic || fail "choosing c_he (e) did not list its topics"
+wait_for is_hidden a_print || fail "the old topic buttons stayed"
+step "$right" "status There are no search hits." "hits 0"
+expect_state "title <c_he (e)>  - [print]"
+expect_state "text -"
+
+# Help - About shows the help box until OK.
+click_named Help
+click_named About
+wait_for is_visible " OK " || fail "About showed no help box"
+shoot "$main" about_box
+click_named " OK "
+wait_for is_hidden " OK " || fail "OK left the help box shown"
+
+# File - Quit asks; No goes on, Yes ends with status 0.
+click_named File
+click_named Quit
+click_named No
+wait_for is_hidden No || fail "No left the question shown"
+kill -0 "$SCENE_PID" 2>/dev/null || fail "No ended docview"
+click_named File
+click_named Quit
+wait_for is_visible Yes || fail "no question on Quit"
+shoot "$main" quit_question
+click_named Yes
+status=0
+wait "$SCENE_PID" || status=$?
+SCENE_PID=
+[ "$status" -eq 0 ] || fail "Quit - Yes ended with $status"
+
 # The text field left empty: OK ends the search; no colours, no status.
 # This time "-F" names the font.
-kill "$SCENE_PID"
-wait "$SCENE_PID" 2>/dev/null
-SCENE_PID=
 start_docview -H1 "$book" -F 9x15
 [ "$cw $lh" = "9 15" ] || fail "-F 9x15 gave a font of $cw x $lh"
 click_named c_upper
