@@ -1,4 +1,8 @@
-// Module xmenu: start-up and settings of pardex.
+// Module xmenu: pardex. Each job of the module has a file of its own,
+// xmenu_<job>.cpp: the start-up and settings (xmenu_start), and as they
+// come the messages and boxes, the editor windows, the parts-file choice,
+// the lister dialogue, creation and records. A job keeps the window ids of
+// its windows in one record of its own, declared here.
 #pragma once
 
 #include "lister/settings.h"
