@@ -98,7 +98,7 @@ run 0 "$root/bin/pardex" -l "$work/missing/dir/x.log"
 long=$(printf '%0200d' 0)
 echo "old text" > "$root/tmp/pardex.log"
 run 0 "$root/bin/pardex" -l "$work/$long"
-grep -q "^source file programs/pardex/xmenu.cpp line [0-9]*:$" "$work/out" || { fail "overflow report"; cat "$work/out"; }
+grep -q "^source file programs/pardex/xmenu_start.cpp line [0-9]*:$" "$work/out" || { fail "overflow report"; cat "$work/out"; }
 grep -q "^Function strcpy: source string with length [0-9]* $" "$work/out" || fail "overflow inner text"
 [ ! -s "$root/tmp/pardex.log" ] || fail "default log not used after over-long -l"
 

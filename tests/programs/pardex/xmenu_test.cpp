@@ -43,7 +43,7 @@ TEST(XmenuRoot, DefaultNameThatDoesNotFitKeepsTheEarlierValue)
     xm_set_default_names();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_STREQ(g_msg_file, "earlier");
-    EXPECT_NE(out.find("source file programs/pardex/xmenu.cpp line"), std::string::npos) << out;
+    EXPECT_NE(out.find("source file programs/pardex/xmenu_start.cpp line"), std::string::npos) << out;
     EXPECT_STREQ(g_ml_output_file, "output_ml");
 }
 
