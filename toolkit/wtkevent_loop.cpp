@@ -193,29 +193,23 @@ static void on_button_release(XEvent *event, WtkLoop *)
     event_object(event, &cls, &target);
 }
 
-static void on_enter(XEvent *event, WtkLoop *)
+// Entering gives the border the hover colour and a list-selector item its
+// highlight; leaving takes both back.
+static void on_crossing(XEvent *event, WtkLoop *)
 {
     int cls = 0;
     Window target = 0;
     int index = event_object(event, &cls, &target);
     if (index < 0)
         return;
-    wtk_x_set_window_border(target, g_wtk_hover_colour);
-    g_wtk_hover_window = target;
-    if (wtk_sel_is_item(target))
+    bool entering = event->type == EnterNotify;
+    wtk_x_set_window_border(target, entering ? g_wtk_hover_colour : g_wtk_objects[index].border);
+    g_wtk_hover_window = entering ? target : WTK_NO_WINDOW;
+    if (!wtk_sel_is_item(target))
+        return;
+    if (entering)
         wtk_draw_button_highlight(index, WTK_COLOUR_FG, WTK_COLOUR_BG);
-}
-
-static void on_leave(XEvent *event, WtkLoop *)
-{
-    int cls = 0;
-    Window target = 0;
-    int index = event_object(event, &cls, &target);
-    if (index < 0)
-        return;
-    wtk_x_set_window_border(target, g_wtk_objects[index].border);
-    g_wtk_hover_window = WTK_NO_WINDOW;
-    if (wtk_sel_is_item(target))
+    else
         wtk_draw_button(index);
 }
 
@@ -247,8 +241,8 @@ struct HandlerTable {
         by_type[KeyPress] = on_key_press;
         by_type[ButtonPress] = on_button_press;
         by_type[ButtonRelease] = on_button_release;
-        by_type[EnterNotify] = on_enter;
-        by_type[LeaveNotify] = on_leave;
+        by_type[EnterNotify] = on_crossing;
+        by_type[LeaveNotify] = on_crossing;
         by_type[ConfigureNotify] = on_configure;
         by_type[Expose] = on_expose;
         by_type[MappingNotify] = on_mapping;

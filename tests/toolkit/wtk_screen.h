@@ -60,7 +60,7 @@ protected:
 
 inline Window win(int id)
 {
-    return static_cast<Window>(static_cast<unsigned int>(id));
+    return wtk_window_of(id);
 }
 
 // A recorder of callback runs: each runs with a Reply and appends its name.

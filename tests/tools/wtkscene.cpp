@@ -48,7 +48,7 @@ int shown(const char *name, int window)
 
 Window win(int id)
 {
-    return static_cast<Window>(static_cast<unsigned int>(id));
+    return wtk_window_of(id);
 }
 
 // The work area: a container filling the main window, shown.
