@@ -21,8 +21,22 @@
 //      store wtk_edit_model_text in the field, run the callbacks; a callback
 //      result below 0 resumes editing with the model as it stands.
 //
+// Left to the loop, which knows the display and the object table:
+//   - Key bindings first (wtk_edit_dispatch_key, with the keysym for keys
+//     without a character, the character otherwise, pasted ones included).
+//     Result 0 ends editing at once without storing or callbacks; the field
+//     may be gone then, so look it up by window before giving back its
+//     border and font. Result 1: wtk_edit_model_reload with the stored text.
+//   - WTK_EDIT_PASTE fetches cut buffer 0 into the pending paste only when
+//     none is pending; Shift with button 2 in the field fetches always.
+//   - A press in another window ends editing like DONE; with modal set
+//     presses are ignored; a press inside the field is a click.
+//   - Drawing: typed text in place, the XOR cursor, the whole field on
+//     DRAW_ALL, and putting the text back at (x0, y0) when editing ends.
+//
 // Lines have no length limit: the buffer and restore copy grow, so a stored
 // line of any length comes back whole. max_length only refuses typing.
+// Character 0 is never typed; code entry types no control character.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +62,9 @@ struct WtkEditGeometry {
     int char_width;
     int line_height;
 };
+
+// The result of an editing run that Escape ended.
+enum { WTK_EDIT_RESULT_ESCAPE = -27 };
 
 // What to do after one call.
 enum WtkEditAction {

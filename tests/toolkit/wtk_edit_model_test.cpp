@@ -30,7 +30,7 @@ Keys operator+(Keys a, const Keys &b)
     return a;
 }
 
-// Control keys are the arrows with Control held.
+// CTRL marks a key pressed with Control held.
 enum {
     CTRL = 0x10000,
     INS = WTK_KEY_INSERT, DEL = WTK_KEY_DELETE, HOME = WTK_KEY_HOME, END = WTK_KEY_END,
