@@ -43,6 +43,8 @@ int wtk_edit_dispatch_key(Window window, int key, int key_code);
 // Edits the field the event arrived in: the field's callbacks run at the
 // end. -27 after Escape, else the last callback's result (0 without any).
 int wtk_edit_run(int index, XEvent *event, int modal);
+// Inverts one character cell at (x, y) of the object's window and flushes.
+void wtk_edit_draw_cursor(Window window, int x, int y);
 // Empties the presets, bindings, handler and hook (tests, a fresh start).
 void wtk_edit_reset(void);
 

@@ -5,7 +5,8 @@
 //     wtkscene [--font NAME] SCENE
 //
 // Scenes: buttons, radio, box, attach, frames, palette, keys, font, boxes,
-// widgets, and app (a program's start-up through wtk_app_open).
+// widgets, editor (tests/tools/wtkscene_editor.cpp), and app (a program's
+// start-up through wtk_app_open).
 #include <X11/keysym.h>
 
 #include <cstdint>
@@ -16,6 +17,8 @@
 
 #include "tests/tools/wtk_main_args.h"
 #include "tests/toolkit/wtk_internal.h"
+
+void scene_editor(void);  // tests/tools/wtkscene_editor.cpp
 
 namespace {
 
@@ -480,7 +483,7 @@ void scene_widgets(void)
 
 int usage(void)
 {
-    std::fputs("usage: wtkscene [--font NAME] buttons|radio|box|attach|frames|palette|keys|font|boxes|widgets|app\n", stderr);
+    std::fputs("usage: wtkscene [--font NAME] buttons|radio|box|attach|frames|palette|keys|font|boxes|widgets|editor|app\n", stderr);
     return 2;
 }
 
@@ -504,6 +507,8 @@ int build(const std::string &scene)
         scene_boxes();
     else if (scene == "widgets")
         scene_widgets();
+    else if (scene == "editor")
+        scene_editor();
     else
         return usage();
     return 0;
