@@ -1,8 +1,9 @@
 // Module wtkedit: text fields and text output. A field is an object of
 // class 4 whose label text is its content; wtk_text_set and wtk_text_draw
-// write texts into objects of any class. Fields, the editing entry and
-// clearing (wtkedit), key settings (wtkedit_keys), lines (wtkedit_lines)
-// and text output (wtkedit_text).
+// write texts into objects of any class. Fields, the modal edit and
+// clearing (wtkedit), key settings (wtkedit_keys), lines (wtkedit_lines),
+// text output (wtkedit_text), the editing rules (wtkedit_model*) and the
+// editing loop on them (wtkedit_run, wtkedit_draw).
 #pragma once
 
 #include "toolkit/wtkint.h"

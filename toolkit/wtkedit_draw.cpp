@@ -1,5 +1,5 @@
-// The editing loop's drawing: the XOR cursor, one changed line typed in
-// place, and the whole field.
+// The editing loop's drawing: the XOR cursor and one changed line typed in
+// place, both inside the field's bevel, and the whole field.
 #include <algorithm>
 #include <string>
 
@@ -15,16 +15,33 @@ int wtk_edit_field_index(Window field)
     return wtk_find_object(field, WTK_CLASS_FIELD, nullptr);
 }
 
+// Drawing stays inside the object's bevel until unclip.
+static void clip_inside(const WtkObject &o)
+{
+    int b = o.bevel;
+    XRectangle inside = {static_cast<short>(b), static_cast<short>(b),
+                         static_cast<unsigned short>(std::max(o.width - 2 * b, 1)),
+                         static_cast<unsigned short>(std::max(o.height - 2 * b, 1))};
+    wtk_x_set_clip_rectangles(0, 0, &inside, 1);
+}
+
+static void unclip(void)
+{
+    wtk_x_set_clip_mask(None);
+}
+
 void wtk_edit_draw_cursor(Window window, int x, int y)
 {
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return;
     const WtkObject &o = g_wtk_objects[index];
+    clip_inside(o);
     wtk_x_set_function(GXxor);
     wtk_x_set_foreground(o.fg ^ o.bg);
     wtk_x_fill_rectangle(o.window, x, y, g_wtk_char_width, g_wtk_line_height);
     wtk_x_set_function(GXcopy);
+    unclip();
     wtk_gc_set_colours(index);
     wtk_x_flush();
 }
@@ -81,7 +98,9 @@ void wtk_edit_draw_line(WtkEditRun *run, const WtkEditChange &change)
     int y = g.y0 + (change.row - m.first_row) * g.line_height;
     wtk_edit_cursor_hide(run);
     wtk_gc_set_colours(index);
+    clip_inside(g_wtk_objects[index]);
     wtk_x_draw_image_string(g_wtk_objects[index].window, x, y, cells.c_str(), static_cast<int>(cells.size()));
+    unclip();
     s_counts.lines++;
 }
 

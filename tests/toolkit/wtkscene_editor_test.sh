@@ -3,7 +3,8 @@
 # callbacks; a click on a button ends the edit before the button acts; a
 # paste from cut buffer 0 ends at its line feed and types the rest into the
 # next field; an unchanged multi-line field ends each line with a line
-# feed; a field of digits refuses a letter.
+# feed; a field of digits refuses a letter; an exposure while editing
+# repaints the field as edited.
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 
 shot() {
@@ -63,4 +64,31 @@ xdotool type --delay 30 4a711
 xdotool key Return
 expect_line "callback number 4711"
 shot "$(window_of main)" main
+
+# An exposure while editing repaints the field as edited, cursor and all
+# (^A redraws it first, so that only the editing differs).
+main=$(window_of main)
+xdotool mousemove --window "$(window_of two)" 5 5 click 1
+xdotool type --delay 30 xy
+xdotool key ctrl+a
+xdotool type --delay 30 z
+sleep 0.3
+import -window "$main" "$WORK/before.png" || fail "no screenshot before"
+xmessage -geometry 500x200+40+20 "a window on top" &
+COVER_PID=$!
+covered() {
+    import -window root -crop 640x480+0+0 "$WORK/covered.png" &&
+        [ "$(compare -metric AE "$WORK/before.png" "$WORK/covered.png" null: 2>&1)" != 0 ]
+}
+wait_for covered || fail "the covering window never showed"
+kill "$COVER_PID"
+wait "$COVER_PID" 2>/dev/null
+restored() {
+    import -window "$main" "$WORK/after.png" &&
+        [ "$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1)" = 0 ]
+}
+wait_for restored || fail "the field differs after the exposure"
+cp "$WORK/after.png" "$TORVIK_BUILD_DIR/wtkscene_editor_exposed.png"
+xdotool key Return
+expect_line "callback two xyzrt"
 echo "ok"
