@@ -180,10 +180,7 @@ static void give_back_field(WtkEditRun *run)
     wtk_x_set_window_border(run->field, g_wtk_objects[index].border);
     const WtkLabel *label = g_wtk_objects[index].label;
     std::string text = label != nullptr && label->text != nullptr ? label->text : "";
-    int font = g_wtk_font_current;
-    wtk_select_font(g_wtk_objects[index].font);
     wtk_edit_draw_field(run, text.c_str(), run->model.geometry.x0, run->model.geometry.y0);
-    wtk_select_font(font);
     if (g_wtk_emulate_backing_store) {
         wtk_x_sync();
         wtk_drain_events(1);
