@@ -7,13 +7,9 @@
 // "title TEXT", "status TEXT", "hits N", "position P" and "text TOPIC"
 // (the topic whose text is shown, "-" for none).
 //
-//     docviewdrv [--search TEXT] [docview options]
-//
-// --search puts TEXT into the search field, which a test cannot type into.
+//     docviewdrv [docview options]
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "programs/docview/docview.h"
 #include "toolkit/wtk.h"
@@ -60,21 +56,8 @@ void name_window(const char *name, int window)
 
 int main(int argc, char **argv)
 {
-    const char *search = nullptr;
-    std::vector<char *> args;
-    for (int i = 0; i < argc; i++) {
-        if (i > 0 && std::strcmp(argv[i], "--search") == 0 && i + 1 < argc) {
-            search = argv[++i];
-            continue;
-        }
-        args.push_back(argv[i]);
-    }
-    dv_start(static_cast<int>(args.size()), args.data());
+    dv_start(argc, argv);
     const DvWindows &w = g_dv_windows;
-    if (search != nullptr) {
-        char *text = const_cast<char *>(search);
-        wtk_text_set(win(w.search_field), {10, 0, text});
-    }
     for (int window : {w.search_ok, w.left_arrow, w.right_arrow})
         wtk_add_callback(win(window), report_state, nullptr);
     for (int i = 0; i < g_dv_topics.count; i++)
@@ -82,6 +65,7 @@ int main(int argc, char **argv)
     name_window("main", w.main_window);
     name_window("search_button", w.search_button);
     name_window("search_ok", w.search_ok);
+    name_window("search_field", w.search_field);
     name_window("left_arrow", w.left_arrow);
     name_window("right_arrow", w.right_arrow);
     name_window("canvas", w.text_canvas);

@@ -51,13 +51,20 @@ expect_state() {
     grep -qxF -- "$1" "$WORK/state" || fail "expected \"$1\", got: $(cat "$WORK/state")"
 }
 # pixel_of WINDOW X Y: the colour of one pixel of the window as #RRGGBB.
+# type_search TEXT: types into the shown search box's field.
+type_search() {
+    wait_for is_visible " OK " || fail "no search box"
+    xdotool mousemove --window "$(window_of search_field)" 20 8 click 1
+    sleep 0.2
+    xdotool type --delay 20 "$1"
+}
 pixel_of() {
     import -window "$1" "$WORK/pixel.png" 2>/dev/null || fail "no image of window $1"
     convert "$WORK/pixel.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6
 }
 
 start_xvfb
-start_docview -H1 "$book" --search Print
+start_docview -H1 "$book"
 [ "$cw" = 8 ] || fail "without -F the font is not 8x13bold: character width $cw"
 
 # The main window by its title, where XPOSITION and XSIZE put it.
@@ -84,8 +91,13 @@ after_click 2
 expect_state "title <search_he> b_none"
 expect_state "text b_none"
 
-# The search box finds "Print" in three topics without regard to case.
+# The search box finds "Print" in three topics without regard to case;
+# Return in the field does not search, OK does.
 click_window "$(window_of search_button)"
+type_search Print
+xdotool key Return
+sleep 0.5
+[ "$(states)" -eq 2 ] || fail "Return in the search field searched"
 click_named " OK "
 after_click 3
 wait_for is_hidden " OK " || fail "OK left the search box shown"
@@ -182,24 +194,40 @@ wait "$SCENE_PID" || status=$?
 SCENE_PID=
 [ "$status" -eq 0 ] || fail "Quit - Yes ended with $status"
 
-# The text field left empty: OK ends the search; no colours, no status.
-# This time "-F" names the font.
+# Searching from the Search menu, then OK with the field emptied: the
+# search ends; no colours, no marks, no status. This time "-F" names the
+# font.
 start_docview -H1 "$book" -F 9x15
 [ "$cw $lh" = "9 15" ] || fail "-F 9x15 gave a font of $cw x $lh"
+main=$(window_of main)
+canvas=$(window_of canvas)
 click_named c_upper
 after_click 1
-click_window "$(window_of search_button)"
+click_named Search
+click_named 'Find text \.\.\.'
+type_search print
 click_named " OK "
 after_click 2
+expect_state "hits 3"
+expect_state "text a_print"
+[ "$(pixel_of "$canvas" 10 $((2 * lh + 1)))" = "$green" ] || fail "no mark after a search from the menu"
+click_window "$(window_of search_button)"
+wait_for is_visible " OK " || fail "no search box"
+xdotool mousemove --window "$(window_of search_field)" 20 8 click 1
+sleep 0.2
+xdotool key End BackSpace BackSpace BackSpace BackSpace BackSpace
+click_named " OK "
+after_click 3
 expect_state "hits 0"
 expect_state "status "
-expect_state "title <search_he> c_upper"
-expect_state "text c_upper"
-[ "$(pixel_of "$(visible_named c_upper)" 4 4)" = "$grey" ] || fail "c_upper coloured by an empty search"
-step_empty() {
-    click_window "$(window_of right_arrow)"
-    after_click 3
-    expect_state "status There are no search hits."
-}
-step_empty
+expect_state "title <search_he> a_print"
+expect_state "text a_print"
+for topic in a_print c_upper e_lines; do
+    [ "$(pixel_of "$(visible_named "$topic")" 4 4)" = "$grey" ] || fail "$topic still green after an empty search"
+done
+[ "$(pixel_of "$canvas" 10 $((2 * lh + 1)))" != "$green" ] || fail "a mark stayed after an empty search"
+shoot "$main" empty_search
+click_window "$(window_of right_arrow)"
+after_click 4
+expect_state "status There are no search hits."
 echo "ok"
