@@ -33,7 +33,7 @@ static int hide_callback(void *window)
 }
 
 // Yes answers 1, No 0.
-static int button_value(void *value)
+static int dv_button_value(void *value)
 {
     return *static_cast<int *>(value);
 }
@@ -135,8 +135,8 @@ static void create_message_boxes(void)
     static int yes = 1, no = 0;
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(row_pixel(WTK_ROW_HOVER)));
     wtk_set_arg(WTK_ARG_MARGIN, 2);
-    WtkButtonSpec question[2] = {box_button(dv_msg("YES_WORD"), button_value, &yes),
-                                 box_button(dv_msg("NO_WORD"), button_value, &no)};
+    WtkButtonSpec question[2] = {box_button(dv_msg("YES_WORD"), dv_button_value, &yes),
+                                 box_button(dv_msg("NO_WORD"), dv_button_value, &no)};
     question[1].callback_count = 2;
     question[1].callback_fn[1] = hide_callback;
     question[1].callback_data[1] = &g_dv_windows.question_box;

@@ -249,4 +249,18 @@ TEST_F(DocviewWindows, ASearchWithoutHitsKeepsTitleAndText)
     EXPECT_EQ(background_of(g_dv_topics.topics[0].button), static_cast<int>(row_pixel(250)));
 }
 
+TEST_F(DocviewWindows, TheSearchMenuStepsAsTheArrowsDo)
+{
+    search_for("print");
+    ASSERT_EQ(g_dv_search.hit_count, 3);
+    EXPECT_EQ(dv_run_menu_command("SN"), 0);
+    EXPECT_EQ(g_dv_search.position, 1);
+    EXPECT_EQ(text_of(g_dv_windows.status_line), "Hit 2: c_upper");
+    EXPECT_EQ(g_dv_view.current_text, g_dv_topics.topics[2].text);
+    EXPECT_EQ(dv_run_menu_command("SP"), 0);
+    EXPECT_EQ(g_dv_search.position, 0);
+    EXPECT_EQ(dv_run_menu_command("SP"), 0);
+    EXPECT_EQ(text_of(g_dv_windows.status_line), "This is the first hit, 1: a_print");
+}
+
 } // namespace
