@@ -492,6 +492,44 @@ int wtk_selector_pick(void *item);
 // Text of the selector's value window; NULL when the window is no selector.
 const char *wtk_selector_text(Window frame);
 
+// ---- Module wtksel: file, directory and list selectors ----
+// A selector is made hidden, opened on a directory or filled, shown with
+// wtk_show and read back from its buttons' callbacks. Clicking an entry
+// chooses it; clicking it again runs the first button's callbacks.
+
+// Captions: a list selector {list, selection}; a file selector {path,
+// files, selection, directories}; a directory selector {path, tree,
+// selection}.
+struct WtkSelLabels {
+    const char *caption[4];
+};
+
+// The selector's box (hidden), -1 when it cannot be made. At most four
+// buttons; each spec's window is written back. edges: distances of the
+// box from the parent's left, top, right and bottom edges.
+int wtk_sel_create_file(Window parent, int frame_style, int count, WtkButtonSpec *specs, const WtkMargins *edges,
+                        WtkSelLabels labels);
+int wtk_sel_create_dir(Window parent, int frame_style, int count, WtkButtonSpec *specs, const WtkMargins *edges,
+                       WtkSelLabels labels);
+int wtk_sel_create_list(Window parent, int frame_style, int count, WtkButtonSpec *specs, const WtkMargins *edges,
+                        WtkSelLabels labels);
+// Points a file selector at a directory and lists the names matching the
+// pattern ("/": directories only). 0; -1 when the window is no selector or
+// the directory cannot be read (wtk_sel_set_directory: always 0).
+int wtk_sel_open_file(Window selector, const char *file, const char *directory, const char *pattern);
+int wtk_sel_set_directory(Window selector, const char *file, const char *directory, const char *pattern);
+int wtk_sel_open_dir(Window selector, const char *directory);
+// A new copy of the selection line (the caller frees it with mem_free);
+// NULL when it is empty (except for directories only) or for no selector.
+char *wtk_sel_get_file(Window selector);
+// One item button per non-null text (copied), the selection line set. 0;
+// -1 when the window is no list selector.
+int wtk_sel_fill_list(Window selector, const char *const *texts, int count, int columns, const char *selection);
+// A new copy of the selection line; NULL for no selector.
+char *wtk_sel_get_list_choice(Window selector);
+// A callback: empties the selection line; 0.
+int wtk_sel_clear_list_choice(int *selector);
+
 // ---- Module wtktool: the application window every program opens first ----
 
 // A program's main window; "out" words are written by wtk_app_open.
@@ -523,6 +561,54 @@ struct WtkAppSpec {
 
 // Connects, allocates the palette, loads the font and builds the main
 // window with its work area, header and button bar; the main window.
+// With a help file and a button bar it also makes the standard boxes and
+// the help-topic selector, which the bar's second button shows.
 // A display that cannot be opened ends the process with status 255, a
 // main window that cannot be made with status 1.
 int wtk_app_open(WtkAppSpec *spec);
+
+enum { WTK_BAR_MAX_BUTTONS = 10 };
+
+// A button bar: a container with count buttons, the first at the left
+// edge, the last right-aligned, the others in between.
+struct WtkButtonBarSpec {
+    int parent;
+    int height;
+    int bevel_width;
+    int margin;
+    int frame_style;
+    int height_attr;  // the attribute code that receives height
+    const char *caption;
+    int count;  // 0 to 10; others are held to that range
+    int kind;
+    int keep_sizes;  // nonzero: more than two buttons keep their own widths
+    const char *labels[WTK_BAR_MAX_BUTTONS];  // NULL: an empty label
+    int buttons[WTK_BAR_MAX_BUTTONS];          // out
+};
+
+// The defaults: bevel and margin 3, raised, two buttons "Quit" and "Help";
+// the default height, 2 x line height + 12.
+int wtk_buttonbar_init(WtkButtonBarSpec *spec);
+// The bar (-1 when it cannot be made); writes the buttons' windows.
+int wtk_buttonbar_create(WtkButtonBarSpec *spec);
+
+// The standard boxes: a HELP-BOX with one button and a question box with
+// Yes and No. Second and later calls do nothing.
+void wtk_std_boxes_create(Window parent, const char *ok_label, const char *yes_label, const char *no_label);
+// Shows a text in the HELP-BOX; _wait waits until it is acknowledged.
+void wtk_help_box_show(const char *text);
+void wtk_help_box_wait(const char *text);
+// Asks in the question box: 1 for Yes, 0 for No (0 also before the main
+// loop runs).
+int wtk_question_ask(const char *text);
+// A callback: the integer data points to.
+int wtk_return_value_cb(void *data);
+void wtk_text_draw_centered(Window window, const char *text);
+// The hidden help-topic selector over the keys of a help file.
+void wtk_help_selector_create(Window parent, const char *help_file, const char *ok_label, const char *cancel_label,
+                              const char *list_caption, const char *selection_caption);
+// Callbacks: the chosen topic's text in the HELP-BOX (data: the address of
+// the selector's window variable), and the selector filled and shown (-1
+// when the help table is empty).
+int wtk_help_topic_cb(void *data);
+int wtk_help_button_cb(void *data);
