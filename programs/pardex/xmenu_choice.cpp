@@ -70,18 +70,20 @@ void xm_build_pf_select_boxes(void)
 void xm_build_file_selectors(void)
 {
     const ChoiceLabels &l = choice_labels();
-    Window main_window = xm_win(g_xm.main_window);
+    // In the work area, as the HELP-BOX is: a message about the choice is
+    // raised over the selector instead of being hidden under it.
+    Window work_area = xm_win(g_xm.work_area);
     WtkButtonSpec ml[2] = {xm_box_button(l.apply, xm_pf_individual_apply, &g_xm_pf.ml_selector),
                            xm_box_button(l.cancel, xm_hide, &g_xm_pf.ml_selector)};
     xm_add_spec_callback(ml[1], xm_pf_show_selected, &g_ml.pf_display);
-    g_xm_pf.ml_selector = wtk_sel_create_file(main_window, WTK_FRAME_RAISED, 2, ml, &k_edges, selector_captions());
+    g_xm_pf.ml_selector = wtk_sel_create_file(work_area, WTK_FRAME_RAISED, 2, ml, &k_edges, selector_captions());
     wtk_hide(&g_xm_pf.ml_selector);
 
     WtkButtonSpec pfe[2] = {xm_box_button(l.apply, pfe_individual_apply, &g_xm_pf.pfe_selector),
                             xm_box_button(l.cancel, xm_hide, &g_xm_pf.pfe_selector)};
     xm_add_spec_callback(pfe[0], xm_hide, &g_xm_pf.pfe_selector);
     g_xm_pf.pfe_selector =
-        wtk_sel_create_file(main_window, WTK_FRAME_RAISED, 2, pfe, &k_edges, selector_captions());
+        wtk_sel_create_file(work_area, WTK_FRAME_RAISED, 2, pfe, &k_edges, selector_captions());
     wtk_hide(&g_xm_pf.pfe_selector);
 }
 
