@@ -72,6 +72,10 @@ int kvs_is_directory(const char *path, const char *file = __builtin_FILE(), int 
 int kvs_read_directory(char **names, int capacity, const char *path, const char *file = __builtin_FILE(),
                        int line = __builtin_LINE());
 
+// The same with the names as they are (not trimmed) and a path of any
+// length; -1 when path is NULL, empty, no directory or cannot be read.
+int kvs_read_directory_untrimmed(char **names, int capacity, const char *path);
+
 // 1 when the path exists.
 int kvs_file_exists(const char *path);
 

@@ -64,12 +64,12 @@ static bool insert_sorted(char **names, int first, int *count, int capacity, con
     return true;
 }
 
-int kvs_read_directory(char **names, int capacity, const char *path, const char *file, int line)
+// ".", ".." and the entries not beginning with "." of the open directory,
+// each trimmed first when trim is set; *unreadable tells whether the
+// directory could not be opened.
+static int read_entries(char **names, int capacity, const char *path, bool trim, bool *unreadable)
 {
-    if (names == nullptr || capacity <= 0 || path == nullptr || path[0] == '\0')
-        return 0;
-    if (!kvs_is_directory(path, file, line))
-        return 0;
+    *unreadable = false;
     int count = 0;
     static const char *const k_first[] = {".", ".."};
     for (const char *name : k_first) {
@@ -78,19 +78,47 @@ int kvs_read_directory(char **names, int capacity, const char *path, const char 
         count++;
     }
     DIR *dir = opendir(path);
-    if (dir == nullptr)
+    if (dir == nullptr) {
+        *unreadable = true;
         return count;
+    }
     const int first = count;
     while (struct dirent *entry = readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
         char name[sizeof entry->d_name];
-        if (STR_COPY(name, entry->d_name) == nullptr || str_trim(name) == 0)
+        if (STR_COPY(name, entry->d_name) == nullptr || (trim && str_trim(name) == 0))
             continue;
         if (!insert_sorted(names, first, &count, capacity, name))
             break;
     }
     closedir(dir);
+    return count;
+}
+
+int kvs_read_directory(char **names, int capacity, const char *path, const char *file, int line)
+{
+    if (names == nullptr || capacity <= 0 || path == nullptr || path[0] == '\0')
+        return 0;
+    if (!kvs_is_directory(path, file, line))
+        return 0;
+    bool unreadable = false;
+    return read_entries(names, capacity, path, true, &unreadable);
+}
+
+int kvs_read_directory_untrimmed(char **names, int capacity, const char *path)
+{
+    struct stat st;
+    if (names == nullptr || capacity <= 0 || path == nullptr || path[0] == '\0' || stat(path, &st) != 0 ||
+        !S_ISDIR(st.st_mode))
+        return -1;
+    bool unreadable = false;
+    int count = read_entries(names, capacity, path, false, &unreadable);
+    if (unreadable) {
+        for (int i = 0; i < count; i++)
+            std::free(names[i]);
+        return -1;
+    }
     return count;
 }
 

@@ -280,6 +280,47 @@ int wtk_frame_title_height(Window frame);
 void wtk_set_frame_title(Window frame, const char *title);
 void wtk_set_line_spacing(double factor);
 
+// ---- Module wtkmenu: pull-down menus ----
+
+// WtkMenuItem types.
+enum {
+    WTK_MENU_EXEC = 0,
+    WTK_MENU_SUBMENU = 1,
+    WTK_MENU_SWITCH = 2,
+    WTK_MENU_SEPARATOR = 3,
+    WTK_MENU_SELECTOR = 4,
+    WTK_MENU_DOUBLE_SELECTOR = 5,
+};
+
+// One title or entry handed to the constructors; label and action are copied.
+struct WtkMenuItem {
+    unsigned char type;
+    int window;          // written back: the button
+    const char *label;   // text, or a bitmap's name
+    const char *action;  // handed to the bar's callback; names titles and openers
+};
+
+// The one callback of a bar: the chosen entry's action name in.
+typedef int (*WtkMenuCallback)(const char *action);
+
+// A bar of n titles; 0 when n <= 0 or the bar cannot be made. An eleventh
+// bar ends the process with status 1.
+int wtk_menu_create_bar(Window parent, WtkMenuCallback callback, int count, WtkMenuItem *items,
+                        const char *bar_name);
+// The hidden pull-down of a title; 0 when the bar or the title is missing,
+// the title is no button, or n <= 0.
+int wtk_menu_create_pulldown(Window parent, int count, WtkMenuItem *items, const char *bar_name,
+                             const char *title_action);
+// The hidden submenu of an opener entry; 0 when the bar or the opener is
+// missing or n <= 0.
+int wtk_menu_create_submenu(Window parent, int count, WtkMenuItem *items, const char *bar_name,
+                            const char *opener_action);
+// A callback (data NULL or a menu node): closes every open pull-down; the
+// number closed, -1 when a recorded button is no longer a button.
+int wtk_menu_close_all(void *node);
+// The callbacks of selector (type 4) and double-selector (type 5) entries.
+void wtk_menu_set_selector_callbacks(WtkMenuCallback selector, WtkMenuCallback double_selector);
+
 // ---- Module wtkedit: text fields and text output ----
 
 struct WtkEditSpec {

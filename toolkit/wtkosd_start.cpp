@@ -17,6 +17,7 @@
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpalette.h"
 #include "toolkit/wtksel.h"
+#include "toolkit/wtktool.h"
 
 int g_wtk_style = 0;
 int g_wtk_emulate_backing_store = 0;
@@ -215,6 +216,7 @@ void wtk_reset_state(void)
     wtk_edit_reset();
     wtk_keys_reset();
     wtk_sel_reset();
+    wtk_tool_reset();
     wtk_menu_reset();
     wtk_palette_reset();
     g_wtk_display = nullptr;

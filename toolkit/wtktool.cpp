@@ -1,5 +1,6 @@
 // The application window: connection, palette, font, main window, the work
-// area, the header line and the button bar under it.
+// area, the header line, the button bar under it and, with a help file,
+// the standard boxes.
 #include "toolkit/wtk.h"
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "toolkit/wtkint.h"
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpalette.h"
+#include "toolkit/wtktool.h"
 
 static void pixel_arg(int code, int row)
 {
@@ -96,23 +98,19 @@ static void make_button_bar(WtkAppSpec &spec)
     wtk_set_arg(WTK_ARG_BEVEL, spec.bevel_width / 2);
     WtkLabel caption = {0, 0, const_cast<char *>(spec.bar_caption)};
     spec.button_bar = wtk_create_container(wtk_window_of(spec.work_area), &caption, WTK_FRAME_RAISED);
-    wtk_set_arg(WTK_ARG_BEVEL, spec.bevel_width);
-    wtk_set_arg(WTK_ARG_MARGIN, spec.margin);
-    wtk_set_arg(WTK_ARG_LEFT, spec.bevel_width);
-    wtk_set_arg(WTK_ARG_TOP, spec.bevel_width);
-    wtk_set_arg(WTK_ARG_BOTTOM, inset);
-    wtk_set_arg(WTK_ARG_CENTRE_X, 1);
-    wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    spec.button1 = wtk_create_button(wtk_window_of(spec.button_bar), WTK_BUTTON_PUSH, spec.button1_label);
-    wtk_set_arg(WTK_ARG_BEVEL, spec.bevel_width);
-    wtk_set_arg(WTK_ARG_MARGIN, spec.margin);
-    wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, 0);
-    wtk_set_arg(WTK_ARG_RIGHT, inset);
-    wtk_set_arg(WTK_ARG_TOP, spec.bevel_width);
-    wtk_set_arg(WTK_ARG_BOTTOM, inset);
-    wtk_set_arg(WTK_ARG_CENTRE_X, 1);
-    wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    spec.button2 = wtk_create_button(wtk_window_of(spec.button_bar), WTK_BUTTON_PUSH, spec.button2_label);
+    Window bar = wtk_window_of(spec.button_bar);
+    int b = spec.bevel_width, m = spec.margin;
+    spec.button1 = wtk_bar_button(bar, WTK_BUTTON_PUSH, spec.button1_label, WTK_BAR_FIRST, b, m, inset, 0);
+    spec.button2 = wtk_bar_button(bar, WTK_BUTTON_PUSH, spec.button2_label, WTK_BAR_LAST, b, m, inset, 0);
+}
+
+// The standard boxes and the help-topic selector, shown by the bar's
+// second button.
+static void make_help(WtkAppSpec &spec)
+{
+    wtk_std_boxes_create(g_wtk_main_window, "OK", " Yes ", " No ");
+    wtk_help_selector_create(g_wtk_main_window, spec.help_file, "OK", "Cancel", "Select Item", "Your choice");
+    wtk_add_callback(wtk_window_of(spec.button2), wtk_help_button_cb, &g_wtk_tool.help_selector);
 }
 
 int wtk_app_open(WtkAppSpec *spec)
@@ -131,8 +129,11 @@ int wtk_app_open(WtkAppSpec *spec)
     make_work_area(*spec);
     if (header)
         make_header(*spec);
-    if (spec->button1_label != nullptr && spec->button2_label != nullptr)
+    if (spec->button1_label != nullptr && spec->button2_label != nullptr) {
         make_button_bar(*spec);
+        if (spec->help_file != nullptr)
+            make_help(*spec);
+    }
     g_wtk_defer_drawing = 0;
     return static_cast<int>(g_wtk_main_window);
 }

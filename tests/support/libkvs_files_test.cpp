@@ -106,6 +106,72 @@ TEST(KvsReadDirectory, EmptyMissingAndNoDirectory)
     EXPECT_EQ(kvs_read_directory(names, 0, dir.path().c_str()), 0);
 }
 
+std::vector<std::string> read_untrimmed(const std::string &path, int capacity, int *result)
+{
+    std::vector<char *> names(static_cast<std::size_t>(capacity) + 1, nullptr);
+    char sentinel[] = "sentinel";
+    names[static_cast<std::size_t>(capacity)] = sentinel;
+    *result = kvs_read_directory_untrimmed(names.data(), capacity, path.c_str());
+    EXPECT_EQ(names[static_cast<std::size_t>(capacity)], sentinel) << "wrote beyond the capacity";
+    std::vector<std::string> got;
+    for (int i = 0; i < *result; i++) {
+        got.push_back(names[static_cast<std::size_t>(i)]);
+        std::free(names[static_cast<std::size_t>(i)]);
+    }
+    return got;
+}
+
+TEST(KvsReadDirectoryUntrimmed, NamesAsTheyAreInByteOrder)
+{
+    TempDir dir;
+    for (const char *name : {"b", " sp \t", "a\nb", ".hidden", "A"})
+        dir.write(name, "");
+    int result = 0;
+    std::vector<std::string> expected = {".", "..", " sp \t", "A", "a\nb", "b"};
+    EXPECT_EQ(read_untrimmed(dir.path(), 100, &result), expected);
+    EXPECT_EQ(read_untrimmed(dir.path(), 3, &result), (std::vector<std::string>{".", "..", " sp \t"}));
+    EXPECT_EQ(result, 3);
+}
+
+TEST(KvsReadDirectoryUntrimmed, LongPathsWork)
+{
+    TempDir dir;
+    std::string path = dir.path();
+    while (path.size() < 600) {
+        path += "/" + std::string(100, 'd');
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    }
+    write_file(path + "/f", "");
+    int result = 0;
+    EXPECT_EQ(read_untrimmed(path, 10, &result), (std::vector<std::string>{".", "..", "f"}));
+}
+
+TEST(KvsReadDirectoryUntrimmed, FailsForWhatCannotBeRead)
+{
+    TempDir dir;
+    dir.write("file", "");
+    dir.make_dir("closed");
+    int result = 0;
+    for (const std::string &path : {dir.file("file"), dir.file("missing"), std::string()}) {
+        EXPECT_TRUE(read_untrimmed(path, 10, &result).empty()) << path;
+        EXPECT_EQ(result, -1) << path;
+    }
+    // Reached, but not readable: the open fails, not the stat.
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir.file("closed").c_str(), 0), 0);
+    std::string closed = dir.file("closed");
+    std::vector<int> got = test_files::run_in_child(
+        [&] {
+            char *names[4];
+            return std::vector<int>{kvs_read_directory_untrimmed(names, 4, closed.c_str())};
+        },
+        true);
+    EXPECT_EQ(got, std::vector<int>{-1});
+    char *names[4];
+    EXPECT_EQ(kvs_read_directory_untrimmed(names, 4, nullptr), -1);
+    EXPECT_EQ(kvs_read_directory_untrimmed(names, 0, dir.path().c_str()), -1);
+}
+
 TEST(KvsFileExists, ExistingPathsOnly)
 {
     TempDir dir;

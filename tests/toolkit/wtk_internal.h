@@ -19,3 +19,4 @@
 #include "toolkit/wtkpalette.h"
 #include "toolkit/wtkpane.h"
 #include "toolkit/wtksel.h"
+#include "toolkit/wtktool.h"

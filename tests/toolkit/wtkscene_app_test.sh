@@ -26,4 +26,10 @@ expect_line "header_height 45"
 [ "$(geometry_of "$(window_of bar)")" = "0 45 640 36" ] || fail "bar: $(geometry_of "$(window_of bar)")"
 [ "$(xdotool getwindowname "$(window_of main)")" = "wtkscene app" ] || fail "title"
 [ "$(map_state_of "$(window_of Quit)")" = "IsViewable" ] || fail "Quit not shown"
+# The second button right-aligned: its right edge 3 + 2 x 2 from the bar's.
+set -- $(geometry_of "$(window_of Help)")
+[ $(($1 + $3)) -le $((640 - 7)) ] && [ $(($1 + $3)) -ge $((640 - 7 - 4)) ] || fail "Help at $*"
+sleep 0.3
+mkdir -p "$TORVIK_BUILD_DIR/screenshots" || fail "no screenshots directory"
+import -window root -crop 640x480+0+0 "$TORVIK_BUILD_DIR/screenshots/app.png" || fail "no screenshot"
 echo "ok"

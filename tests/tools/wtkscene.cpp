@@ -2,10 +2,11 @@
 // drive it with real X input. Prints "window NAME ID" for every window it
 // makes, "ready" when the loop starts, and one line per callback.
 //
-//     wtkscene [--font NAME] SCENE
+//     wtkscene [--font NAME] SCENE [ARG...]
 //
 // Scenes: buttons, radio, box, attach, frames, palette, keys, font, boxes,
-// widgets, and app (a program's start-up through wtk_app_open).
+// widgets, selectors DIR (wtkscene_selectors.cpp), and app [HELPFILE] (a
+// program's start-up through wtk_app_open, wtkscene_app.cpp).
 #include <X11/keysym.h>
 
 #include <cstdint>
@@ -14,17 +15,11 @@
 #include <cstring>
 #include <string>
 
+#include "tests/tools/wtkscene.h"
 #include "tests/tools/wtk_main_args.h"
-#include "tests/toolkit/wtk_internal.h"
-
-namespace {
 
 const char *g_font = "8x13bold";
-
-struct Reply {
-    const char *name;
-    int result;
-};
+std::vector<std::string> g_scene_args;
 
 void say(const std::string &line)
 {
@@ -71,6 +66,13 @@ int button_at(int parent, int kind, const char *label, int x, int y)
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
     return shown(label, wtk_create_button(win(parent), kind, label));
 }
+
+int hide_callback(void *data)
+{
+    return wtk_hide(static_cast<int *>(data));
+}
+
+namespace {
 
 Reply g_one_a = {"One.a", 7}, g_one_b = {"One.b", 9};
 Reply g_six[6] = {{"Six.1", 1}, {"Six.2", 2}, {"Six.3", 3}, {"Six.4", 4}, {"Six.5", 5}, {"Six.6", 6}};
@@ -231,36 +233,6 @@ void scene_keys(void)
     wtk_add_callback(win(field), key_callback, nullptr);
 }
 
-// A program's main window: menu-bar room, header line and button bar.
-[[noreturn]] void run_app(void)
-{
-    WtkAppSpec spec{};
-    spec.width = 640;
-    spec.height = 480;
-    spec.bevel_width = 3;
-    spec.margin = 2;
-    spec.header_left = "TORVIK";
-    spec.header_right = "wtkscene";
-    spec.font_name = g_font;
-    spec.icon_name = "wtkscene";
-    spec.menu_bar = 1;
-    spec.title = "wtkscene app";
-    spec.bar_caption = "Bar";
-    spec.button1_label = "Quit";
-    spec.button2_label = "Help";
-    shown("main", wtk_app_open(&spec));
-    shown("work", spec.work_area);
-    shown("header", spec.header_box);
-    shown("header_label", spec.header_label);
-    shown("bar", spec.button_bar);
-    shown("Quit", spec.button1);
-    shown("Help", spec.button2);
-    say("header_height " + std::to_string(spec.header_height));
-    wtk_show(&spec.work_area);
-    say("ready");
-    wtk_main_loop();
-}
-
 // ---- Boxes, buttons and text fields ----
 
 Reply g_ok = {"OK", 1}, g_save = {"Save", 2};
@@ -281,11 +253,6 @@ int show_two_callback(void *)
 int show_form_callback(void *)
 {
     return wtk_show(&g_form);
-}
-
-int hide_callback(void *data)
-{
-    return wtk_hide(static_cast<int *>(data));
 }
 
 // A box button: the reply (when given), then the box hidden.
@@ -480,7 +447,7 @@ void scene_widgets(void)
 
 int usage(void)
 {
-    std::fputs("usage: wtkscene [--font NAME] buttons|radio|box|attach|frames|palette|keys|font|boxes|widgets|app\n", stderr);
+    std::fputs("usage: wtkscene [--font NAME] buttons|radio|box|attach|frames|palette|keys|font|boxes|widgets|selectors|app [ARG...]\n", stderr);
     return 2;
 }
 
@@ -504,6 +471,10 @@ int build(const std::string &scene)
         scene_boxes();
     else if (scene == "widgets")
         scene_widgets();
+    else if (scene == "menus")
+        scene_menus();
+    else if (scene == "selectors")
+        scene_selectors();
     else
         return usage();
     return 0;
@@ -537,6 +508,8 @@ int main(int argc, char **argv)
     if (arg >= argc)
         return usage();
     std::string scene = argv[arg];
+    for (int i = arg + 1; i < argc; i++)
+        g_scene_args.push_back(argv[i]);
     if (scene == "app")
         run_app();
     shown("main", open_main_window(scene == "attach" ? 400 : 640, scene == "attach" ? 300 : 480));

@@ -1,0 +1,122 @@
+# Menus driven with real clicks: a title maps its pull-down under it; an
+# exec entry closes every level before the bar's callback gets its action;
+# a switch entry keeps its new mark in sight for a second first; a submenu
+# opens at its pull-down's right edge; a second title swaps the pull-downs;
+# a press on a plain button or on empty ground only closes the menus; and
+# the pixels under a closed pull-down are the ones shown before it opened.
+. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+
+start_xvfb
+start_scene menus
+
+click() {
+    xdotool mousemove --window "$(window_of "$1")" 5 5 click 1
+}
+is_state() {
+    [ "$(map_state_of "$(window_of "$1")")" = "$2" ]
+}
+expect_mapped() {
+    wait_for is_state "$1" IsViewable || fail "$1 not mapped"
+}
+expect_unmapped() {
+    wait_for is_state "$1" IsUnMapped || fail "$1 still mapped"
+}
+# The area the File pull-down covers: the foot of the bar and a button of
+# the work area.
+shot() {
+    import -window root -crop 100x66+6+20 "$WORK/$1.png" || fail "no screenshot $1"
+}
+same_pixels() {
+    [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)" = "0" ]
+}
+
+for name in pulldown-File pulldown-Edit submenu-More; do
+    is_state "$name" IsUnMapped || fail "$name shown at start"
+done
+sleep 0.3
+shot before
+
+# A title maps its pull-down, left-aligned with it and directly below it.
+click File
+expect_mapped pulldown-File
+set -- $(geometry_of "$(window_of File)")
+title_x=$1 title_bottom=$(($2 + $4))
+set -- $(geometry_of "$(window_of pulldown-File)")
+[ "$1 $2" = "$title_x $title_bottom" ] || fail "pull-down at $1 $2, title left $title_x bottom $title_bottom"
+pulldown_right=$(($1 + $3)) pulldown_y=$2
+covered() {
+    shot open
+    ! same_pixels before open
+}
+wait_for covered || fail "the open pull-down is not on the screen"
+import -window root -crop 640x200+0+0 "$TORVIK_BUILD_DIR/wtkscene-menus-open.png" 2>/dev/null
+
+# An exec entry: every level closed before the callback, which gets the action.
+click Open
+expect_line "menu open-action closed"
+expect_unmapped pulldown-File
+grep -q "^menu Open" "$WORK/scene.out" && fail "the callback got the label"
+repainted() {
+    shot after
+    same_pixels before after
+}
+wait_for repainted || fail "the area under the closed pull-down differs: $(compare -metric AE \
+    "$WORK/before.png" "$WORK/after.png" null: 2>&1)"
+
+# A switch entry: marked, still open a moment later, called back after
+# its pause of a second.
+click File
+expect_mapped pulldown-File
+started=$(date +%s%N)
+click Wrap
+sleep 0.3
+is_state pulldown-File IsViewable || fail "the switch entry closed the menu without its pause"
+expect_line "menu wrap-action closed mark 1"
+elapsed=$((($(date +%s%N) - started) / 1000000))
+[ "$elapsed" -ge 1000 ] || fail "the switch entry called back after $elapsed ms"
+expect_unmapped pulldown-File
+
+# A submenu at the pull-down's right edge, level with its opener; its entry
+# closes both levels.
+click File
+expect_mapped pulldown-File
+click More
+expect_mapped submenu-More
+set -- $(geometry_of "$(window_of More)")
+opener_y=$(($2 + pulldown_y))
+set -- $(geometry_of "$(window_of submenu-More)")
+[ "$1 $2" = "$pulldown_right $opener_y" ] || fail "submenu at $1 $2, expected $pulldown_right $opener_y"
+import -window root -crop 640x200+0+0 "$TORVIK_BUILD_DIR/wtkscene-menus-submenu.png" 2>/dev/null
+click Deep
+expect_line "menu deep-action closed"
+expect_unmapped submenu-More
+expect_unmapped pulldown-File
+
+# A second title swaps the pull-downs; its entry works.
+click File
+expect_mapped pulldown-File
+click Edit
+expect_mapped pulldown-Edit
+expect_unmapped pulldown-File
+click Undo
+expect_line "menu undo-action closed"
+expect_unmapped pulldown-Edit
+
+# A press on a plain button while a menu is open only closes the menu; the
+# next press is the button's.
+click File
+expect_mapped pulldown-File
+click Plain
+expect_unmapped pulldown-File
+sleep 0.3
+grep -q "^callback Plain" "$WORK/scene.out" && fail "the press that closed the menu reached the button"
+click Plain
+expect_line "callback Plain 1"
+
+# A press on empty ground closes the menu too.
+click File
+expect_mapped pulldown-File
+xdotool mousemove --window "$(window_of work)" 400 300 click 1
+expect_unmapped pulldown-File
+[ "$(grep -c '^menu ' "$WORK/scene.out")" = "4" ] || fail "a callback ran for a press that only closed a menu"
+echo "ok"

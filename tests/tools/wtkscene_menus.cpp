@@ -1,0 +1,91 @@
+// The scene "menus": a menu bar with two titles in the main window, above a
+// work area with a plain button and one that the File pull-down covers.
+// File holds an exec entry, a switch entry, a separator and a submenu
+// opener; Edit one exec entry. The bar's callback prints "menu ACTION
+// closed" when every pull-down was closed before it ran ("open"
+// otherwise), with " mark N" for the switch entry.
+#include <cstdio>
+#include <string>
+
+#include "tests/tools/wtkscene.h"
+
+namespace {
+
+WtkMenuItem g_titles[] = {
+    {WTK_MENU_SUBMENU, 0, "File", "File"},
+    {WTK_MENU_SUBMENU, 0, "Edit", "Edit"},
+};
+WtkMenuItem g_file[] = {
+    {WTK_MENU_EXEC, 0, "Open", "open-action"},
+    {WTK_MENU_SWITCH, 0, "Wrap", "wrap-action"},
+    {WTK_MENU_SEPARATOR, 0, "", "sep"},
+    {WTK_MENU_SUBMENU, 0, "More", "more"},
+};
+WtkMenuItem g_more[] = {
+    {WTK_MENU_EXEC, 0, "Deep", "deep-action"},
+};
+WtkMenuItem g_edit[] = {
+    {WTK_MENU_EXEC, 0, "Undo", "undo-action"},
+};
+
+bool all_closed(void)
+{
+    for (int level = 1; level <= WTK_MENU_LEVELS; level++)
+        if (g_wtk_menu.open[level] != 0)
+            return false;
+    return true;
+}
+
+int on_menu(const char *action)
+{
+    std::string line = std::string("menu ") + action + (all_closed() ? " closed" : " open");
+    int wrap = wtk_find_object(wtk_window_of(g_file[1].window), WTK_CLASS_BUTTON, nullptr);
+    if (std::string(action) == "wrap-action" && wrap >= 0)
+        line += " mark " + std::to_string(g_wtk_objects[wrap].button.pressed);
+    say(line);
+    return 0;
+}
+
+int on_plain(void *)
+{
+    say("callback Plain 1");
+    return 1;
+}
+
+}  // namespace
+
+void scene_menus(void)
+{
+    int bar_height = static_cast<int>(1.5 * g_wtk_line_height + 4);
+    wtk_set_arg(WTK_ARG_LEFT, 0);
+    wtk_set_arg(WTK_ARG_TOP, bar_height);
+    wtk_set_arg(WTK_ARG_RIGHT, 0);
+    wtk_set_arg(WTK_ARG_BOTTOM, 0);
+    int area = shown("work", wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_NONE));
+    wtk_show(&area);
+    wtk_set_arg(WTK_ARG_LEFT, 300);
+    wtk_set_arg(WTK_ARG_TOP, 150);
+    int plain = shown("Plain", wtk_create_button(wtk_window_of(area), WTK_BUTTON_PUSH, "Plain"));
+    wtk_add_callback(wtk_window_of(plain), on_plain, nullptr);
+    wtk_set_arg(WTK_ARG_LEFT, 10);
+    wtk_set_arg(WTK_ARG_TOP, 20);
+    shown("Under", wtk_create_button(wtk_window_of(area), WTK_BUTTON_PUSH, "Under"));
+
+    wtk_set_arg(WTK_ARG_BEVEL, 2);
+    wtk_set_arg(WTK_ARG_MARGIN, 0);
+    wtk_set_arg(WTK_ARG_LEFT, 0);
+    wtk_set_arg(WTK_ARG_TOP, 0);
+    wtk_set_arg(WTK_ARG_RIGHT, 0);
+    wtk_set_arg(WTK_ARG_HEIGHT, bar_height);
+    int bar = shown("bar", wtk_menu_create_bar(g_wtk_main_window, on_menu, 2, g_titles, "scene"));
+    wtk_show(&bar);
+    shown("pulldown-File", wtk_menu_create_pulldown(g_wtk_main_window, 4, g_file, "scene", "File"));
+    shown("pulldown-Edit", wtk_menu_create_pulldown(g_wtk_main_window, 1, g_edit, "scene", "Edit"));
+    shown("submenu-More", wtk_menu_create_submenu(g_wtk_main_window, 1, g_more, "scene", "more"));
+    for (const WtkMenuItem &item : g_titles)
+        shown(item.label, item.window);
+    for (const WtkMenuItem &item : g_file)
+        shown(item.label[0] != '\0' ? item.label : "separator", item.window);
+    shown("Deep", g_more[0].window);
+    shown("Undo", g_edit[0].window);
+}
