@@ -1,5 +1,4 @@
-// Text fields: creation with an optional prompt, the modal edit, a minimal
-// editing entry that ends at once and runs the field's callbacks, and
+// Text fields: creation with an optional prompt, the modal edit and
 // clearing a field.
 #include "toolkit/wtkedit.h"
 
@@ -154,15 +153,6 @@ char *wtk_edit_get_text(Window window, int *result)
         std::strlen(text) >= static_cast<std::size_t>(o.field.prefix_length) && o.field.prefix_length > 0)
         text += o.field.prefix_length;
     return text;
-}
-
-int wtk_edit_run(int index, XEvent *event, int modal)
-{
-    (void)modal;
-    if (index < 0 || index >= g_wtk_object_count)
-        return 0;
-    wtk_note_event(event);
-    return wtk_run_callbacks(index, 0, 1);
 }
 
 void wtk_clear_edit(Window window)

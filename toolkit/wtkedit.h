@@ -1,8 +1,9 @@
 // Module wtkedit: text fields and text output. A field is an object of
 // class 4 whose label text is its content; wtk_text_set and wtk_text_draw
-// write texts into objects of any class. Fields, the editing entry and
-// clearing (wtkedit), key settings (wtkedit_keys), lines (wtkedit_lines)
-// and text output (wtkedit_text).
+// write texts into objects of any class. Fields, the modal edit and
+// clearing (wtkedit), key settings (wtkedit_keys), lines (wtkedit_lines),
+// text output (wtkedit_text), the editing rules (wtkedit_model*) and the
+// editing loop on them (wtkedit_run, wtkedit_draw).
 #pragma once
 
 #include "toolkit/wtkint.h"
@@ -43,6 +44,8 @@ int wtk_edit_dispatch_key(Window window, int key, int key_code);
 // Edits the field the event arrived in: the field's callbacks run at the
 // end. -27 after Escape, else the last callback's result (0 without any).
 int wtk_edit_run(int index, XEvent *event, int modal);
+// Inverts one character cell at (x, y) of the object's window and flushes.
+void wtk_edit_draw_cursor(Window window, int x, int y);
 // Empties the presets, bindings, handler and hook (tests, a fresh start).
 void wtk_edit_reset(void);
 

@@ -4,6 +4,7 @@
 
 #include "support/string.h"
 #include "toolkit/wtkedit.h"
+#include "toolkit/wtkedit_run.h"
 
 int g_wtk_edit_next_mode = WTK_EDIT_SINGLE;
 char g_wtk_edit_next_charset[WTK_EDIT_CHARSET_SIZE] = "";
@@ -95,4 +96,6 @@ void wtk_edit_reset(void)
     g_wtk_edit_next_charset[0] = '\0';
     g_wtk_edit_no_click = 0;
     g_wtk_edit_current_mode = WTK_EDIT_SINGLE;
+    wtk_edit_paste_reset();
+    wtk_edit_draw_counts_reset();
 }

@@ -38,7 +38,7 @@ static void pressed_pop(void)
         s_pressed_stack[--s_pressed_count] = 0;
 }
 
-int wtk_run_callbacks(int index, int fallback, int stop_at_refusal)
+int wtk_run_callbacks(int index, int fallback, int stop_at_refusal, void (*before_each)(void))
 {
     const WtkObject &o = g_wtk_objects[index];
     int count = o.callback_count;
@@ -52,6 +52,8 @@ int wtk_run_callbacks(int index, int fallback, int stop_at_refusal)
     for (int i = 0; i < count; i++) {
         if (fns[i] == nullptr)
             continue;
+        if (before_each != nullptr)
+            before_each();
         result = fns[i](data[i]);
         if (stop_at_refusal && result < 0)
             break;

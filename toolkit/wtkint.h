@@ -211,5 +211,6 @@ void wtk_reset_state(void);
 
 // Runs the object's callbacks in order on a copy of the list (a callback
 // may change or destroy the object); the last result, or fallback. With
-// stop_at_refusal a negative result ends the run and is returned.
-int wtk_run_callbacks(int index, int fallback, int stop_at_refusal = 0);
+// stop_at_refusal a negative result ends the run and is returned;
+// before_each, when given, runs before every callback.
+int wtk_run_callbacks(int index, int fallback, int stop_at_refusal = 0, void (*before_each)(void) = nullptr);

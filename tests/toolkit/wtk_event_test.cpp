@@ -331,12 +331,12 @@ TEST_F(WtkEvents, FourTypedIntoAFieldArrivesAndShiftReversesTab)
     g_field_calls = 0;
     move_to(win(field), 20, 10);
     key(XK_4);
+    key(XK_Return);
     pump();
     EXPECT_EQ(g_field_calls, 1);
-    XEvent last;
-    wtk_copy_last_event(&last);
-    KeySym keysym = NoSymbol;
-    EXPECT_EQ(wtk_translate_key(&last, &keysym), '4');
+    const WtkLabel *typed = wtk_get_text(win(field));
+    ASSERT_NE(typed, nullptr);
+    EXPECT_STREQ(typed->text, "4");
 
     auto pointer_window = [&]() {
         Window root = 0, child = 0;
@@ -403,17 +403,13 @@ TEST_F(WtkEvents, ResizeWhileABoxRestrictsInputLaysTheWorkAreaOut)
     EXPECT_EQ(h, 520);
 }
 
-// The code of the F1 key that reached the field (the modifier keys reach
-// it too).
+// The code of the function key that reached the field's editing loop,
+// whose key handler sees every key first; 0 ends the editing.
 int g_key_code = 0;
-int record_f1_code(void *)
+int record_function_key(int *code)
 {
-    XEvent last;
-    wtk_copy_last_event(&last);
-    KeySym keysym = NoSymbol;
-    int code = wtk_translate_key(&last, &keysym);
-    if (keysym == XK_F1)
-        g_key_code = code;
+    if (*code > WTK_KEY_FUNCTION)
+        g_key_code = *code;
     return 0;
 }
 
@@ -428,7 +424,7 @@ TEST_F(WtkEvents, OnlyPlainF1IsTakenByTheLoop)
     wtk_set_arg(WTK_ARG_WIDTH, 200);
     wtk_set_arg(WTK_ARG_HEIGHT, 30);
     int field = wtk_edit_create({area_, WTK_FRAME_SUNKEN, 10, 0, "", nullptr});
-    wtk_add_callback(win(field), record_f1_code, nullptr);
+    wtk_edit_set_key_handler(record_function_key, 0, win(field));
     wtk_main_loop_start();
     pump();
     move_to(win(field), 20, 10);

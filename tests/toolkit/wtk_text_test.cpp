@@ -300,12 +300,17 @@ TEST_F(WtkText, ModalEditGivesTheTextAfterThePrefixAndTheCallbacksResult)
     int prefixed = wtk_create_edit_field2({area_, WTK_FRAME_SUNKEN, 10, 0, "ab:value", nullptr});
     wtk_edit_set_offset(win(prefixed), 3);
     wtk_add_callback(win(prefixed), edit_callback, nullptr);
+    wtk_main_loop_start();
+    pump();
+    move_to(win(area_), 5, 5);
     int result = 0;
+    key(XK_Return);
     EXPECT_STREQ(wtk_edit_get_text(win(prefixed), &result), "value");
     EXPECT_EQ(result, 5);
     EXPECT_EQ(g_edit_callback_runs, 1);
-    EXPECT_EQ(g_wtk_edit_no_click, 1);
+    EXPECT_EQ(g_wtk_edit_no_click, 0);  // taken by the run
     wtk_edit_set_offset(win(prefixed), 20);
+    key(XK_Return);
     EXPECT_STREQ(wtk_edit_get_text(win(prefixed), &result), "ab:value");
     EXPECT_EQ(wtk_edit_get_text(win(area_), &result), nullptr);
 }

@@ -5,8 +5,9 @@
 //     wtkscene [--font NAME] SCENE [ARG...]
 //
 // Scenes: buttons, radio, box, attach, frames, palette, keys, font, boxes,
-// widgets, selectors DIR (wtkscene_selectors.cpp), and app [HELPFILE] (a
-// program's start-up through wtk_app_open, wtkscene_app.cpp).
+// widgets, editor (wtkscene_editor.cpp), menus (wtkscene_menus.cpp),
+// selectors DIR (wtkscene_selectors.cpp), and app [HELPFILE] (a program's
+// start-up through wtk_app_open, wtkscene_app.cpp).
 #include <X11/keysym.h>
 
 #include <cstdint>
@@ -447,7 +448,7 @@ void scene_widgets(void)
 
 int usage(void)
 {
-    std::fputs("usage: wtkscene [--font NAME] buttons|radio|box|attach|frames|palette|keys|font|boxes|widgets|selectors|app [ARG...]\n", stderr);
+    std::fputs("usage: wtkscene [--font NAME] buttons|radio|box|attach|frames|palette|keys|font|boxes|widgets|editor|menus|selectors|app [ARG...]\n", stderr);
     return 2;
 }
 
@@ -471,6 +472,8 @@ int build(const std::string &scene)
         scene_boxes();
     else if (scene == "widgets")
         scene_widgets();
+    else if (scene == "editor")
+        scene_editor();
     else if (scene == "menus")
         scene_menus();
     else if (scene == "selectors")

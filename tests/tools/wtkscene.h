@@ -28,6 +28,7 @@ int button_at(int parent, int kind, const char *label, int x, int y);
 // data: a window variable.
 int hide_callback(void *data);
 
+void scene_editor(void);
 void scene_menus(void);
 void scene_selectors(void);
 // A program's start-up through wtk_app_open, a help file when one is given.
