@@ -110,29 +110,6 @@ int xm_make_body(int parent, int above, int below)
     return wtk_create_container(xm_win(parent), nullptr, WTK_FRAME_NONE);
 }
 
-int xm_make_top_bar(int parent, const char *caption, const char *left, const char *right, int buttons[2])
-{
-    WtkButtonBarSpec bar{};
-    wtk_buttonbar_init(&bar);
-    bar.parent = parent;
-    bar.caption = caption;
-    bar.count = 2;
-    bar.kind = WTK_BUTTON_PUSH;
-    bar.keep_sizes = 1;
-    bar.labels[0] = left;
-    bar.labels[1] = right;
-    wtk_set_arg(WTK_ARG_TOP, 0);
-    wtk_set_arg(WTK_ARG_LEFT, 0);
-    wtk_set_arg(WTK_ARG_RIGHT, 0);
-    wtk_set_arg(WTK_ARG_CENTRE_X, 1);
-    wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    wtk_set_arg(WTK_ARG_EQUAL_WIDTHS, 1);
-    wtk_set_arg(WTK_ARG_BEVEL, 1);
-    int window = wtk_buttonbar_create(&bar);
-    buttons[0] = bar.buttons[0];
-    buttons[1] = bar.buttons[1];
-    return window;
-}
 
 static void fill_app_spec(const char *font)
 {
@@ -245,20 +222,25 @@ void xm_build_main_window(void)
     show_work_area();
 }
 
-int xm_make_bottom_bar(int parent, int count, const char *const *labels, int *buttons)
+// A bar of count push buttons keeping their sizes, along the parent's top
+// (edge_code WTK_ARG_TOP) or bottom (WTK_ARG_BOTTOM).
+static int make_bar(int parent, const char *caption, int count, const char *const *labels, int *buttons,
+                    int edge_code)
 {
     WtkButtonBarSpec bar{};
     int height = wtk_buttonbar_init(&bar);
     bar.parent = parent;
-    bar.caption = "";
-    bar.height_attr = WTK_ARG_TOP_FROM_BOTTOM;
-    bar.height = height;
-    bar.count = count;
+    bar.caption = caption;
+    if (edge_code == WTK_ARG_BOTTOM) {
+        bar.height_attr = WTK_ARG_TOP_FROM_BOTTOM;
+        bar.height = height;
+    }
+    bar.count = count < WTK_BAR_MAX_BUTTONS ? count : WTK_BAR_MAX_BUTTONS;
     bar.kind = WTK_BUTTON_PUSH;
     bar.keep_sizes = 1;
-    for (int i = 0; i < count && i < WTK_BAR_MAX_BUTTONS; i++)
+    for (int i = 0; i < bar.count; i++)
         bar.labels[i] = labels[i];
-    wtk_set_arg(WTK_ARG_BOTTOM, 0);
+    wtk_set_arg(edge_code, 0);
     wtk_set_arg(WTK_ARG_LEFT, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
@@ -266,9 +248,20 @@ int xm_make_bottom_bar(int parent, int count, const char *const *labels, int *bu
     wtk_set_arg(WTK_ARG_EQUAL_WIDTHS, 1);
     wtk_set_arg(WTK_ARG_BEVEL, 1);
     int window = wtk_buttonbar_create(&bar);
-    for (int i = 0; i < count && i < WTK_BAR_MAX_BUTTONS; i++)
+    for (int i = 0; i < bar.count; i++)
         buttons[i] = bar.buttons[i];
     return window;
+}
+
+int xm_make_top_bar(int parent, const char *caption, const char *left, const char *right, int buttons[2])
+{
+    const char *const labels[2] = {left, right};
+    return make_bar(parent, caption, 2, labels, buttons, WTK_ARG_TOP);
+}
+
+int xm_make_bottom_bar(int parent, int count, const char *const *labels, int *buttons)
+{
+    return make_bar(parent, "", count, labels, buttons, WTK_ARG_BOTTOM);
 }
 
 static void make_dialogue_bar(void)

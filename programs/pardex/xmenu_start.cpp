@@ -96,7 +96,7 @@ void xm_set_default_names(void)
     set_name_below_root(g_log_file, "tmp/pardex.log");
 }
 
-void xm_print_usage(void)
+static void print_header_lines(void)
 {
     char line[256];
     STR_FORMAT(line, "PROGRAM : %s\n", xm_program_name);
@@ -105,6 +105,11 @@ void xm_print_usage(void)
     kvs_log(line, KVS_LOG_STDOUT);
     STR_FORMAT(line, "DATE    : %s\n\n", xm_date);
     kvs_log(line, KVS_LOG_STDOUT);
+}
+
+void xm_print_usage(void)
+{
+    print_header_lines();
     kvs_log(xm_options_list, KVS_LOG_BOTH);
 }
 
@@ -157,13 +162,8 @@ int xm_load_message_file(void)
     char local[120] = "pardex";
     if (pdx_load_messages(local, "_ms", "kelvo_ms", "./") == 0)
         return 0;
+    print_header_lines();
     char line[256];
-    STR_FORMAT(line, "PROGRAM : %s\n", xm_program_name);
-    kvs_log(line, KVS_LOG_STDOUT);
-    STR_FORMAT(line, "REVISION: %s\n", xm_revision);
-    kvs_log(line, KVS_LOG_STDOUT);
-    STR_FORMAT(line, "DATE    : %s\n\n", xm_date);
-    kvs_log(line, KVS_LOG_STDOUT);
     kvs_log("Can't open message file: ", KVS_LOG_STDOUT);
     STR_FORMAT(line, "\"%s\" \n", g_msg_file);
     kvs_log(line, KVS_LOG_STDOUT);
