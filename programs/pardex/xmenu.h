@@ -192,7 +192,7 @@ struct XmListerWindows {
     int select_table_button;
     int select_individual_button;
 };
-extern XmListerWindows g_ml;
+extern XmListerWindows g_xm_ml;
 
 void xm_build_matlist_window(void);
 // The text of a field or button into buf; the empty text when it has none

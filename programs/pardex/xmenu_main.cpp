@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lister/pdx_report.h"
 #include "programs/pardex/xmenu.h"
 #include "support/libkvs.h"
 #include "support/memory.h"
@@ -209,6 +210,8 @@ static void show_work_area(void)
 
 void xm_build_main_window(void)
 {
+    // The lister's reports reach the screen through the status line.
+    pdx_set_status_sink(xm_show_status);
     open_application_window();
     make_splash();
     make_boxes();
@@ -274,7 +277,7 @@ static void make_dialogue_bar(void)
     g_xm.dialogue_bar = xm_make_bottom_bar(g_xm.work_area, 2, labels, buttons);
     g_xm.matlist_button = buttons[0];
     g_xm.editor_button = buttons[1];
-    int *const windows[2] = {&g_ml.window, &g_pfe.window};
+    int *const windows[2] = {&g_xm_ml.window, &g_pfe.window};
     for (int i = 0; i < 2; i++) {
         wtk_add_callback(xm_win(buttons[i]), xm_check_files, &g_xm.search_field);
         wtk_add_callback(xm_win(buttons[i]), xm_show_if_log_open, windows[i]);
