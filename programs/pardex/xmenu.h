@@ -1,11 +1,20 @@
 // Module xmenu: pardex. Each job of the module has a file of its own,
-// xmenu_<job>.cpp: the start-up and settings (xmenu_start), and as they
-// come the messages and boxes, the editor windows, the parts-file choice,
-// the lister dialogue, creation and records. A job keeps the window ids of
+// xmenu_<job>.cpp: the start-up and settings (xmenu_start), the message
+// texts, boxes and status lines (xmenu_msg), the main window (xmenu_main),
+// the editor windows (xmenu_editor), the parts-file choice (xmenu_choice),
+// the lister window and the file check (xmenu_lister), and the dialogues
+// behind them: the lister's run and fields (xmenu_run), creation
+// (xmenu_create) and records (xmenu_records). A job keeps the window ids of
 // its windows in one record of its own, declared here.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "lister/settings.h"
+#include "toolkit/wtk.h"
+
+struct PdxFile;
 
 // Program settings; each capacity is the limit for every write into it.
 // Those the material lister reads too are in lister/settings.h.
@@ -41,6 +50,255 @@ void xm_set_default_names(void);
 void xm_print_usage(void);
 void xm_apply_options(const int *found, char *const *values);
 void xm_open_log_file(void);
+// Makes path the log file (emptied) when it can be written without
+// waiting: a new or regular file; 0, else -1 with nothing changed.
+int xm_open_report_file(const char *path);
 
-// Start-up up to the log file; returns the exit status.
+// The whole start-up; returns the exit status when it ends before the main
+// loop (which never returns).
 int xm_main(int argc, char **argv);
+// Loads g_msg_file, else "pardex" or "pardex_ms" in the working directory;
+// 0, or -1 after the termination report.
+int xm_load_message_file(void);
+// Empties g_parts_files and sets the field count of new parts files to 1.
+void xm_reset_dialogue_state(void);
+
+inline Window xm_win(int id)
+{
+    return static_cast<Window>(static_cast<unsigned int>(id));
+}
+
+// ---- Message texts, boxes and status lines (xmenu_msg) ----
+
+enum { XM_TEXT_BUF_SIZE = 8192, XM_LINE_TEXT_SIZE = 2048 };
+
+// Shared by every dialogue for texts shown in boxes and written into fields.
+extern char g_text_buf[XM_TEXT_BUF_SIZE];
+
+// n = -1: the key's whole text into buf (emptied first), every line
+// followed by a line feed; buf is returned. Other n (n < 1: 255): the
+// lines joined into a static buffer and cut after n characters; when that
+// is empty buf is returned unchanged (it holds the default). A line longer
+// than 255 characters is cut with the overflow report in single-line mode.
+const char *xm_msg_text(const char *key, char *buf, std::size_t capacity, int n);
+template <std::size_t N>
+const char *xm_msg_text(const char *key, char (&buf)[N], int n)
+{
+    return xm_msg_text(key, buf, N, n);
+}
+// The single-line text of key, or dflt, copied into label; a text that does
+// not fit leaves the default (with the overflow report). Then append.
+void xm_label_text(const char *key, const char *dflt, const char *append, char *label, std::size_t capacity);
+template <std::size_t N>
+void xm_label_text(const char *key, const char *dflt, const char *append, char (&label)[N])
+{
+    xm_label_text(key, dflt, append, label, N);
+}
+// Appends the key's whole text to buf: fetched into a buffer of its own
+// first, so what buf holds stays. A piece that does not fit is left out.
+void xm_append_msg_text(const char *key, char *buf, std::size_t capacity);
+template <std::size_t N>
+void xm_append_msg_text(const char *key, char (&buf)[N])
+{
+    xm_append_msg_text(key, buf, N);
+}
+
+// The key's whole text in the HELP-BOX; does not wait.
+void xm_show_message(const char *key);
+// The key's whole text in the HELP-BOX, waiting until it is closed.
+void xm_show_message_wait(const char *key);
+// What g_text_buf holds, asked in the question box: 1 Yes, 0 No.
+int xm_ask_text_buf(void);
+// The key's whole text asked in the question box.
+int xm_ask(const char *key);
+// Callback of the question box's buttons: the int data points to.
+int xm_answer_value(void *data);
+// A callback form of wtk_hide.
+int xm_hide(void *window);
+
+// The status line xm_show_status draws in; 0 for none.
+extern int g_current_status_line;
+// The text drawn in the current status line, and logged (mode 2).
+void xm_show_status(const char *text);
+// The text stored in the editor's status line.
+void pfe_show_status(const char *text);
+
+// ---- The main window (xmenu_main) ----
+
+struct XmMainWindows {
+    int main_window;
+    int work_area;
+    int help_box;      // HELP-BOX: every message of pardex
+    int question_box;  // Yes and No
+    int topic_box;     // the help-topic list selector
+    int search_field;  // Search Table File
+    int report_field;  // Report File
+    int splash;
+    int dialogue_bar;
+    int matlist_button;
+    int editor_button;
+};
+extern XmMainWindows g_xm;
+extern WtkAppSpec g_xm_app_spec;
+// Line height of the program's font and height of the main window's header.
+extern int g_xm_line_height;
+extern int g_xm_header_height;
+
+extern const char *const g_xm_topics_english[19];
+extern const char *const g_xm_topics_german[19];
+
+// Shared pieces of the windows. Pixel of a palette row.
+long xm_row_pixel(int row);
+// A box button in the boxes' colours with one callback; one more.
+WtkButtonSpec xm_box_button(const char *label, WtkCallback fn, void *data);
+void xm_add_spec_callback(WtkButtonSpec &spec, WtkCallback fn, void *data);
+// A caption: a push button without bevel and margin; place it first.
+int xm_make_caption(int parent, const char *text);
+// A text field of the dialogues: sunken, 1.5 line heights, text at x 10.
+int xm_make_field(int parent, const char *text);
+// A push button with bevel 2, margin 4 and its text centred vertically.
+int xm_make_push_button(int parent, const char *text, WtkCallback fn, void *data);
+// A container over the parent's width from the bottom of above to the top
+// of below (0: to the parent's bottom).
+int xm_make_body(int parent, int above, int below);
+// A two-button bar along the top of parent; the buttons into buttons.
+int xm_make_top_bar(int parent, const char *caption, const char *left, const char *right, int buttons[2]);
+// A bar of count buttons along the bottom of parent; the last one at its
+// right end.
+int xm_make_bottom_bar(int parent, int count, const char *const *labels, int *buttons);
+
+void xm_build_main_window(void);
+void xm_build_main_menu(void);
+void xm_build_help_box(void);
+int xm_quit(void *data);
+int xm_help(void *topic_box);
+int xm_help_apply(void *topic_box);
+int xm_show_if_log_open(void *window);
+
+// ---- The lister window and the file check (xmenu_lister) ----
+
+struct XmListerWindows {
+    int window;
+    int status_line;
+    int output_field;
+    int inputs_field;
+    int header_field;
+    int format_field;
+    int lines_field;
+    int pf_display;  // the selected parts files
+    int forward_button;
+    int backward_button;
+    int start_button;
+    int select_table_button;
+    int select_individual_button;
+};
+extern XmListerWindows g_xm_ml;
+
+void xm_build_matlist_window(void);
+// The text of a field or button into buf; the empty text when it has none
+// or it does not fit (with the overflow report).
+void xm_field_text(int window, char *buf, std::size_t capacity);
+template <std::size_t N>
+void xm_field_text(int window, char (&buf)[N])
+{
+    xm_field_text(window, buf, N);
+}
+// Opens the report file if none is open, loads the search table named in
+// the field and refills g_parts_files.
+int xm_check_files(void *search_field);
+
+// The lister's run and field callbacks (xmenu_run).
+extern const int g_xm_sort_forward;
+extern const int g_xm_sort_backward;
+int xm_matlist_start(void *window);
+int xm_set_matlist_output(void *field);
+int xm_set_matlist_inputs(void *field);
+int xm_set_header_line(void *field);
+int xm_set_format_key(void *field);
+int xm_set_lines_per_page(void *field);
+int xm_set_sort_mode(void *value);
+
+// ---- The parts-file editor windows (xmenu_editor) ----
+
+struct PfeWindows {
+    int window;
+    int status_line;
+    int file_field;
+    int new_name_field;
+    int template_field;
+    int num_fields_field;
+    int key_fields_field;
+    int create_window;
+    int create_page;
+    int record_window;
+    int record_page;
+    int search_box;
+};
+extern PfeWindows g_pfe;
+
+// The rows of the creation and record windows, entry n - 1 for field n
+// (0 = empty). They grow with the field count of the file in work.
+struct PfeRows {
+    std::vector<int> name_fields;
+    std::vector<int> length_fields;
+    std::vector<int> legal_fields;
+    std::vector<int> name_captions;
+    std::vector<int> length_captions;
+    std::vector<int> legal_captions;
+};
+extern PfeRows g_pfe_rows;
+// Empties every row table and gives each room for count rows.
+void pfe_rows_reset(int count);
+
+// The parts file of the operation in progress; null between operations.
+extern PdxFile *g_open_pf;
+// The window of an unfinished creation or record form, 0 when none.
+int pfe_unfinished_window(void);
+// Marks the creation or record window as an operation in progress (shown
+// again over the editor until it ends); 0 ends it.
+void pfe_set_unfinished_window(int window);
+// 1 when an operation may start now, else the unfinished one is shown
+// again and 0 returned.
+int pfe_may_start_operation(void);
+
+void pfe_build_windows(void);
+
+// Creation (xmenu_create) and records (xmenu_records).
+int pfe_set_new_file_name(void *field);
+int pfe_set_template_file(void *field);
+int pfe_set_number_of_fields(void *field);
+int pfe_set_key_fields(void *field);
+int pfe_create_file(void *create_window);
+int pfe_create_ok(void *create_window);
+int pfe_add(void *record_window);
+int pfe_change(void *data);
+int pfe_delete(void *data);
+int pfe_list(void *data);
+int pfe_record_ok(void *record_window);
+
+// ---- Choosing parts files (xmenu_choice) ----
+
+struct XmChoiceWindows {
+    int ml_box;        // the lister's selection box
+    int pfe_box;       // the editor's selection box
+    int ml_selector;   // the lister's file selector
+    int pfe_selector;  // the editor's file selector
+};
+extern XmChoiceWindows g_xm_pf;
+// The editor's current parts file; empty for none.
+extern char g_current_pf[120];
+
+void xm_build_pf_select_boxes(void);
+void xm_build_file_selectors(void);
+int xm_pf_select_from_table(void *box);
+int xm_pf_toggle(void *box);
+int xm_pf_select_all(void *data);
+int xm_pf_clear(void *data);
+int xm_pf_show_selected(void *display);
+int xm_pf_select_individual(void *selector);
+int xm_pf_individual_apply(void *selector);
+int pfe_set_parts_file(void *field);
+int pfe_select_from_table(void *box);
+int pfe_select_individual(void *selector);
+int pfe_from_table_apply(void *box);
+int pfe_individual_apply(void *selector);

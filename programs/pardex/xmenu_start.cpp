@@ -1,13 +1,17 @@
-// Start-up of pardex: options, root directory, default names, log file.
+// Start-up of pardex: options, root directory, default names, log file,
+// message file, then the windows and the main loop.
 #include "programs/pardex/xmenu.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "lister/pdx_report.h"
 #include "lister/settings.h"
+#include "lister/vt.h"
 #include "support/cmdline.h"
 #include "support/dir.h"
 #include "support/getx.h"
@@ -92,7 +96,7 @@ void xm_set_default_names(void)
     set_name_below_root(g_log_file, "tmp/pardex.log");
 }
 
-void xm_print_usage(void)
+static void print_header_lines(void)
 {
     char line[256];
     STR_FORMAT(line, "PROGRAM : %s\n", xm_program_name);
@@ -101,6 +105,11 @@ void xm_print_usage(void)
     kvs_log(line, KVS_LOG_STDOUT);
     STR_FORMAT(line, "DATE    : %s\n\n", xm_date);
     kvs_log(line, KVS_LOG_STDOUT);
+}
+
+void xm_print_usage(void)
+{
+    print_header_lines();
     kvs_log(xm_options_list, KVS_LOG_BOTH);
 }
 
@@ -125,15 +134,48 @@ void xm_apply_options(const int *found, char *const *values)
     take_option(g_msg_file, found, values, XM_OPT_MSG);
 }
 
+int xm_open_report_file(const char *path)
+{
+    struct stat info {};
+    if (path == nullptr || path[0] == '\0')
+        return -1;
+    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+        return -1;
+    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    close(fd);
+    kvs_open_log(path);
+    g_log_open = 1;
+    return 0;
+}
+
 void xm_open_log_file(void)
 {
-    // The probe does not wait: a FIFO without a reader is no log.
-    int probe = open(g_log_file, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (probe < 0)
-        return;
-    close(probe);
-    kvs_open_log(g_log_file);
-    g_log_open = 1;
+    xm_open_report_file(g_log_file);
+}
+
+int xm_load_message_file(void)
+{
+    if (pdx_load_messages(g_msg_file, "_ms", "kelvo_ms", "msg") == 0)
+        return 0;
+    char local[120] = "pardex";
+    if (pdx_load_messages(local, "_ms", "kelvo_ms", "./") == 0)
+        return 0;
+    print_header_lines();
+    char line[256];
+    kvs_log("Can't open message file: ", KVS_LOG_STDOUT);
+    STR_FORMAT(line, "\"%s\" \n", g_msg_file);
+    kvs_log(line, KVS_LOG_STDOUT);
+    kvs_log("Program termination\n", KVS_LOG_STDOUT);
+    kvs_log(xm_options_list, KVS_LOG_BOTH);
+    return -1;
+}
+
+void xm_reset_dialogue_state(void)
+{
+    ml_clear_parts_files();
+    g_num_fields = 1;
 }
 
 int xm_main(int argc, char **argv)
@@ -151,5 +193,10 @@ int xm_main(int argc, char **argv)
     }
     xm_apply_options(found, values);
     xm_open_log_file();
-    return 0;
+    vt_set_root("");
+    if (xm_load_message_file() != 0)
+        return -1;
+    xm_reset_dialogue_state();
+    xm_build_main_window();
+    wtk_main_loop();
 }

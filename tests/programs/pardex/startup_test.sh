@@ -1,5 +1,6 @@
 #!/bin/sh
-# Start-up of pardex: options list, option errors, root, log file.
+# Start-up of pardex without a display: options list, option errors, root,
+# log file, message file and the display message.
 set -u
 : "${PARDEX:?path of the pardex program}"
 
@@ -59,40 +60,78 @@ run 1 "$root/bin/pardex" -R
 run 1 "$root/bin/pardex" -R -h
 [ "$(head -n 1 "$work/out")" = "Incorrect option use -R" ] || fail "-R -h: $(head -n 1 "$work/out")"
 
+# Past the log file the start needs a message file and a display; the
+# tests run without a display, so a start that got that far ends with the
+# display message and status 255.
+mkdir -p "$root/msg"
+printf 'MAIN_MENU^D^main\n' > "$root/msg/pardex_ms"
+no_display="Can't open Display: set DISPLAY variable!"
+
+# log_emptied LOG WHAT: the old text is gone and the run's report is there.
+log_emptied() {
+    ! grep -q "old text" "$1" && grep -qF "$no_display" "$1" || fail "log not emptied ($2): $(cat "$1")"
+}
+
 # Normal start empties the log below the root, found from the program's path.
 echo "old text" > "$root/tmp/pardex.log"
-run 0 "$root/bin/pardex"
-[ -f "$root/tmp/pardex.log" ] && [ ! -s "$root/tmp/pardex.log" ] || fail "log not emptied (absolute path)"
+run 255 "$root/bin/pardex"
+log_emptied "$root/tmp/pardex.log" "absolute path"
+grep -qxF "$no_display" "$work/out" || fail "no display message: $(cat "$work/out")"
 
 echo "old text" > "$root/tmp/pardex.log"
-(cd "$root" && bin/pardex) > "$work/out" 2>&1 || fail "relative start failed"
-[ ! -s "$root/tmp/pardex.log" ] || fail "log not emptied (relative path)"
+(cd "$root" && bin/pardex) > "$work/out" 2>&1
+log_emptied "$root/tmp/pardex.log" "relative path"
 
 echo "old text" > "$root/tmp/pardex.log"
-(cd "$root/bin" && ./pardex) > "$work/out" 2>&1 || fail "./pardex start failed"
-[ ! -s "$root/tmp/pardex.log" ] || fail "log not emptied (./pardex)"
+(cd "$root/bin" && ./pardex) > "$work/out" 2>&1
+log_emptied "$root/tmp/pardex.log" "./pardex"
 
 # The same root when started through PATH.
 echo "old text" > "$root/tmp/pardex.log"
-(cd "$work/elsewhere" && PATH="$root/bin:$PATH" pardex) > "$work/out" 2>&1 || fail "start through PATH failed"
-[ ! -s "$root/tmp/pardex.log" ] || fail "log not emptied (PATH)"
+(cd "$work/elsewhere" && PATH="$root/bin:$PATH" pardex) > "$work/out" 2>&1
+log_emptied "$root/tmp/pardex.log" "PATH"
 
-# -R names the root.
+# A display that names no server: the message and 255.
+(cd "$work/elsewhere" && DISPLAY=":97531" "$root/bin/pardex") > "$work/out" 2>&1
+[ $? -eq 255 ] || fail "display without server: status"
+grep -qxF "$no_display" "$work/out" || fail "display without server: $(cat "$work/out")"
+
+# -R names the root; there is no message file there nor in the working
+# directory: the termination report, status 255.
 mkdir -p "$work/other/tmp"
 echo "old text" > "$work/other/tmp/pardex.log"
-run 0 "$root/bin/pardex" -R "$work/other"
-[ ! -s "$work/other/tmp/pardex.log" ] || fail "-R root log not emptied"
+run 255 "$root/bin/pardex" -R "$work/other"
+{
+    head -n 4 "$work/usage"
+    printf 'Can'"'"'t open message file: "%s/other/msg/pardex_ms" \nProgram termination\n' "$work"
+    tail -n +5 "$work/usage"
+} > "$work/expected"
+cmp -s "$work/out" "$work/expected" || { fail "missing message file output"; diff "$work/expected" "$work/out"; }
+! grep -q "old text" "$work/other/tmp/pardex.log" || fail "-R root log not emptied"
+grep -q "^Program termination$" "$work/other/tmp/pardex.log" || fail "termination report not in the log"
+
+# The second attempt: "pardex_ms" in the working directory.
+printf 'MAIN_MENU^D^main\n' > "$work/elsewhere/pardex_ms"
+run 255 "$root/bin/pardex" -R "$work/other"
+grep -qxF "$no_display" "$work/out" || fail "pardex_ms of the working directory not loaded: $(cat "$work/out")"
+rm "$work/elsewhere/pardex_ms"
+
+# -ms without the suffix loads the file with "_ms" appended.
+printf 'MAIN_MENU^D^main\n' > "$work/mine_ms"
+run 255 "$root/bin/pardex" -R "$work/other" -ms "$work/mine"
+grep -qxF "$no_display" "$work/out" || fail "-ms without suffix: $(cat "$work/out")"
 
 # -l wins over -E.
-run 0 "$root/bin/pardex" -E "$work/a.log" -l "$work/b.log"
+run 255 "$root/bin/pardex" -E "$work/a.log" -l "$work/b.log"
 [ -f "$work/b.log" ] || fail "-l log not created"
 [ ! -e "$work/a.log" ] || fail "-E log created although -l was given"
-run 0 "$root/bin/pardex" -E"$work/c.log"
+run 255 "$root/bin/pardex" -E"$work/c.log"
 [ -f "$work/c.log" ] || fail "joined -E value not used"
 
 # A log that cannot be created: the program goes on without one.
-run 0 "$root/bin/pardex" -l "$work/missing/dir/x.log"
-[ ! -s "$work/out" ] || fail "unwritable log printed: $(cat "$work/out")"
+run 255 "$root/bin/pardex" -l "$work/missing/dir/x.log"
+grep -qxF "$no_display" "$work/out" || fail "unwritable log: $(cat "$work/out")"
+! grep -q "log" "$work/out" || fail "unwritable log printed: $(cat "$work/out")"
 
 # A FIFO named as the log: no reader, so no log, and no wait.
 mkfifo "$work/fifo.log"
@@ -102,10 +141,10 @@ mkfifo "$work/fifo.log"
 # An over-long value is reported with the caller's file; the default stays.
 long=$(printf '%0200d' 0)
 echo "old text" > "$root/tmp/pardex.log"
-run 0 "$root/bin/pardex" -l "$work/$long"
+run 255 "$root/bin/pardex" -l "$work/$long"
 grep -q "^source file programs/pardex/xmenu_start.cpp line [0-9]*:$" "$work/out" || { fail "overflow report"; cat "$work/out"; }
 grep -q "^Function strcpy: source string with length [0-9]* $" "$work/out" || fail "overflow inner text"
-[ ! -s "$root/tmp/pardex.log" ] || fail "default log not used after over-long -l"
+log_emptied "$root/tmp/pardex.log" "over-long -l"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "all start-up checks passed"

@@ -1,9 +1,8 @@
-#include "programs/pardex/xmenu.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "programs/pardex/xmenu.h"
 #include "support/string.h"
 #include "tests/tools/temp_dir.h"
 

@@ -1,0 +1,111 @@
+#!/bin/sh
+# pardex under a private Xvfb with the sample root: the time from the start
+# to the built main window less the 2-second start-up text, and the CPU
+# time the process uses over 2 idle seconds in the main loop and over 2
+# seconds while it waits in the question box. Prints the figures; fails
+# only when something cannot run. Targets: well under 100 ms, under 1 %.
+#
+#   sh bench/pardex_start_idle.sh [BUILD_DIR]
+# BUILD_DIR holds programs/pardex/pardex (default build/release).
+# TORVIK_BENCH_REPEAT (default 5): starts measured, the fastest counts.
+set -eu
+
+LC_ALL=C
+export LC_ALL
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/.." && pwd)
+build=${1:-build/release}
+pardex=$build/programs/pardex/pardex
+repeat=${TORVIK_BENCH_REPEAT:-5}
+[ -x "$pardex" ] || { echo "pardex_start_idle: no $pardex" >&2; exit 1; }
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "pardex_start_idle: no $tool" >&2; exit 1; }
+done
+work=$(mktemp -d)
+xvfb_pid=
+pardex_pid=
+cleanup() {
+    [ -n "$pardex_pid" ] && kill "$pardex_pid" 2>/dev/null && wait "$pardex_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+. "$here/bench_lib.sh"
+
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+tries=0
+until grep -q '^[0-9][0-9]*$' "$work/displayfd"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 200 ] || { echo "pardex_start_idle: Xvfb named no display" >&2; exit 1; }
+    sleep 0.05
+done
+DISPLAY=":$(head -n 1 "$work/displayfd")"
+export DISPLAY
+
+shown() {
+    [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" ]
+}
+start() {
+    "$pardex" -R "$source_dir/sample" -l "$work/pardex.log" >"$work/pardex.out" 2>&1 &
+    pardex_pid=$!
+}
+stop() {
+    kill "$pardex_pid" 2>/dev/null || true
+    wait "$pardex_pid" 2>/dev/null || true
+    pardex_pid=
+}
+# The main window among the screen's top windows (a cheap probe).
+mapped() {
+    xwininfo -root -children 2>/dev/null | grep -q '"TORVIK - Material Lister / Parts File Editor'
+}
+# Until the main window is mapped (before the start-up text) into mapped_in,
+# then until the dialogue entries are shown (after it) into took; in ns.
+start_until_built() {
+    begin=$(now_ns)
+    start
+    until mapped; do
+        kill -0 "$pardex_pid" 2>/dev/null || { echo "pardex_start_idle: pardex ended" >&2; exit 1; }
+    done
+    mapped_in=$(($(now_ns) - begin))
+    until shown " Material Lister "; do
+        kill -0 "$pardex_pid" 2>/dev/null || { echo "pardex_start_idle: pardex ended" >&2; exit 1; }
+    done
+    took=$(($(now_ns) - begin))
+}
+# CPU time of the process in clock ticks.
+cpu_ticks() {
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$pardex_pid/stat"
+}
+# The process's CPU share over 2 seconds, in per cent.
+cpu_share() {
+    before=$(cpu_ticks)
+    begin=$(now_ns)
+    sleep 2
+    used=$(($(cpu_ticks) - before))
+    awk -v t="$used" -v hz="$(getconf CLK_TCK)" -v ns="$(($(now_ns) - begin))" \
+        'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }'
+}
+
+best=""
+best_mapped=""
+n=0
+while [ "$n" -lt "$repeat" ]; do
+    start_until_built
+    stop
+    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
+    if [ -z "$best_mapped" ] || [ "$mapped_in" -lt "$best_mapped" ]; then best_mapped=$mapped_in; fi
+    n=$((n + 1))
+done
+echo "pardex start to the mapped main window: $((best_mapped / 1000000)) ms"
+# An upper bound: each probe for the entries costs a search of every window.
+echo "pardex start to the built main window, less the 2 s start-up text: $(( (best - 2000000000) / 1000000 )) ms"
+
+start_until_built
+echo "pardex idle in the main loop: $(cpu_share) % CPU"
+xdotool mousemove --window "$(xdotool search --onlyvisible --name '^ Quit $' | head -n 1)" 5 5 click 1
+until shown "No"; do sleep 0.05; done
+echo "pardex waiting in the question box: $(cpu_share) % CPU"
+xdotool mousemove --window "$(xdotool search --onlyvisible --name '^No$' | head -n 1)" 5 5 click 1
+stop

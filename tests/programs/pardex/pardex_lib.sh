@@ -1,0 +1,125 @@
+# Shared by pardex's window tests: a root with the sample message file
+# (three messages of the choice made four, six and eight lines long), a
+# search table of twenty parts files, a working directory, a private Xvfb
+# and helpers that find windows by name and drive them with real input.
+# Sourced, not run.
+: "${PARDEX:?path of the pardex program}"
+. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+
+shots="$TORVIK_BUILD_DIR/tests/programs/pardex"
+mkdir -p "$shots"
+root="$WORK/app"
+run="$WORK/run"
+parts="$WORK/parts"
+mkdir -p "$root/bin" "$root/msg" "$root/tmp" "$run/adir_pf" "$parts"
+cp "$PARDEX" "$root/bin/pardex"
+log="$root/tmp/pardex.log"
+
+# The sample message file, with the messages of the choice made four, six
+# and eight lines long so that the HELP-BOX's height tells them apart.
+grep -a -v -e '^NOPFFOUND' -e '^TOMUCHPARTFILES' -e '^NOPARTSFILES' \
+    "$TORVIK_SOURCE_DIR/sample/msg/pardex_ms" > "$root/msg/pardex_ms"
+lines() {
+    printf '%s^D^%s\n' "$1" "$1"
+    i=1
+    while [ "$i" -lt "$2" ]; do
+        echo "line $i"
+        i=$((i + 1))
+    done
+}
+{ lines NOPFFOUND 4; lines TOMUCHPARTFILES 6; lines NOPARTSFILES 8; } >> "$root/msg/pardex_ms"
+# Twenty known parts files; the working directory holds a 21st.
+for n in 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20; do
+    : > "$parts/p${n}_pf"
+done
+printf '%s/\n' "$parts" > "$WORK/table_vs"
+printf '%s/empty/\n' "$WORK" > "$WORK/empty_vs"
+: > "$run/extra_pf"
+: > "$run/notes.txt"
+
+start_pardex() {
+    (cd "$run" && exec "$root/bin/pardex" "$@") > "$WORK/pardex.out" 2>&1 &
+    SCENE_PID=$!
+    wait_for is_visible " Material Lister " || fail "no main window: $(cat "$WORK/pardex.out")"
+}
+finish_pardex() {
+    status=0
+    wait "$SCENE_PID" || status=$?
+    SCENE_PID=
+    [ "$status" -eq "$1" ] || fail "pardex ended with $status, expected $1: $(cat "$WORK/pardex.out")"
+}
+stop_pardex() {
+    kill "$SCENE_PID" 2>/dev/null
+    wait "$SCENE_PID" 2>/dev/null
+    SCENE_PID=
+}
+
+visible_named() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+is_visible() {
+    [ -n "$(visible_named "$1")" ]
+}
+is_hidden() {
+    [ -z "$(visible_named "$1")" ]
+}
+click_named() {
+    wait_for is_visible "$1" || fail "no visible button \"$1\""
+    xdotool mousemove --window "$(visible_named "$1")" 5 5 click 1
+    sleep 0.2
+}
+main_window() {
+    xdotool search --name "^TORVIK - Material Lister / Parts File Editor" | head -n 1
+}
+shoot() {
+    import -window "$1" "$shots/$2.png" 2>/dev/null || fail "no screenshot $2"
+}
+# abs_of ID: "x y width height" on the screen.
+abs_of() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF }
+        /Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+# crop X Y W H FILE: the screen's pixels of that area.
+crop() {
+    import -window root -crop "$3x$4+$1+$2" +repage "rgb:$5" 2>/dev/null || fail "no crop $5"
+}
+# click_at X Y: a click on the screen.
+click_at() {
+    xdotool mousemove "$1" "$2" click 1
+    sleep 0.2
+}
+# type_into X Y TEXT: a click into the field at X Y, Control-C to empty
+# it, the text and Return.
+type_into() {
+    click_at "$1" "$2"
+    xdotool key ctrl+c
+    xdotool type --delay 20 "$3"
+    xdotool key Return
+    sleep 0.3
+}
+parent_of() {
+    xwininfo -children -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'
+}
+# The HELP-BOX's height, when it is shown.
+help_box_height() {
+    wait_for is_visible " OK " || fail "no HELP-BOX"
+    set -- $(geometry_of "$(parent_of "$(visible_named " OK ")")")
+    echo "$4"
+}
+close_help_box() {
+    click_named " OK "
+    wait_for is_hidden " OK " || fail "OK left the HELP-BOX shown"
+}
+
+# The lister's display of selected parts files: its area right of the
+# "Select from Search Table" button, into display_x and display_y.
+find_display() {
+    set -- $(abs_of "$(visible_named " Select from Search Table ")")
+    display_x=$(($1 + $3 + 35)) display_y=$(($2 - 26))
+}
+
+start_xvfb

@@ -1,0 +1,132 @@
+#!/bin/sh
+# pardex under a private Xvfb with real clicks: the main window and its
+# labels, Help in English and German, Quit, the file check of the dialogue
+# entries, the choice of parts files from the search table, and the
+# editor's three windows.
+set -u
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
+
+# ---- Main window, Help and Quit ----
+echo "checking: Main window, Help and Quit"
+start_pardex -V "$WORK/table_vs"
+main=$(main_window)
+[ -n "$main" ] || fail "no window titled by the header"
+for name in " Quit " " Help " "Search Table File" "Report File:" " Parts File Editor "; do
+    is_visible "$name" || fail "main window lacks \"$name\""
+done
+shoot "$main" main_window
+
+click_named " Help "
+wait_for is_visible "GENERAL_HELP" || fail "Help shows no English topics"
+is_visible "ADD_PART" && is_visible "Select help item" || fail "topic box incomplete"
+shoot "$main" help_topics
+click_named "Apply"
+h=$(help_box_height)
+[ "$h" -gt 100 ] || fail "GENERAL_HELP's page is not shown (box height $h)"
+shoot "$main" help_general
+close_help_box
+click_named "Exit"
+wait_for is_hidden "GENERAL_HELP" || fail "Exit left the topic box shown"
+
+click_named " Quit "
+wait_for is_visible "No" || fail "Quit asks nothing"
+click_named "No"
+wait_for is_hidden "No" || fail "No left the question shown"
+kill -0 "$SCENE_PID" 2>/dev/null || fail "No ended pardex"
+click_named " Quit "
+click_named "Yes"
+finish_pardex 0
+
+# ---- German help topics by the word for Yes ----
+echo "checking: German help topics by the word for Yes"
+sed 's/^YES_WORD^D^.*/YES_WORD^D^Ja/' "$root/msg/pardex_ms" > "$WORK/german_ms"
+start_pardex -ms "$WORK/german_ms"
+click_named " Help "
+wait_for is_visible "Allgemeine_Hilfe" || fail "no German topics with Ja"
+is_hidden "GENERAL_HELP" || fail "English topics with Ja"
+shoot "$(main_window)" help_german
+stop_pardex
+
+# ---- A report file that cannot be opened keeps the dialogues closed ----
+echo "checking: A report file that cannot be opened keeps the dialogues closed"
+start_pardex -l "$WORK/no/such/dir/x.log"
+click_named " Material Lister "
+help_box_height > /dev/null
+is_hidden "Matlist Output" || fail "lister shown without a report file"
+close_help_box
+stop_pardex
+
+# ---- The lister: file check, choice from the search table ----
+echo "checking: The lister: file check, choice from the search table"
+start_pardex -V "$WORK/empty_vs"
+click_named " Material Lister "
+wait_for is_visible "Matlist Output" || fail "no lister window"
+[ -f "$log" ] || fail "no report file"
+click_named " Select from Search Table "
+help_box_height > /dev/null
+close_help_box
+is_hidden "Found Parts Files" || fail "a selection box without parts files"
+click_named " Exit "
+stop_pardex
+
+start_pardex -V "$WORK/table_vs"
+click_named " Material Lister "
+wait_for is_visible "Matlist Output" || fail "no lister window"
+shoot "$(main_window)" lister_window
+find_display
+crop "$display_x" "$display_y" 400 80 "$WORK/none.rgb"
+
+# open_table: the box with the known files.
+open_table() {
+    click_named " Select from Search Table "
+    wait_for is_visible "$parts/p01_pf" || fail "the box lists no parts files"
+}
+# leave_table NAME: Exit, then the display as NAME.
+leave_table() {
+    click_named "Exit"
+    wait_for is_hidden "Found Parts Files" || fail "Exit left the box shown"
+    crop "$display_x" "$display_y" 400 80 "$WORK/$1.rgb"
+}
+open_table
+shoot "$(main_window)" lister_table
+click_named "$parts/p01_pf"
+click_named "Apply"
+leave_table one
+cmp -s "$WORK/none.rgb" "$WORK/one.rgb" && fail "Apply selected nothing"
+open_table
+click_named "$parts/p01_pf"
+click_named "Apply"
+leave_table none_again
+cmp -s "$WORK/none.rgb" "$WORK/none_again.rgb" || fail "a second Apply did not deselect"
+open_table
+click_named "All"
+leave_table all
+cmp -s "$WORK/one.rgb" "$WORK/all.rgb" && fail "All selected one file only"
+cmp -s "$WORK/none.rgb" "$WORK/all.rgb" && fail "All selected nothing"
+open_table
+click_named "Clear"
+leave_table cleared
+cmp -s "$WORK/none.rgb" "$WORK/cleared.rgb" || fail "Clear left a selection"
+stop_pardex
+
+# ---- The editor's three windows ----
+echo "checking: The editor's three windows"
+start_pardex -OP custom_pf -V "$WORK/table_vs"
+click_named " Parts File Editor "
+wait_for is_visible "New File Name:" || fail "no editor window"
+shoot "$(main_window)" editor_window
+
+# The editor, creation and record windows lie on one place with one size.
+editor=$(parent_of "$(parent_of "$(visible_named " Exit ")")")
+others=$(xdotool search --name "^  OK  \$")
+[ "$(echo "$others" | wc -l)" -eq 2 ] || fail "not two OK bars: $others"
+for ok in $others; do
+    window=$(parent_of "$(parent_of "$ok")")
+    [ "$(geometry_of "$window")" = "$(geometry_of "$editor")" ] ||
+        fail "window $window at $(geometry_of "$window"), the editor at $(geometry_of "$editor")"
+    [ "$(map_state_of "$window")" != "IsViewable" ] || fail "window $window is shown"
+done
+xwininfo -tree -id "$(main_window)" > "$shots/window_tree.txt"
+stop_pardex
+
+echo "all window checks passed"
