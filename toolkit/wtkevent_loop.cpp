@@ -2,14 +2,12 @@
 // they share and the drain of stale events.
 #include <X11/keysym.h>
 
-#include "toolkit/wtkdraw.h"
 #include "toolkit/wtkedit.h"
 #include "toolkit/wtkevent.h"
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkkeys.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
-#include "toolkit/wtksel.h"
 
 // The main loop's own state.
 static WtkLoop s_main_loop = {0, WTK_REPAINT_BY_STYLE, 0};
@@ -193,8 +191,8 @@ static void on_button_release(XEvent *event, WtkLoop *)
     event_object(event, &cls, &target);
 }
 
-// Entering gives the border the hover colour and a list-selector item its
-// highlight; leaving takes both back.
+// Entering gives the border the hover colour, leaving takes it back; then
+// the crossing goes to the window's claim on its crossings.
 static void on_crossing(XEvent *event, WtkLoop *)
 {
     int cls = 0;
@@ -205,12 +203,9 @@ static void on_crossing(XEvent *event, WtkLoop *)
     bool entering = event->type == EnterNotify;
     wtk_x_set_window_border(target, entering ? g_wtk_hover_colour : g_wtk_objects[index].border);
     g_wtk_hover_window = entering ? target : WTK_NO_WINDOW;
-    if (!wtk_sel_is_item(target))
-        return;
-    if (entering)
-        wtk_draw_button_highlight(index, WTK_COLOUR_FG, WTK_COLOUR_BG);
-    else
-        wtk_draw_button(index);
+    WtkWindowHandler claim = wtk_event_crossings_of(target);
+    if (claim != nullptr)
+        claim(event, index);
 }
 
 // The main window's configure notification is no user input: it passes an
