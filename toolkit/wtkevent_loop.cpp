@@ -62,7 +62,7 @@ void wtk_main_loop_start(void)
     g_wtk_main_loop_running = 1;
     if (g_wtk_object_count > 0 && !g_wtk_objects[0].shown)
         wtk_map_main_window();
-    if (g_wtk_style == 0)
+    if (g_wtk_osd.style == 0)
         for (int index = 0; index < g_wtk_object_count; index++)
             if (g_wtk_objects[index].window != 0)
                 wtk_x_set_window_border(g_wtk_objects[index].window, g_wtk_objects[index].border);
@@ -82,7 +82,7 @@ int wtk_loop_key(XEvent *event, WtkLoop *loop, char *character)
         return 1;
     }
     bool modified = (event->xkey.state & (ShiftMask | ControlMask | Mod1Mask)) != 0;
-    if (g_wtk_emulate_backing_store && keysym == XK_F1 && !modified) {
+    if (g_wtk_osd.emulate_backing_store && keysym == XK_F1 && !modified) {
         wtk_repaint_all();
         return 1;
     }
@@ -106,7 +106,7 @@ static void main_window_configured(const XConfigureEvent &configure)
     main.width = size[0];
     main.height = size[1];
     int root_x = 0, root_y = 0;
-    if (wtk_x_translate_coordinates(main.window, g_wtk_root_window, 0, 0, &root_x, &root_y, nullptr)) {
+    if (wtk_x_translate_coordinates(main.window, g_wtk_osd.root_window, 0, 0, &root_x, &root_y, nullptr)) {
         main.x = root_x;
         main.y = root_y;
     }
@@ -218,7 +218,7 @@ static void on_configure(XEvent *event, WtkLoop *)
 
 static void on_expose(XEvent *, WtkLoop *loop)
 {
-    if (loop->always_repaint || g_wtk_emulate_backing_store)
+    if (loop->always_repaint || g_wtk_osd.emulate_backing_store)
         wtk_exposure_tail(loop->repaint);
 }
 

@@ -79,7 +79,7 @@ void wtk_event_set_save_under_hook(WtkSaveUnderHook hook)
 
 void wtk_exposure_tail(int repaint)
 {
-    if (repaint == WTK_REPAINT_LIST || g_wtk_style == 0) {
+    if (repaint == WTK_REPAINT_LIST || g_wtk_osd.style == 0) {
         wtk_repaint_all();
     } else if (wtk_window_list_count() > 0) {
         int last = static_cast<int>(wtk_window_list_at(wtk_window_list_count() - 1));

@@ -248,9 +248,9 @@ void wtk_sel_clear_mark(WtkSelBox *box)
 
 char *wtk_sel_line_at(const char *text, int y, int offset, int *line)
 {
-    if (text == nullptr || text[0] == '\0' || g_wtk_line_height <= 0 || y < offset)
+    if (text == nullptr || text[0] == '\0' || g_wtk_font.line_height <= 0 || y < offset)
         return nullptr;
-    int wanted = (y - offset) / g_wtk_line_height;
+    int wanted = (y - offset) / g_wtk_font.line_height;
     const char *start = text;
     for (int n = 0; n < wanted; n++) {
         start = std::strchr(start, '\n');
