@@ -55,7 +55,7 @@ bool start(Screen *screen)
     wtk_set_arg(WTK_ARG_X, 10);
     wtk_set_arg(WTK_ARG_Y, 10);
     wtk_set_arg(WTK_ARG_WIDTH, 600);
-    wtk_set_arg(WTK_ARG_HEIGHT, (k_lines + 3) * g_wtk_line_height);
+    wtk_set_arg(WTK_ARG_HEIGHT, (k_lines + 3) * g_wtk_font.line_height);
     std::string text = field_text();
     screen->field = wtk_edit_create({main_window, WTK_FRAME_SUNKEN, 10, 0, text.c_str(), nullptr});
     wtk_show(&main_window);
@@ -68,11 +68,11 @@ XEvent key_event(Window window, KeySym keysym)
 {
     XEvent event{};
     event.xkey.type = KeyPress;
-    event.xkey.display = g_wtk_display;
+    event.xkey.display = g_wtk_osd.display;
     event.xkey.window = window;
-    event.xkey.root = g_wtk_root_window;
+    event.xkey.root = g_wtk_osd.root_window;
     event.xkey.same_screen = True;
-    event.xkey.keycode = XKeysymToKeycode(g_wtk_display, keysym);
+    event.xkey.keycode = XKeysymToKeycode(g_wtk_osd.display, keysym);
     return event;
 }
 
@@ -105,7 +105,7 @@ void BM_TypeIntoHundredLines(benchmark::State &state)
         state.PauseTiming();
         wtk_text_set(field, {10, 0, text.data()});
         for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-            XPutBackEvent(g_wtk_display, &*key);
+            XPutBackEvent(g_wtk_osd.display, &*key);
         XEvent start{};
         start.type = -1;
         int index = wtk_find_object(field, WTK_CLASS_FIELD, nullptr);

@@ -54,7 +54,7 @@ void BM_FileSelectorOpen(benchmark::State &state)
     specs[0].label = "OK";
     specs[1].label = "Cancel";
     WtkMargins edges = {20, 20, 20, 20};
-    int selector = wtk_sel_create_file(g_wtk_main_window, WTK_FRAME_RAISED, 2, specs, &edges,
+    int selector = wtk_sel_create_file(g_wtk_osd.main_window, WTK_FRAME_RAISED, 2, specs, &edges,
                                        {{"Path", "Files", "Selection", "Directories"}});
     Window window = static_cast<Window>(static_cast<unsigned int>(selector));
     for (auto _ : state) {

@@ -8,10 +8,7 @@
 #include "support/string.h"
 #include "toolkit/wtkosd.h"
 
-WtkBitmap *g_wtk_bitmaps = nullptr;
-int g_wtk_bitmap_count = 0;
-int g_wtk_bitmap_capacity = 0;
-WtkBitmapDir *g_wtk_bitmap_dirs = nullptr;
+WtkBitmapState g_wtk_bitmap;
 
 enum { BUILTIN_SIZE = 16 };
 
@@ -42,14 +39,14 @@ static void make_triangle(unsigned char *bits)
 
 int wtk_bitmaps_grow(void)
 {
-    if (g_wtk_bitmap_count < g_wtk_bitmap_capacity)
+    if (g_wtk_bitmap.count < g_wtk_bitmap.capacity)
         return 1;
-    int capacity = g_wtk_bitmap_capacity;
-    auto *grown = static_cast<WtkBitmap *>(mem_grow(g_wtk_bitmaps, WTK_BITMAPS_STEP, sizeof(WtkBitmap), &capacity));
+    int capacity = g_wtk_bitmap.capacity;
+    auto *grown = static_cast<WtkBitmap *>(mem_grow(g_wtk_bitmap.bitmaps, WTK_BITMAPS_STEP, sizeof(WtkBitmap), &capacity));
     if (grown == nullptr)
         return 0;
-    g_wtk_bitmaps = grown;
-    g_wtk_bitmap_capacity = capacity;
+    g_wtk_bitmap.bitmaps = grown;
+    g_wtk_bitmap.capacity = capacity;
     return 1;
 }
 
@@ -57,21 +54,21 @@ static int append_row(Pixmap pixmap, char *name, int width, int height, int name
 {
     if (!wtk_bitmaps_grow())
         return -1;
-    WtkBitmap &row = g_wtk_bitmaps[g_wtk_bitmap_count];
+    WtkBitmap &row = g_wtk_bitmap.bitmaps[g_wtk_bitmap.count];
     row.pixmap = pixmap;
     row.name = name;
     row.width = width;
     row.height = height;
     row.name_owned = name_owned;
-    return g_wtk_bitmap_count++;
+    return g_wtk_bitmap.count++;
 }
 
 int wtk_find_bitmap(const char *name)
 {
     if (name == nullptr || name[0] == '\0')
         return -1;
-    for (int i = 0; i < g_wtk_bitmap_count; i++)
-        if (g_wtk_bitmaps[i].name != nullptr && std::strcmp(g_wtk_bitmaps[i].name, name) == 0)
+    for (int i = 0; i < g_wtk_bitmap.count; i++)
+        if (g_wtk_bitmap.bitmaps[i].name != nullptr && std::strcmp(g_wtk_bitmap.bitmaps[i].name, name) == 0)
             return i;
     return -1;
 }
@@ -81,7 +78,7 @@ char *wtk_find_in_search_dirs(const char *name)
     if (name == nullptr || name[0] == '\0')
         return nullptr;
     std::size_t length = std::strlen(name);
-    for (WtkBitmapDir *dir = g_wtk_bitmap_dirs; dir != nullptr; dir = dir->next) {
+    for (WtkBitmapDir *dir = g_wtk_bitmap.dirs; dir != nullptr; dir = dir->next) {
         for (int i = 0; i < dir->count; i++) {
             const char *file = dir->names[i];
             if (file == nullptr || std::strlen(file) != length + 3 || std::strncmp(file, name, length) != 0)
@@ -102,7 +99,7 @@ char *wtk_find_in_search_dirs(const char *name)
 // The window bitmaps are created on: the main window, or a host's.
 static Window bitmap_window(void)
 {
-    return g_wtk_main_window != 0 ? g_wtk_main_window : g_wtk_root_window;
+    return g_wtk_osd.main_window != 0 ? g_wtk_osd.main_window : g_wtk_osd.root_window;
 }
 
 void wtk_create_builtin_bitmaps(void)
@@ -151,30 +148,25 @@ int wtk_load_bitmap(const char *name)
 
 const WtkBitmap *wtk_bitmap_row(int index)
 {
-    if (index < 0 || index >= g_wtk_bitmap_count)
+    if (index < 0 || index >= g_wtk_bitmap.count)
         return nullptr;
-    return &g_wtk_bitmaps[index];
+    return &g_wtk_bitmap.bitmaps[index];
 }
 
-void wtk_bitmaps_reset(void)
+void wtk_bitmap_reset(void)
 {
-    for (int i = 0; i < g_wtk_bitmap_count; i++)
-        if (g_wtk_bitmaps[i].name_owned)
-            std::free(g_wtk_bitmaps[i].name);
-    mem_free(&g_wtk_bitmaps);
-    g_wtk_bitmap_count = 0;
-    g_wtk_bitmap_capacity = 0;
-}
-
-void wtk_bitmap_dirs_reset(void)
-{
-    while (g_wtk_bitmap_dirs != nullptr) {
-        WtkBitmapDir *dir = g_wtk_bitmap_dirs;
-        g_wtk_bitmap_dirs = dir->next;
+    for (int i = 0; i < g_wtk_bitmap.count; i++)
+        if (g_wtk_bitmap.bitmaps[i].name_owned)
+            std::free(g_wtk_bitmap.bitmaps[i].name);
+    mem_free(&g_wtk_bitmap.bitmaps);
+    while (g_wtk_bitmap.dirs != nullptr) {
+        WtkBitmapDir *dir = g_wtk_bitmap.dirs;
+        g_wtk_bitmap.dirs = dir->next;
         for (int i = 0; i < dir->count; i++)
             std::free(dir->names[i]);
         std::free(dir->names);
         std::free(dir->path);
         std::free(dir);
     }
+    g_wtk_bitmap = {};
 }

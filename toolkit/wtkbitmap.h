@@ -20,10 +20,14 @@ struct WtkBitmapDir {
     char **names;
 };
 
-extern WtkBitmap *g_wtk_bitmaps;
-extern int g_wtk_bitmap_count;
-extern int g_wtk_bitmap_capacity;
-extern WtkBitmapDir *g_wtk_bitmap_dirs;
+// The bitmap table and the registered directories.
+struct WtkBitmapState {
+    WtkBitmap *bitmaps = nullptr;
+    int count = 0;
+    int capacity = 0;
+    WtkBitmapDir *dirs = nullptr;
+};
+extern WtkBitmapState g_wtk_bitmap;
 
 enum { WTK_BITMAPS_STEP = 10 };
 
@@ -38,5 +42,5 @@ void wtk_create_builtin_bitmaps(void);
 int wtk_load_bitmap(const char *name);
 const WtkBitmap *wtk_bitmap_row(int index);
 // Empties the table and the directory list.
-void wtk_bitmaps_reset(void);
-void wtk_bitmap_dirs_reset(void);
+// Frees the table and the directories.
+void wtk_bitmap_reset(void);

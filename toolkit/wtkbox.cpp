@@ -20,7 +20,7 @@ enum { MAX_BOX_BUTTONS = 4 };
 
 int wtk_box_separator_y(const WtkObject &box)
 {
-    int l = g_wtk_line_height;
+    int l = g_wtk_font.line_height;
     int base = box.container.bitmap_height > 0 ? box.height - 2 * l - box.container.bitmap_height
                                                : box.height - l - box.container.item_height;
     return base - box.margin - box.bevel;
@@ -101,7 +101,7 @@ static void measure_button(int window, const char *label, ButtonRow &row)
 
 static void size_button_row(WtkObject &o, int n, const ButtonRow &row)
 {
-    int cw = g_wtk_char_width, b = o.bevel, m = o.margin;
+    int cw = g_wtk_font.char_width, b = o.bevel, m = o.margin;
     if (row.bitmaps) {
         o.container.item_width = row.bitmap_width + 2 * b + 2 * m + 2;
         o.container.bitmap_height = row.bitmap_height;
@@ -123,7 +123,7 @@ int wtk_create_message_box(Window parent, const char *message, int frame_style, 
     wtk_set_arg(WTK_ARG_X, 10);
     wtk_set_arg(WTK_ARG_Y, 10);
     wtk_set_arg(WTK_ARG_WIDTH, 100);
-    wtk_set_arg(WTK_ARG_HEIGHT, 14 * g_wtk_line_height);
+    wtk_set_arg(WTK_ARG_HEIGHT, 14 * g_wtk_font.line_height);
     int index = wtk_box_create(p, frame_style, 0);
     if (index < 0)
         return -1;
@@ -156,7 +156,7 @@ int wtk_create_message_box(Window parent, const char *message, int frame_style, 
     wtk_show_box({variable, message, 0, 0});
     g_wtk_defer_drawing = saved_defer;
     wtk_hide(&variable);
-    if (g_wtk_emulate_backing_store)
+    if (g_wtk_osd.emulate_backing_store)
         wtk_add_callback(box, wtk_separator_callback, wtk_data_of_window(box));
     return variable;
 }
@@ -165,8 +165,8 @@ int wtk_create_message_box(Window parent, const char *message, int frame_style, 
 static void fit_message(int index, const int size[2])
 {
     WtkObject &o = g_wtk_objects[index];
-    int l = g_wtk_line_height;
-    int width = 3 * g_wtk_char_width + size[0];
+    int l = g_wtk_font.line_height;
+    int width = 3 * g_wtk_font.char_width + size[0];
     o.width = width < o.container.min_width ? o.container.min_width : width;
     o.container.item_height = static_cast<int>(1.1 * l + 2 * (o.bevel + o.margin));
     o.height = size[1] + (o.container.bitmap_height > 0 ? o.container.bitmap_height + 4 * l
@@ -192,7 +192,7 @@ static void set_message(int index, int text_width, const char *message, long tex
     if (text_pixel > 0)
         o.fg = static_cast<unsigned long>(text_pixel);
     Window window = o.window;
-    wtk_text_set(window, {message_x(index, text_width), 2 * g_wtk_line_height, const_cast<char *>(message)});
+    wtk_text_set(window, {message_x(index, text_width), 2 * g_wtk_font.line_height, const_cast<char *>(message)});
     int after = wtk_find_object(window, WTK_CLASS_CONTAINER, nullptr);
     if (after >= 0 && text_pixel > 0) {
         g_wtk_objects[after].fg = fg;
@@ -203,7 +203,7 @@ static void set_message(int index, int text_width, const char *message, long tex
 
 static void drain_deferred(void)
 {
-    if (!g_wtk_emulate_backing_store)
+    if (!g_wtk_osd.emulate_backing_store)
         return;
     int saved = g_wtk_defer_drawing;
     g_wtk_defer_drawing = 1;
@@ -217,12 +217,12 @@ static void paint_box(Window box, int text_width, const char *message, long text
     int index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0)
         return;
-    int y = wtk_box_separator_y(g_wtk_objects[index]) + g_wtk_line_height / 2;
+    int y = wtk_box_separator_y(g_wtk_objects[index]) + g_wtk_font.line_height / 2;
     if (g_wtk_defer_drawing) {
         // Nothing is painted, but the box takes the message and its buttons
         // their places along the bottom.
         if (text_width >= 0)
-            wtk_text_store(box, {message_x(index, text_width), 2 * g_wtk_line_height, const_cast<char *>(message)});
+            wtk_text_store(box, {message_x(index, text_width), 2 * g_wtk_font.line_height, const_cast<char *>(message)});
         wtk_place_children(box, y);
         return;
     }
@@ -263,7 +263,7 @@ void wtk_show_box(WtkShowRequest request)
         return;
     int saved_defer = g_wtk_defer_drawing;
     g_wtk_defer_drawing = 1;
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     wtk_select_font(g_wtk_objects[index].font);
     int size[2];
     wtk_text_extent(request.message, size);

@@ -17,7 +17,7 @@
 // bottom edge (code 4 with 2). The field's window.
 static int create_captioned_field(Window box, const WtkFormItem &item)
 {
-    int l = g_wtk_line_height;
+    int l = g_wtk_font.line_height;
     int margin = g_wtk_objects[wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr)].margin;
     WtkLabel caption = {margin, l, const_cast<char *>(item.label)};
     wtk_set_arg(WTK_ARG_X, item.x);
@@ -69,7 +69,7 @@ int wtk_create_form_box(Window parent, const char *title, int frame_style, int c
         return -1;
     }
     Window box = g_wtk_objects[index].window;
-    std::vector<Window> allowed{g_wtk_main_window, box};
+    std::vector<Window> allowed{g_wtk_osd.main_window, box};
     int longest = 0, buttons = 0;
     for (int i = 0; i < count && items != nullptr; i++) {
         WtkFormItem &item = items[i];
@@ -93,7 +93,7 @@ int wtk_create_form_box(Window parent, const char *title, int frame_style, int c
     index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
     wtk_input_filter_attach(index, 0, allowed.data(), static_cast<int>(allowed.size()));
     WtkObject &o = g_wtk_objects[index];
-    int cw = g_wtk_char_width;
+    int cw = g_wtk_font.char_width;
     o.container.min_width = (longest + 2) * buttons * cw + 2 * o.bevel * buttons;
     o.container.item_width = (longest + 1) * cw + 2 * o.bevel;
     wtk_buttons_widen_centre(box);

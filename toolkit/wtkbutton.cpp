@@ -67,7 +67,7 @@ static void right_align_offset(WtkObject &o, int width)
 
 static void size_for_bitmap(WtkObject &o, int kind, const WtkBitmap &bitmap)
 {
-    int cw = g_wtk_char_width;
+    int cw = g_wtk_font.char_width;
     o.width = bitmap.width + 2 * o.margin + 2 * o.bevel + (is_marked_kind(kind) ? 3 * cw : 0);
     o.height = bitmap.height + 2 * o.margin + 2 * o.bevel;
     right_align_offset(o, bitmap.width);
@@ -75,7 +75,7 @@ static void size_for_bitmap(WtkObject &o, int kind, const WtkBitmap &bitmap)
 
 static void size_for_text(WtkObject &o, int kind, const char *label)
 {
-    int cw = g_wtk_char_width, l = g_wtk_line_height;
+    int cw = g_wtk_font.char_width, l = g_wtk_font.line_height;
     int longest = 0, current = 0, lines = 1;
     for (const char *p = label; p != nullptr && *p != '\0'; p++) {
         if (*p == '\n') {
@@ -137,8 +137,8 @@ static int new_button_record(Window parent, const char *label, int *container)
     if (index < 0)
         return -1;
     WtkObject &o = g_wtk_objects[index];
-    o.frame_style = g_wtk_style == 0 ? WTK_FRAME_NONE : WTK_FRAME_RAISED;
-    WtkLabel placed = {g_wtk_char_width / 2 + o.bevel, o.bevel + g_wtk_line_height, const_cast<char *>(label)};
+    o.frame_style = g_wtk_osd.style == 0 ? WTK_FRAME_NONE : WTK_FRAME_RAISED;
+    WtkLabel placed = {g_wtk_font.char_width / 2 + o.bevel, o.bevel + g_wtk_font.line_height, const_cast<char *>(label)};
     wtk_set_label(index, &placed);
     *container = p;
     return index;
@@ -186,7 +186,7 @@ int wtk_create_button(Window parent, int kind, const char *label)
     } else {
         size_for_text(*o, kind, label);
     }
-    if (g_wtk_style == 2) {
+    if (g_wtk_osd.style == 2) {
         const int frame = 2 * o->margin + 2 * o->bevel;
         o->width = given_width + frame;
         o->height = given_height + frame;
@@ -201,10 +201,10 @@ int wtk_create_button2(Window parent, int kind, const char *label, int update)
     if (index < 0)
         return -1;
     WtkObject &o = g_wtk_objects[index];
-    int cw = g_wtk_char_width;
+    int cw = g_wtk_font.char_width;
     int length = label != nullptr ? static_cast<int>(std::strlen(label)) : 0;
     o.width = 2 * o.bevel + length * cw + 2 * (cw / 2);
-    o.height = static_cast<int>(g_wtk_line_spacing * g_wtk_line_height + 2 * o.margin + 2 * o.bevel);
+    o.height = static_cast<int>(g_wtk_line_spacing * g_wtk_font.line_height + 2 * o.margin + 2 * o.bevel);
     bool follow = update && wtk_pane_is_frame(g_wtk_objects[p].container.pane);
     return finish_button(index, p, parent, kind, follow, true);
 }
@@ -277,8 +277,8 @@ static WtkLabel *button_label(int index)
     if (o.label == nullptr) {
         o.label = static_cast<WtkLabel *>(std::calloc(1, sizeof(WtkLabel)));
         if (o.label != nullptr) {
-            o.label->x = g_wtk_char_width / 2 + o.bevel;
-            o.label->y = o.bevel + g_wtk_line_height;
+            o.label->x = g_wtk_font.char_width / 2 + o.bevel;
+            o.label->y = o.bevel + g_wtk_font.line_height;
         }
     }
     return o.label;

@@ -38,7 +38,7 @@ unsigned long wtk_object_colour(int object, int colour)
 
 void wtk_gc_set_colours(int object)
 {
-    if (!valid(object) || g_wtk_gc == nullptr)
+    if (!valid(object) || g_wtk_osd.gc == nullptr)
         return;
     wtk_x_set_background(g_wtk_objects[object].bg);
     wtk_x_set_foreground(g_wtk_objects[object].fg);
@@ -71,9 +71,9 @@ void wtk_draw_bevel(Window window, int x, int y, int height, int width, int obje
     if (state == WTK_ERASE)
         lower = upper = o.bg;
     wtk_x_set_foreground(lower);
-    wtk_x_fill_polygon(window, g_wtk_gc, lower_right, 6, CoordModeOrigin);
+    wtk_x_fill_polygon(window, g_wtk_osd.gc, lower_right, 6, CoordModeOrigin);
     wtk_x_set_foreground(upper);
-    wtk_x_fill_polygon(window, g_wtk_gc, upper_left, 6, CoordModeOrigin);
+    wtk_x_fill_polygon(window, g_wtk_osd.gc, upper_left, 6, CoordModeOrigin);
     if (outline && b != 0) {
         wtk_x_set_foreground(g_wtk_palette[WTK_ROW_OUTLINE].pixel);
         wtk_x_draw_rectangle(window, x, y, w - 1, h - 1);
@@ -131,14 +131,14 @@ void wtk_draw_text(Window window, int x, int y, const char *text, int font)
     wtk_debug_hook();
     if (text == nullptr || window == 0 || !g_wtk_text_drawing)
         return;
-    int previous = g_wtk_font_current;
+    int previous = g_wtk_font.current;
     wtk_select_font(font);
     const char *line = text;
     while (*line != '\0') {
         const char *end = std::strchr(line, '\n');
         int length = end != nullptr ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
         wtk_x_draw_image_string(window, x, y, line, length);
-        y += g_wtk_line_height;
+        y += g_wtk_font.line_height;
         if (end == nullptr)
             break;
         line = end + 1;

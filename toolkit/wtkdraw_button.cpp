@@ -50,7 +50,7 @@ static int arrow_direction(int kind)
 static void fill_points(Window window, XPoint *points, int count, unsigned long pixel)
 {
     wtk_x_set_foreground(pixel);
-    wtk_x_fill_polygon(window, g_wtk_gc, points, count, CoordModeOrigin);
+    wtk_x_fill_polygon(window, g_wtk_osd.gc, points, count, CoordModeOrigin);
 }
 
 void wtk_rotate_points(int mode, XPoint centre, XPoint points[4])
@@ -83,7 +83,7 @@ void wtk_draw_toggle_mark(int object, int state)
     if (!valid(object) || g_wtk_objects[object].window == 0)
         return;
     const WtkObject &o = g_wtk_objects[object];
-    int l = g_wtk_line_height, b = o.bevel, cy = o.height / 2;
+    int l = g_wtk_font.line_height, b = o.bevel, cy = o.height / 2;
     int left = static_cast<int>(0.25 * l + b), right = static_cast<int>(1.25 * l + b);
     int middle = static_cast<int>(0.75 * l + b);
     int inner_left = static_cast<int>(0.25 * l + 2 * b), inner_right = static_cast<int>(1.25 * l);

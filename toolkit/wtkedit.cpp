@@ -36,10 +36,10 @@ static WtkLabel field_origin(int index, const WtkEditSpec &spec)
         o.field.edit_mode = WTK_EDIT_MULTI;
         o.mask[0] &= ~(1u << WTK_ARG_CENTRE_Y);
         origin.x = 10;
-        origin.y = static_cast<int>(1.5 * g_wtk_line_height);
+        origin.y = static_cast<int>(1.5 * g_wtk_font.line_height);
     }
-    if (origin.y < g_wtk_line_height)
-        origin.y = g_wtk_line_height;
+    if (origin.y < g_wtk_font.line_height)
+        origin.y = g_wtk_font.line_height;
     if (o.field.edit_mode != WTK_EDIT_MULTI)
         wtk_place_label(o.window, &origin);
     if (origin.x < spec.frame_style)
@@ -77,7 +77,7 @@ static void create_prompt(Window parent, Window field, const WtkLabel &prompt)
     wtk_set_arg(WTK_ARG_BEVEL, 0);
     wtk_set_arg(WTK_ARG_MARGIN, 0);
     wtk_set_arg(WTK_ARG_LEFT, prompt.x);
-    wtk_set_arg(WTK_ARG_HEIGHT, 2 * margin + g_wtk_line_height);
+    wtk_set_arg(WTK_ARG_HEIGHT, 2 * margin + g_wtk_font.line_height);
     wtk_set_arg(WTK_ARG_BOTTOM_FROM_TOP, prompt.y - margin);
     wtk_create_button(parent, WTK_BUTTON_RADIO, prompt.text);
 }
@@ -92,7 +92,7 @@ int wtk_edit_create(WtkEditSpec spec)
     if (index < 0)
         return -1;
     take_presets(g_wtk_objects[index]);
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     Window window = wtk_create_window(index, parent, g_wtk_objects[index].margin);
     if (window == 0)
         return -1;
@@ -107,7 +107,7 @@ int wtk_edit_create(WtkEditSpec spec)
         wtk_draw_text(window, origin.x, origin.y, spec.text, o->font);
         wtk_draw_frame(index);
     }
-    wtk_x_define_cursor(window, g_wtk_cursor_text);
+    wtk_x_define_cursor(window, g_wtk_osd.cursor_text);
     store_initial_text(index, origin);
     if (spec.prompt != nullptr)
         create_prompt(parent, window, *spec.prompt);

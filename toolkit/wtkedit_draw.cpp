@@ -39,7 +39,7 @@ void wtk_edit_draw_cursor(Window window, int x, int y)
     clip_inside(o);
     wtk_x_set_function(GXxor);
     wtk_x_set_foreground(o.fg ^ o.bg);
-    wtk_x_fill_rectangle(o.window, x, y, g_wtk_char_width, g_wtk_line_height);
+    wtk_x_fill_rectangle(o.window, x, y, g_wtk_font.char_width, g_wtk_font.line_height);
     wtk_x_set_function(GXcopy);
     unclip();
     wtk_gc_set_colours(index);
@@ -52,7 +52,7 @@ static void cursor_position(const WtkEditRun *run, int *x, int *y)
     wtk_edit_model_cursor_cell(&run->model, &cell_column, &cell_row);
     const WtkEditGeometry &g = run->model.geometry;
     *x = g.x0 + cell_column * g.char_width;
-    *y = g.y0 + cell_row * g.line_height - g_wtk_font_ascent;
+    *y = g.y0 + cell_row * g.line_height - g_wtk_font.ascent;
 }
 
 void wtk_edit_cursor_hide(WtkEditRun *run)

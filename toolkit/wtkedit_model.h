@@ -12,7 +12,7 @@
 //      typed character; otherwise read an event. A key press: translate it
 //      with wtk_translate_key (toolkit key codes, characters 1 to 255, a
 //      carriage return already a line feed), offer it to the key bindings,
-//      then call wtk_edit_model_key with the code and g_wtk_key_control.
+//      then call wtk_edit_model_key with the code and g_wtk_keys.control.
 //      A press in the field: wtk_edit_model_click with its x and y.
 //      An exposure: wtk_edit_model_write_back, then redraw everything.
 //   3. Act on the returned WtkEditChange (see there), then draw the cursor

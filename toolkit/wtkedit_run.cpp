@@ -76,7 +76,7 @@ static Outcome handle_key(WtkEditRun *run, int code, int bound)
 {
     run->no_click = 0;
     if (run->model.code_state != WTK_EDIT_CODE_OFF)
-        return act(run, wtk_edit_model_key(&run->model, code, g_wtk_key_control));
+        return act(run, wtk_edit_model_key(&run->model, code, g_wtk_keys.control));
     int answer = wtk_edit_dispatch_key(run->field, bound, code);
     if (answer == 0)
         return ABANDON;
@@ -88,7 +88,7 @@ static Outcome handle_key(WtkEditRun *run, int code, int bound)
         std::string text = label != nullptr && label->text != nullptr ? label->text : "";
         return act(run, wtk_edit_model_reload(&run->model, text.c_str()));
     }
-    return act(run, wtk_edit_model_key(&run->model, code, g_wtk_key_control));
+    return act(run, wtk_edit_model_key(&run->model, code, g_wtk_keys.control));
 }
 
 static Outcome key_press(WtkEditRun *run, XEvent *event)
@@ -127,7 +127,7 @@ static void exposed(WtkEditRun *run, XEvent *event)
 {
     WtkLoop loop = {0, WTK_REPAINT_LIST, 0};
     wtk_event_handle(event, &loop);
-    if (!g_wtk_emulate_backing_store)
+    if (!g_wtk_osd.emulate_backing_store)
         return;
     if (g_wtk_edit_expose_hook.fn != nullptr)
         g_wtk_edit_expose_hook.fn(g_wtk_edit_expose_hook.argument);
@@ -181,7 +181,7 @@ static void give_back_field(WtkEditRun *run)
     const WtkLabel *label = g_wtk_objects[index].label;
     std::string text = label != nullptr && label->text != nullptr ? label->text : "";
     wtk_edit_draw_field(run, text.c_str(), run->model.geometry.x0, run->model.geometry.y0);
-    if (g_wtk_emulate_backing_store) {
+    if (g_wtk_osd.emulate_backing_store) {
         wtk_x_sync();
         wtk_drain_events(1);
     }
@@ -213,18 +213,18 @@ static void start_model(WtkEditRun *run, int index, const XEvent *event)
 {
     const WtkObject &o = g_wtk_objects[index];
     int x0 = o.label != nullptr ? o.label->x : 10;
-    int y0 = o.label != nullptr ? o.label->y : g_wtk_line_height;
+    int y0 = o.label != nullptr ? o.label->y : g_wtk_font.line_height;
     const char *text = o.label != nullptr ? o.label->text : nullptr;
     int mode = o.field.edit_mode;
     WtkEditSettings settings = {mode, o.field.prefix_length, o.field.max_length, o.field.allowed_chars};
-    WtkEditGeometry geometry = {x0, y0, o.width, o.height, o.bevel, g_wtk_char_width, g_wtk_line_height};
+    WtkEditGeometry geometry = {x0, y0, o.width, o.height, o.bevel, g_wtk_font.char_width, g_wtk_font.line_height};
     int x = 0, y = 0;
     if (event != nullptr && (event->type == ButtonPress || event->type == KeyPress)) {
         x = event->type == ButtonPress ? event->xbutton.x : event->xkey.x;
         y = event->type == ButtonPress ? event->xbutton.y : event->xkey.y;
     }
     g_wtk_edit_current_mode = mode;
-    WtkEditChange change = wtk_edit_model_start(&run->model, text, settings, geometry, x, y, g_wtk_style != 0);
+    WtkEditChange change = wtk_edit_model_start(&run->model, text, settings, geometry, x, y, g_wtk_osd.style != 0);
     if (change.redraw == WTK_EDIT_DRAW_ALL)
         wtk_edit_draw_model(run);
 }
@@ -243,11 +243,11 @@ int wtk_edit_run(int index, XEvent *event, int modal)
         XEvent first = *event;
         wtk_x_put_back_event(&first);
     }
-    if (g_wtk_emulate_backing_store) {
+    if (g_wtk_osd.emulate_backing_store) {
         wtk_x_flush();
         wtk_drain_events(1);
     }
-    run.font_before = g_wtk_font_current;
+    run.font_before = g_wtk_font.current;
     wtk_select_font(g_wtk_objects[index].font);
     start_model(&run, index, event);
     wtk_x_set_window_border(run.field, g_wtk_hover_colour);

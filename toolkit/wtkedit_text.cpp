@@ -78,7 +78,7 @@ int wtk_text_store(Window window, WtkLabel label)
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return index;
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     wtk_select_font(g_wtk_objects[index].font);
     store_text(index, window, label);
     wtk_select_font(font);
@@ -90,7 +90,7 @@ int wtk_text_set(Window window, WtkLabel label)
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return index;
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     wtk_select_font(g_wtk_objects[index].font);
     wtk_gc_set_colours(index);
     erase_text(g_wtk_objects[index]);
@@ -109,7 +109,7 @@ void wtk_text_draw(Window window, WtkLabel label)
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return;
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     wtk_select_font(g_wtk_objects[index].font);
     wtk_gc_set_colours(index);
     wtk_place_label(window, &label);
@@ -123,7 +123,7 @@ void wtk_text_draw_styled(Window window, int x, int y, const char *text, int for
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return;
-    int previous = g_wtk_font_current;
+    int previous = g_wtk_font.current;
     int font = g_wtk_objects[index].font;
     if (font_name != nullptr && font_name[0] != '\0') {
         int loaded = wtk_load_font(font_name);

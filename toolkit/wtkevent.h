@@ -43,6 +43,10 @@ enum { WTK_PRESSED_STACK = 5 };
 //     event the main loop takes on a window of no object goes to
 //     handler(event, -1). wtk_event_release_window ends the claim;
 //     freeing the object's record does it too.
+//   wtk_event_claim_crossings(window, handler)
+//     Enter and leave of the object whose own window this is go to
+//     handler(event, index) after the loop has set the border's hover
+//     colour; wtk_event_release_window ends this claim too.
 //   wtk_event_add_press_filter(filter)
 //     filter(event, index, object_class) sees each button press the main
 //     loop would handle itself (index -1: a window of no object) before it
@@ -83,6 +87,9 @@ void wtk_event_claim_window(Window window, WtkWindowHandler handler);
 void wtk_event_release_window(Window window);
 // The claim on the window, NULL when none.
 WtkWindowHandler wtk_event_claim_of(Window window);
+void wtk_event_claim_crossings(Window window, WtkWindowHandler handler);
+// The claim on the window's crossings, NULL when none.
+WtkWindowHandler wtk_event_crossings_of(Window window);
 // A filter is added once, however often it is registered.
 void wtk_event_add_press_filter(WtkPressFilter filter);
 // 1 when a registered filter took the press.

@@ -176,7 +176,7 @@ int wtk_show(int *variable)
     index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index >= 0)
         wtk_run_callbacks(index, 0);
-    if (g_wtk_emulate_backing_store && (cls & WTK_CLASS_CONTAINER))
+    if (g_wtk_osd.emulate_backing_store && (cls & WTK_CLASS_CONTAINER))
         wtk_window_list_add(window);
     return 0;
 }
@@ -205,7 +205,7 @@ int wtk_hide(int *variable)
         wtk_input_filter_end();
         wtk_sel_items_clear();
     }
-    if (g_wtk_emulate_backing_store && (o.object_class & WTK_CLASS_CONTAINER))
+    if (g_wtk_osd.emulate_backing_store && (o.object_class & WTK_CLASS_CONTAINER))
         wtk_window_list_remove(window);
     return 0;
 }
@@ -222,10 +222,10 @@ int wtk_center_popup(int *variable)
         const WtkObject &p = g_wtk_objects[parent];
         int x = (p.width - o.width) / 2 - o.margin - o.bevel - 1;
         int y = (p.height - o.height) / 2 - o.margin - o.bevel - 1;
-        if (x + o.width > g_wtk_screen_width)
-            x = g_wtk_screen_width - o.width - 10;
-        if (y + o.height > g_wtk_screen_height)
-            y = g_wtk_screen_height - o.height - 10;
+        if (x + o.width > g_wtk_osd.screen_width)
+            x = g_wtk_osd.screen_width - o.width - 10;
+        if (y + o.height > g_wtk_osd.screen_height)
+            y = g_wtk_osd.screen_height - o.height - 10;
         if (x != o.x || y != o.y) {
             o.x = x;
             o.y = y;

@@ -2,14 +2,12 @@
 // they share and the drain of stale events.
 #include <X11/keysym.h>
 
-#include "toolkit/wtkdraw.h"
 #include "toolkit/wtkedit.h"
 #include "toolkit/wtkevent.h"
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkkeys.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
-#include "toolkit/wtksel.h"
 
 // The main loop's own state.
 static WtkLoop s_main_loop = {0, WTK_REPAINT_BY_STYLE, 0};
@@ -64,7 +62,7 @@ void wtk_main_loop_start(void)
     g_wtk_main_loop_running = 1;
     if (g_wtk_object_count > 0 && !g_wtk_objects[0].shown)
         wtk_map_main_window();
-    if (g_wtk_style == 0)
+    if (g_wtk_osd.style == 0)
         for (int index = 0; index < g_wtk_object_count; index++)
             if (g_wtk_objects[index].window != 0)
                 wtk_x_set_window_border(g_wtk_objects[index].window, g_wtk_objects[index].border);
@@ -84,7 +82,7 @@ int wtk_loop_key(XEvent *event, WtkLoop *loop, char *character)
         return 1;
     }
     bool modified = (event->xkey.state & (ShiftMask | ControlMask | Mod1Mask)) != 0;
-    if (g_wtk_emulate_backing_store && keysym == XK_F1 && !modified) {
+    if (g_wtk_osd.emulate_backing_store && keysym == XK_F1 && !modified) {
         wtk_repaint_all();
         return 1;
     }
@@ -108,7 +106,7 @@ static void main_window_configured(const XConfigureEvent &configure)
     main.width = size[0];
     main.height = size[1];
     int root_x = 0, root_y = 0;
-    if (wtk_x_translate_coordinates(main.window, g_wtk_root_window, 0, 0, &root_x, &root_y, nullptr)) {
+    if (wtk_x_translate_coordinates(main.window, g_wtk_osd.root_window, 0, 0, &root_x, &root_y, nullptr)) {
         main.x = root_x;
         main.y = root_y;
     }
@@ -193,8 +191,8 @@ static void on_button_release(XEvent *event, WtkLoop *)
     event_object(event, &cls, &target);
 }
 
-// Entering gives the border the hover colour and a list-selector item its
-// highlight; leaving takes both back.
+// Entering gives the border the hover colour, leaving takes it back; then
+// the crossing goes to the window's claim on its crossings.
 static void on_crossing(XEvent *event, WtkLoop *)
 {
     int cls = 0;
@@ -205,12 +203,9 @@ static void on_crossing(XEvent *event, WtkLoop *)
     bool entering = event->type == EnterNotify;
     wtk_x_set_window_border(target, entering ? g_wtk_hover_colour : g_wtk_objects[index].border);
     g_wtk_hover_window = entering ? target : WTK_NO_WINDOW;
-    if (!wtk_sel_is_item(target))
-        return;
-    if (entering)
-        wtk_draw_button_highlight(index, WTK_COLOUR_FG, WTK_COLOUR_BG);
-    else
-        wtk_draw_button(index);
+    WtkWindowHandler claim = wtk_event_crossings_of(target);
+    if (claim != nullptr)
+        claim(event, index);
 }
 
 // The main window's configure notification is no user input: it passes an
@@ -223,7 +218,7 @@ static void on_configure(XEvent *event, WtkLoop *)
 
 static void on_expose(XEvent *, WtkLoop *loop)
 {
-    if (loop->always_repaint || g_wtk_emulate_backing_store)
+    if (loop->always_repaint || g_wtk_osd.emulate_backing_store)
         wtk_exposure_tail(loop->repaint);
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 struct Registrations {
     std::unordered_map<Window, WtkWindowHandler> claims;
+    std::unordered_map<Window, WtkWindowHandler> crossings;
     std::vector<WtkPressFilter> press_filters;
     WtkSaveUnderHook save_under = nullptr;
 };
@@ -27,15 +28,33 @@ void wtk_event_claim_window(Window window, WtkWindowHandler handler)
     s_registered.claims[window] = handler;
 }
 
+void wtk_event_claim_crossings(Window window, WtkWindowHandler handler)
+{
+    if (window == 0 || handler == nullptr)
+        return;
+    s_registered.crossings[window] = handler;
+}
+
 void wtk_event_release_window(Window window)
 {
     s_registered.claims.erase(window);
+    s_registered.crossings.erase(window);
+}
+
+static WtkWindowHandler handler_of(const std::unordered_map<Window, WtkWindowHandler> &map, Window window)
+{
+    auto found = map.find(window);
+    return found == map.end() ? nullptr : found->second;
 }
 
 WtkWindowHandler wtk_event_claim_of(Window window)
 {
-    auto found = s_registered.claims.find(window);
-    return found == s_registered.claims.end() ? nullptr : found->second;
+    return handler_of(s_registered.claims, window);
+}
+
+WtkWindowHandler wtk_event_crossings_of(Window window)
+{
+    return handler_of(s_registered.crossings, window);
 }
 
 void wtk_event_add_press_filter(WtkPressFilter filter)
@@ -60,7 +79,7 @@ void wtk_event_set_save_under_hook(WtkSaveUnderHook hook)
 
 void wtk_exposure_tail(int repaint)
 {
-    if (repaint == WTK_REPAINT_LIST || g_wtk_style == 0) {
+    if (repaint == WTK_REPAINT_LIST || g_wtk_osd.style == 0) {
         wtk_repaint_all();
     } else if (wtk_window_list_count() > 0) {
         int last = static_cast<int>(wtk_window_list_at(wtk_window_list_count() - 1));

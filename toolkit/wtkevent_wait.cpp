@@ -53,7 +53,7 @@ static void next_non_expose_event(XEvent *event)
         wtk_note_event(event);
         if (event->type != Expose)
             return;
-        if (g_wtk_emulate_backing_store)
+        if (g_wtk_osd.emulate_backing_store)
             wtk_repaint_all();
     }
 }

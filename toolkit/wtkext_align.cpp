@@ -48,7 +48,7 @@ void equalise(Window window, int width, int height)
     o = &g_wtk_objects[index];
     if (o->object_class == WTK_CLASS_BUTTON && o->label != nullptr && o->label->text != nullptr) {
         int length = static_cast<int>(std::strlen(o->label->text));
-        o->label->x = floor_half(width - length * g_wtk_char_width);
+        o->label->x = floor_half(width - length * g_wtk_font.char_width);
     }
 }
 

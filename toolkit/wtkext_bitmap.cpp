@@ -20,7 +20,7 @@ static bool is_bitmap_file(const char *name)
 
 static void append_dir(WtkBitmapDir *dir)
 {
-    WtkBitmapDir **last = &g_wtk_bitmap_dirs;
+    WtkBitmapDir **last = &g_wtk_bitmap.dirs;
     while (*last != nullptr)
         last = &(*last)->next;
     *last = dir;
@@ -63,9 +63,9 @@ char *wtk_bitmap_info(const char *name, int *width, int *height)
     if (row < 0)
         return nullptr;
     if (width != nullptr)
-        *width = g_wtk_bitmaps[row].width;
+        *width = g_wtk_bitmap.bitmaps[row].width;
     if (height != nullptr)
-        *height = g_wtk_bitmaps[row].height;
+        *height = g_wtk_bitmap.bitmaps[row].height;
     return wtk_find_in_search_dirs(name);
 }
 
@@ -87,13 +87,13 @@ int wtk_draw_bitmap(const char *name, Window window, int x, int y, long fg, long
     if (row < 0 || object < 0)
         return -1;
     const WtkObject &o = g_wtk_objects[object];
-    const WtkBitmap &bitmap = g_wtk_bitmaps[row];
+    const WtkBitmap &bitmap = g_wtk_bitmap.bitmaps[row];
     wtk_x_set_foreground(fg >= 0 ? static_cast<unsigned long>(fg) : o.fg);
     wtk_x_set_background(bg >= 0 ? static_cast<unsigned long>(bg) : o.bg);
     wtk_x_copy_plane(bitmap.pixmap, window, 0, 0, bitmap.width, bitmap.height, x, y, 1);
     wtk_x_set_foreground(o.fg);
     wtk_x_set_background(o.bg);
-    if (g_wtk_emulate_backing_store)
+    if (g_wtk_osd.emulate_backing_store)
         wtk_drain_events(1);
     return 0;
 }
@@ -103,7 +103,7 @@ int wtk_free_bitmap(const char *name)
     int row = wtk_find_bitmap(name);
     if (row < 0)
         return -1;
-    WtkBitmap &bitmap = g_wtk_bitmaps[row];
+    WtkBitmap &bitmap = g_wtk_bitmap.bitmaps[row];
     wtk_x_free_pixmap(bitmap.pixmap);
     bitmap.pixmap = 0;
     if (bitmap.name_owned)
@@ -117,8 +117,8 @@ int wtk_free_bitmap(const char *name)
 
 void wtk_free_bitmaps(void)
 {
-    for (int i = 0; i < g_wtk_bitmap_count; i++) {
-        wtk_x_free_pixmap(g_wtk_bitmaps[i].pixmap);
-        g_wtk_bitmaps[i].pixmap = 0;
+    for (int i = 0; i < g_wtk_bitmap.count; i++) {
+        wtk_x_free_pixmap(g_wtk_bitmap.bitmaps[i].pixmap);
+        g_wtk_bitmap.bitmaps[i].pixmap = 0;
     }
 }

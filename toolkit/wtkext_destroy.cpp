@@ -53,7 +53,7 @@ int wtk_redraw(int *variable)
         return -1;
     wtk_x_move_resize_window(o.window, o.x, o.y, o.width, o.height);
     wtk_gc_set_colours(index);
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     if (o.font != font)
         wtk_select_font(o.font);
     switch (o.object_class) {

@@ -62,20 +62,20 @@ WtkLabel *wtk_get_text(Window window)
 int wtk_get_font_size(int *char_width, int *line_height)
 {
     if (char_width != nullptr)
-        *char_width = g_wtk_char_width;
+        *char_width = g_wtk_font.char_width;
     if (line_height != nullptr)
-        *line_height = g_wtk_line_height;
-    return g_wtk_line_height - g_wtk_font_ascent;
+        *line_height = g_wtk_font.line_height;
+    return g_wtk_font.line_height - g_wtk_font.ascent;
 }
 
 GC wtk_get_gc(void)
 {
-    return g_wtk_gc;
+    return g_wtk_osd.gc;
 }
 
 void wtk_set_gc(GC gc)
 {
-    g_wtk_gc = gc;
+    g_wtk_osd.gc = gc;
 }
 
 int wtk_set_style(WtkStyleRequest request)
@@ -178,7 +178,7 @@ void wtk_set_main_geometry(const WtkPoint *point, const WtkSize *size)
     g_wtk_objects[0].width = size->width;
     g_wtk_objects[0].height = size->height;
     wtk_relayout(main, 0);
-    if (g_wtk_style == 1 || g_wtk_style == 2)
+    if (g_wtk_osd.style == 1 || g_wtk_osd.style == 2)
         wtk_repaint_all();
     wtk_x_sync();
 }

@@ -123,7 +123,7 @@ void wtk_draw_object_text(Window window, int x, int y, const char *text, int row
         return;
     wtk_gc_set_colours(object);
     use_pixel(row_pixel(row));
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     wtk_draw_text(window, x, y, text, g_wtk_objects[object].font);
     wtk_select_font(font);
     wtk_x_set_foreground(g_wtk_objects[object].fg);

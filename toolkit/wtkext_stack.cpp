@@ -46,7 +46,7 @@ int wtk_frame_close(void *data)
 
 int wtk_window_listed(const int *window)
 {
-    if (!g_wtk_emulate_backing_store)
+    if (!g_wtk_osd.emulate_backing_store)
         return 1;
     if (window == nullptr)
         return 0;
@@ -75,7 +75,7 @@ int wtk_adopt_window(Window window, Window parent, int x, int y, int width, int 
     o.bg = bg;
     o.border = bg;
     o.shown = 1;
-    o.parent_window = parent != 0 ? parent : g_wtk_root_window;
+    o.parent_window = parent != 0 ? parent : g_wtk_osd.root_window;
     o.container.radio = -1;
     o.container.linked = -1;
     o.container.pane = -1;

@@ -9,20 +9,15 @@
 #include "support/string.h"
 #include "toolkit/wtkosd.h"
 
-WtkFont *g_wtk_fonts = nullptr;
-int g_wtk_font_count = 0;
-int g_wtk_font_current = 0;
-int g_wtk_font_ascent = 0;
-int g_wtk_line_height = 0;
-int g_wtk_char_width = 0;
+WtkFontState g_wtk_font;
 
 static const char k_fallback_font[] = "lutrs14";
 static const char k_last_font[] = "9x15";
 
 static int find_cached(const char *name)
 {
-    for (int i = 0; i < g_wtk_font_count; i++)
-        if (std::strcmp(g_wtk_fonts[i].name, name) == 0)
+    for (int i = 0; i < g_wtk_font.count; i++)
+        if (std::strcmp(g_wtk_font.fonts[i].name, name) == 0)
             return i;
     return -1;
 }
@@ -53,15 +48,15 @@ int wtk_load_font(const char *name)
         return -1;
     }
     char *copy = str_dup(name);
-    int count = g_wtk_font_count;
-    auto *grown = static_cast<WtkFont *>(mem_grow(g_wtk_fonts, 1, sizeof(WtkFont), &count));
+    int count = g_wtk_font.count;
+    auto *grown = static_cast<WtkFont *>(mem_grow(g_wtk_font.fonts, 1, sizeof(WtkFont), &count));
     if (grown == nullptr || copy == nullptr) {
         std::free(copy);
         wtk_x_free_font_info(info);
         return -1;
     }
-    g_wtk_fonts = grown;
-    WtkFont *entry = &g_wtk_fonts[g_wtk_font_count];
+    g_wtk_font.fonts = grown;
+    WtkFont *entry = &g_wtk_font.fonts[g_wtk_font.count];
     entry->id = info->fid;
     entry->ascent = info->max_bounds.ascent;
     entry->descent = info->max_bounds.descent;
@@ -69,19 +64,19 @@ int wtk_load_font(const char *name)
     entry->char_width = info->max_bounds.width;
     entry->name = copy;
     wtk_x_free_font_info(info);
-    g_wtk_font_count = count;
+    g_wtk_font.count = count;
     return count - 1;
 }
 
 void wtk_select_font(int index)
 {
-    if (index < 0 || index >= g_wtk_font_count)
+    if (index < 0 || index >= g_wtk_font.count)
         return;
-    const WtkFont &font = g_wtk_fonts[index];
-    g_wtk_font_current = index;
-    g_wtk_font_ascent = font.ascent;
-    g_wtk_line_height = font.line_height;
-    g_wtk_char_width = font.char_width;
+    const WtkFont &font = g_wtk_font.fonts[index];
+    g_wtk_font.current = index;
+    g_wtk_font.ascent = font.ascent;
+    g_wtk_font.line_height = font.line_height;
+    g_wtk_font.char_width = font.char_width;
     wtk_x_set_font(font.id);
 }
 
@@ -90,7 +85,7 @@ int wtk_font_metrics(const char *name, Font *id, int *ascent, int *char_width, i
     int index = wtk_load_font(name);
     if (index < 0)
         return -1;
-    const WtkFont &font = g_wtk_fonts[index];
+    const WtkFont &font = g_wtk_font.fonts[index];
     if (id != nullptr)
         *id = font.id;
     if (ascent != nullptr)
@@ -106,12 +101,8 @@ int wtk_font_metrics(const char *name, Font *id, int *ascent, int *char_width, i
 
 void wtk_fonts_reset(void)
 {
-    for (int i = 0; i < g_wtk_font_count; i++)
-        std::free(g_wtk_fonts[i].name);
-    mem_free(&g_wtk_fonts);
-    g_wtk_font_count = 0;
-    g_wtk_font_current = 0;
-    g_wtk_font_ascent = 0;
-    g_wtk_line_height = 0;
-    g_wtk_char_width = 0;
+    for (int i = 0; i < g_wtk_font.count; i++)
+        std::free(g_wtk_font.fonts[i].name);
+    mem_free(&g_wtk_font.fonts);
+    g_wtk_font = {};
 }

@@ -13,12 +13,16 @@ struct WtkFont {
     char *name;  // the name it was requested under (owned)
 };
 
-extern WtkFont *g_wtk_fonts;
-extern int g_wtk_font_count;
-extern int g_wtk_font_current;
-extern int g_wtk_font_ascent;
-extern int g_wtk_line_height;
-extern int g_wtk_char_width;
+// The fonts loaded and the metrics of the one selected.
+struct WtkFontState {
+    WtkFont *fonts = nullptr;
+    int count = 0;
+    int current = 0;
+    int ascent = 0;
+    int line_height = 0;
+    int char_width = 0;
+};
+extern WtkFontState g_wtk_font;
 
 enum { WTK_FONT_NAME_LIMIT = 100 };
 

@@ -253,7 +253,7 @@ Window wtk_create_window(int index, Window parent_window, int border_width)
     Window window = wtk_x_create_window(parent_window, object->x, object->y, object->width, object->height,
                                         border_width, WTK_WINDOW_VALUE_MASK, 0, object->bg);
     wtk_object_set_window(index, window);
-    if (window != 0 && parent_window != g_wtk_root_window)
+    if (window != 0 && parent_window != g_wtk_osd.root_window)
         wtk_x_map_window(window);
     return window;
 }

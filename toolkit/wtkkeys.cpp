@@ -7,17 +7,7 @@
 
 #include "toolkit/wtkosd.h"
 
-int g_wtk_key_lock = 0;
-int g_wtk_key_shift = 0;
-int g_wtk_key_control = 0;
-int g_wtk_key_alt = 0;
-
-// Keycodes of each modifier as the server maps them.
-enum { MOD_LOCK, MOD_SHIFT, MOD_CONTROL, MOD_ALT, MOD_COUNT, MOD_KEYS = 8 };
-static unsigned char s_modifier_keys[MOD_COUNT][MOD_KEYS];
-static int s_modifier_key_count[MOD_COUNT];
-
-static unsigned char s_charset_table[94];
+WtkKeysState g_wtk_keys;
 
 struct KeyTableEntry {
     KeySym keysym;
@@ -37,13 +27,13 @@ static int modifier_index_of(int map_index)
 {
     switch (map_index) {
     case LockMapIndex:
-        return MOD_LOCK;
+        return WTK_MOD_LOCK;
     case ShiftMapIndex:
-        return MOD_SHIFT;
+        return WTK_MOD_SHIFT;
     case ControlMapIndex:
-        return MOD_CONTROL;
+        return WTK_MOD_CONTROL;
     case Mod1MapIndex:
-        return MOD_ALT;
+        return WTK_MOD_ALT;
     default:
         return -1;
     }
@@ -51,7 +41,7 @@ static int modifier_index_of(int map_index)
 
 void wtk_keys_read_modifier_map(void)
 {
-    std::memset(s_modifier_key_count, 0, sizeof s_modifier_key_count);
+    std::memset(g_wtk_keys.modifier_key_count, 0, sizeof g_wtk_keys.modifier_key_count);
     XModifierKeymap *map = wtk_x_get_modifier_mapping();
     if (map == nullptr)
         return;
@@ -61,8 +51,8 @@ void wtk_keys_read_modifier_map(void)
             continue;
         for (int k = 0; k < map->max_keypermod; k++) {
             KeyCode keycode = map->modifiermap[map_index * map->max_keypermod + k];
-            if (keycode != 0 && s_modifier_key_count[mod] < MOD_KEYS)
-                s_modifier_keys[mod][s_modifier_key_count[mod]++] = keycode;
+            if (keycode != 0 && g_wtk_keys.modifier_key_count[mod] < WTK_MOD_KEYS)
+                g_wtk_keys.modifier_keys[mod][g_wtk_keys.modifier_key_count[mod]++] = keycode;
         }
     }
     wtk_x_free_modifier_mapping(map);
@@ -70,8 +60,8 @@ void wtk_keys_read_modifier_map(void)
 
 static int any_key_down(const char keys[32], int mod)
 {
-    for (int k = 0; k < s_modifier_key_count[mod]; k++) {
-        unsigned keycode = s_modifier_keys[mod][k];
+    for (int k = 0; k < g_wtk_keys.modifier_key_count[mod]; k++) {
+        unsigned keycode = g_wtk_keys.modifier_keys[mod][k];
         if (keys[keycode / 8] & (1 << (keycode % 8)))
             return 1;
     }
@@ -83,20 +73,20 @@ static void read_keymap_state(void)
 {
     char keys[32];
     wtk_x_query_keymap(keys);
-    g_wtk_key_lock = any_key_down(keys, MOD_LOCK);
-    g_wtk_key_shift = any_key_down(keys, MOD_SHIFT);
-    g_wtk_key_control = any_key_down(keys, MOD_CONTROL);
-    g_wtk_key_alt = any_key_down(keys, MOD_ALT);
+    g_wtk_keys.lock = any_key_down(keys, WTK_MOD_LOCK);
+    g_wtk_keys.shift = any_key_down(keys, WTK_MOD_SHIFT);
+    g_wtk_keys.control = any_key_down(keys, WTK_MOD_CONTROL);
+    g_wtk_keys.alt = any_key_down(keys, WTK_MOD_ALT);
 }
 
 static int function_key_code(int n)
 {
     int code = WTK_KEY_FUNCTION + n;
-    if (g_wtk_key_shift)
+    if (g_wtk_keys.shift)
         return code + 256;
-    if (g_wtk_key_control)
+    if (g_wtk_keys.control)
         return code + 512;
-    if (g_wtk_key_alt)
+    if (g_wtk_keys.alt)
         return code + 768;
     return code;
 }
@@ -134,16 +124,16 @@ static int track_modifier_key(KeySym keysym, int pressed)
 {
     switch (keysym) {
     case XK_Caps_Lock:
-        g_wtk_key_lock = pressed;
+        g_wtk_keys.lock = pressed;
         return 1;
     case XK_Shift_L:
     case XK_Shift_R:
     case XK_Shift_Lock:
-        g_wtk_key_shift = pressed;
+        g_wtk_keys.shift = pressed;
         return 1;
     case XK_Control_L:
     case XK_Control_R:
-        g_wtk_key_control = pressed;
+        g_wtk_keys.control = pressed;
         return 1;
     default:
         return 0;
@@ -171,10 +161,10 @@ int wtk_translate_key(XEvent *event, KeySym *keysym)
     if (found == XK_Clear || found == XK_Delete)
         character = 0;
     unsigned state = event->xkey.state;
-    g_wtk_key_lock = (state & LockMask) != 0;
-    g_wtk_key_shift = (state & ShiftMask) != 0;
-    g_wtk_key_control = (state & ControlMask) != 0;
-    g_wtk_key_alt = (state & Mod1Mask) != 0;
+    g_wtk_keys.lock = (state & LockMask) != 0;
+    g_wtk_keys.shift = (state & ShiftMask) != 0;
+    g_wtk_keys.control = (state & ControlMask) != 0;
+    g_wtk_keys.alt = (state & Mod1Mask) != 0;
     int pressed = event->type == KeyPress;
     if (track_modifier_key(found, pressed))
         character = 0;
@@ -182,7 +172,7 @@ int wtk_translate_key(XEvent *event, KeySym *keysym)
         return -1;
     if (character != 0)
         return character;
-    if (g_wtk_key_shift) {
+    if (g_wtk_keys.shift) {
         int code = shifted_code(found);
         if (code >= 0)
             return code;
@@ -206,11 +196,10 @@ void wtk_init_charset_table(void)
 {
     // Legacy upper half 0xA1..0xFE: taken as Latin-1 unchanged.
     for (int i = 0; i < 94; i++)
-        s_charset_table[i] = static_cast<unsigned char>(0xA1 + i);
+        g_wtk_keys.charset_table[i] = static_cast<unsigned char>(0xA1 + i);
 }
 
 void wtk_keys_reset(void)
 {
-    g_wtk_key_lock = g_wtk_key_shift = g_wtk_key_control = g_wtk_key_alt = 0;
-    std::memset(s_modifier_key_count, 0, sizeof s_modifier_key_count);
+    g_wtk_keys = {};
 }

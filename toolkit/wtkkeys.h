@@ -3,10 +3,20 @@
 
 #include "toolkit/wtk.h"
 
-extern int g_wtk_key_lock;
-extern int g_wtk_key_shift;
-extern int g_wtk_key_control;
-extern int g_wtk_key_alt;
+// Keycodes of each modifier as the server maps them.
+enum { WTK_MOD_LOCK, WTK_MOD_SHIFT, WTK_MOD_CONTROL, WTK_MOD_ALT, WTK_MOD_COUNT, WTK_MOD_KEYS = 8 };
+
+// The modifier flags of the last key and the server's modifier keycodes.
+struct WtkKeysState {
+    int lock = 0;
+    int shift = 0;
+    int control = 0;
+    int alt = 0;
+    unsigned char modifier_keys[WTK_MOD_COUNT][WTK_MOD_KEYS] = {};
+    int modifier_key_count[WTK_MOD_COUNT] = {};
+    unsigned char charset_table[94] = {};
+};
+extern WtkKeysState g_wtk_keys;
 
 // A character, a toolkit key code or -1; the keysym found goes to *keysym.
 int wtk_translate_key(XEvent *event, KeySym *keysym);

@@ -180,8 +180,8 @@ void wtk_text_extent(const char *text, int size[2])
             longest = current;
         }
     }
-    size[0] = longest * g_wtk_char_width;
-    size[1] = lines * g_wtk_line_height;
+    size[0] = longest * g_wtk_font.char_width;
+    size[1] = lines * g_wtk_font.line_height;
 }
 
 static int floor_half(int value)
@@ -203,14 +203,14 @@ void wtk_place_label(Window window, WtkLabel *label)
         if (o.mask[0] & (1u << WTK_ARG_CENTRE_X))
             label->x = floor_half(o.width - size[0]);
         if (o.mask[0] & (1u << WTK_ARG_CENTRE_Y)) {
-            int h = size[1] > g_wtk_line_height ? size[1] : g_wtk_line_height;
-            int y = o.height / 2 - h / 2 + g_wtk_font_ascent;
-            int lowest = g_wtk_font_ascent + o.bevel;
+            int h = size[1] > g_wtk_font.line_height ? size[1] : g_wtk_font.line_height;
+            int y = o.height / 2 - h / 2 + g_wtk_font.ascent;
+            int lowest = g_wtk_font.ascent + o.bevel;
             label->y = y < lowest ? lowest : y;
         }
     }
     if (o.object_class == WTK_CLASS_BUTTON && (o.button.kind == 3 || o.button.kind == 10))
-        label->x = static_cast<int>(4.5 * g_wtk_char_width);
+        label->x = static_cast<int>(4.5 * g_wtk_font.char_width);
 }
 
 void wtk_window_size(Window window, int size[2])

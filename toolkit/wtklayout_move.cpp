@@ -42,7 +42,7 @@ static unsigned int pointer_in(Window parent, int *x, int *y)
 int wtk_move_callback(void *data)
 {
     int index = framed_index(data);
-    if (index < 0 || g_wtk_display == nullptr)
+    if (index < 0 || g_wtk_osd.display == nullptr)
         return 0;
     Window parent = g_wtk_objects[index].parent_window;
     int width = g_wtk_objects[index].width, height = g_wtk_objects[index].height;

@@ -42,7 +42,7 @@ void relayout_one(int index)
         wtk_x_map_window(window);
     wtk_x_move_resize_window(window, o->x, o->y, o->width, o->height);
     wtk_gc_set_colours(index);
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     wtk_select_font(o->font);
     wtk_x_clear_window(window);
     wtk_redraw_by_class(index, old_width, old_height);
@@ -62,7 +62,7 @@ void repaint_one(int index, int start)
     if (start > 0)
         wtk_x_move_resize_window(o->window, o->x, o->y, o->width, o->height);
     wtk_gc_set_colours(index);
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     wtk_select_font(o->font);
     wtk_redraw_by_class(index, old_width, old_height);
     wtk_select_font(font);
@@ -300,7 +300,7 @@ void wtk_buttons_widen_centre(Window container_window)
         wtk_x_clear_window(c->window);
         if (c->label != nullptr && c->label->text != nullptr) {
             int chars = static_cast<int>(std::strlen(c->label->text));
-            int free_width = c->width - chars * g_wtk_char_width;
+            int free_width = c->width - chars * g_wtk_font.char_width;
             c->label->x = free_width >= 0 ? free_width / 2 : -((-free_width + 1) / 2);
         }
         wtk_draw_button(child);

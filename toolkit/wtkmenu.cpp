@@ -104,7 +104,7 @@ static int open_level(void *data, int level)
     wtk_show(&pulldown);
     g_wtk_menu.menu_open = 1;
     g_wtk_menu.open[level] = wtk_window_of(pulldown);
-    if (g_wtk_emulate_backing_store) {
+    if (g_wtk_osd.emulate_backing_store) {
         wtk_repaint(&pulldown);
         wtk_x_flush();
         wtk_x_sync();
@@ -160,7 +160,7 @@ int wtk_menu_close_all(void *node)
 // shown window, the open pull-downs are painted over what was repainted.
 static void repaint_marked_areas(void)
 {
-    if (g_wtk_style != 0)
+    if (g_wtk_osd.style != 0)
         wtk_menu_repaint_open();
 }
 
@@ -188,7 +188,7 @@ static void repaint_unlisted_under(const WtkMenuSaveSlot &s)
 
 void wtk_menu_save_under(Window pulldown, int slot)
 {
-    if (!g_wtk_emulate_backing_store || slot < 1 || slot > WTK_MENU_LEVELS)
+    if (!g_wtk_osd.emulate_backing_store || slot < 1 || slot > WTK_MENU_LEVELS)
         return;
     int index = wtk_find_object(pulldown, WTK_CLASS_ANY, nullptr);
     if (index < 0)
@@ -202,7 +202,7 @@ void wtk_menu_save_under(Window pulldown, int slot)
     s.width = o.width;
     s.height = o.height;
     wtk_event_set_save_under_hook(repaint_marked_areas);
-    if (g_wtk_style == 0 || g_wtk_object_count < 2 || s.saved)
+    if (g_wtk_osd.style == 0 || g_wtk_object_count < 2 || s.saved)
         return;
     Window under = g_wtk_objects[1].window;
     int x = s.x, y = s.y;
@@ -219,7 +219,7 @@ int wtk_menu_restore_under(int level)
     if (level < 1 || level > WTK_MENU_LEVELS)
         return 0;
     WtkMenuSaveSlot &s = g_wtk_menu.slots[level];
-    if (g_wtk_style == 0) {
+    if (g_wtk_osd.style == 0) {
         wtk_repaint_all();
         if (s.marked)
             repaint_unlisted_under(s);
@@ -227,7 +227,7 @@ int wtk_menu_restore_under(int level)
         return 0;
     }
     s.marked = 0;
-    if (g_wtk_emulate_backing_store && s.saved && g_wtk_object_count > 1) {
+    if (g_wtk_osd.emulate_backing_store && s.saved && g_wtk_object_count > 1) {
         wtk_x_copy_area(s.pixmap, g_wtk_objects[1].window, 0, 0, s.width, s.height, s.x, s.y);
         wtk_x_free_pixmap(s.pixmap);
         s.pixmap = 0;

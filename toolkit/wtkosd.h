@@ -1,6 +1,7 @@
 // Module wtkosd: the toolkit's layer over Xlib and its start-up.
 // Every X call of the toolkit goes through the wtk_x_* operations, bound to
-// the one display g_wtk_display and, for drawing, the one context g_wtk_gc.
+// the one display g_wtk_osd.display and, for drawing, the one context
+// g_wtk_osd.gc.
 // With no display every operation does nothing and gives 0.
 #pragma once
 
@@ -8,24 +9,28 @@
 
 // ---- Module state ----
 
-extern Display *g_wtk_display;
-extern GC g_wtk_gc;
-extern Window g_wtk_root_window;
-extern Window g_wtk_main_window;
-extern int g_wtk_screen_width;
-extern int g_wtk_screen_height;
-extern Cursor g_wtk_cursor_text;
-extern Cursor g_wtk_cursor_arrow;
-extern Cursor g_wtk_cursor_move;
-extern Cursor g_wtk_cursor_blank;
-
-// Drawing style 0, 1 or 2.
-extern int g_wtk_style;
-// 1 when windows are created without backing store and repainted by us.
-extern int g_wtk_emulate_backing_store;
-
 enum { WTK_ABOUT_TEXT_SIZE = 256 };
-extern char g_wtk_about_text[WTK_ABOUT_TEXT_SIZE];
+
+// The display, the drawing context, cursors, the drawing style and the host
+// of an embedded toolkit.
+struct WtkOsdState {
+    Display *display = nullptr;
+    GC gc = nullptr;
+    Window root_window = 0;
+    Window main_window = 0;
+    int screen_width = 0;
+    int screen_height = 0;
+    Cursor cursor_text = 0;
+    Cursor cursor_arrow = 0;
+    Cursor cursor_move = 0;
+    Cursor cursor_blank = 0;
+    int style = 0;                  // drawing style 0, 1 or 2
+    int emulate_backing_store = 0;  // 1: windows without backing store, repainted by us
+    char about_text[WTK_ABOUT_TEXT_SIZE] = "";
+    Window host_windows[15] = {};   // drawing styles 1 and 2
+    int host_metric = 0;
+};
+extern WtkOsdState g_wtk_osd;
 
 // Event masks of toolkit windows, of input windows and of the main window.
 enum : long {

@@ -7,7 +7,7 @@
 
 static bool can_draw(void)
 {
-    return g_wtk_display != nullptr && g_wtk_gc != nullptr;
+    return g_wtk_osd.display != nullptr && g_wtk_osd.gc != nullptr;
 }
 
 static unsigned dimension(int value)
@@ -17,9 +17,9 @@ static unsigned dimension(int value)
 
 XFontStruct *wtk_x_load_query_font(const char *name)
 {
-    if (g_wtk_display == nullptr || name == nullptr)
+    if (g_wtk_osd.display == nullptr || name == nullptr)
         return nullptr;
-    return XLoadQueryFont(g_wtk_display, name);
+    return XLoadQueryFont(g_wtk_osd.display, name);
 }
 
 void wtk_x_free_font_info(XFontStruct *info)
@@ -31,12 +31,12 @@ void wtk_x_free_font_info(XFontStruct *info)
 void wtk_x_set_font(Font font)
 {
     if (can_draw())
-        XSetFont(g_wtk_display, g_wtk_gc, font);
+        XSetFont(g_wtk_osd.display, g_wtk_osd.gc, font);
 }
 
 GC wtk_x_create_gc(Drawable drawable, const WtkGcValues *values)
 {
-    if (g_wtk_display == nullptr || values == nullptr)
+    if (g_wtk_osd.display == nullptr || values == nullptr)
         return nullptr;
     XGCValues gc_values{};
     gc_values.foreground = values->foreground;
@@ -44,16 +44,16 @@ GC wtk_x_create_gc(Drawable drawable, const WtkGcValues *values)
     gc_values.font = values->font;
     gc_values.function = values->function;
     gc_values.fill_rule = values->fill_rule;
-    return XCreateGC(g_wtk_display, drawable, values->value_mask, &gc_values);
+    return XCreateGC(g_wtk_osd.display, drawable, values->value_mask, &gc_values);
 }
 
 int wtk_x_get_gc_values(GC gc, WtkGcState *out)
 {
-    if (g_wtk_display == nullptr || gc == nullptr || out == nullptr)
+    if (g_wtk_osd.display == nullptr || gc == nullptr || out == nullptr)
         return 0;
     XGCValues values{};
     Status status =
-        XGetGCValues(g_wtk_display, gc, GCFunction | GCForeground | GCBackground | GCLineWidth | GCFont, &values);
+        XGetGCValues(g_wtk_osd.display, gc, GCFunction | GCForeground | GCBackground | GCLineWidth | GCFont, &values);
     out->function = values.function;
     out->foreground = values.foreground;
     out->background = values.background;
@@ -64,75 +64,75 @@ int wtk_x_get_gc_values(GC gc, WtkGcState *out)
 
 void wtk_x_free_gc(GC gc)
 {
-    if (g_wtk_display != nullptr && gc != nullptr)
-        XFreeGC(g_wtk_display, gc);
+    if (g_wtk_osd.display != nullptr && gc != nullptr)
+        XFreeGC(g_wtk_osd.display, gc);
 }
 
 void wtk_x_set_foreground(unsigned long pixel)
 {
     if (can_draw())
-        XSetForeground(g_wtk_display, g_wtk_gc, pixel);
+        XSetForeground(g_wtk_osd.display, g_wtk_osd.gc, pixel);
 }
 
 void wtk_x_set_background(unsigned long pixel)
 {
     if (can_draw())
-        XSetBackground(g_wtk_display, g_wtk_gc, pixel);
+        XSetBackground(g_wtk_osd.display, g_wtk_osd.gc, pixel);
 }
 
 void wtk_x_set_function(int function)
 {
     if (can_draw())
-        XSetFunction(g_wtk_display, g_wtk_gc, function);
+        XSetFunction(g_wtk_osd.display, g_wtk_osd.gc, function);
 }
 
 void wtk_x_set_line_attributes(unsigned int width, int line_style, int cap_style, int join_style)
 {
     if (can_draw())
-        XSetLineAttributes(g_wtk_display, g_wtk_gc, width, line_style, cap_style, join_style);
+        XSetLineAttributes(g_wtk_osd.display, g_wtk_osd.gc, width, line_style, cap_style, join_style);
 }
 
 void wtk_x_set_dashes(int offset, const char *dashes, int count)
 {
     if (can_draw() && dashes != nullptr && count > 0)
-        XSetDashes(g_wtk_display, g_wtk_gc, offset, dashes, count);
+        XSetDashes(g_wtk_osd.display, g_wtk_osd.gc, offset, dashes, count);
 }
 
 void wtk_x_set_clip_rectangles(int x, int y, XRectangle *rectangles, int count)
 {
     if (can_draw())
-        XSetClipRectangles(g_wtk_display, g_wtk_gc, x, y, rectangles, count, Unsorted);
+        XSetClipRectangles(g_wtk_osd.display, g_wtk_osd.gc, x, y, rectangles, count, Unsorted);
 }
 
 void wtk_x_set_clip_mask(Pixmap mask)
 {
     if (can_draw())
-        XSetClipMask(g_wtk_display, g_wtk_gc, mask);
+        XSetClipMask(g_wtk_osd.display, g_wtk_osd.gc, mask);
 }
 
 void wtk_x_fill_rectangle(Drawable d, int x, int y, int width, int height)
 {
     if (can_draw() && d != 0)
-        XFillRectangle(g_wtk_display, d, g_wtk_gc, x, y, dimension(width), dimension(height));
+        XFillRectangle(g_wtk_osd.display, d, g_wtk_osd.gc, x, y, dimension(width), dimension(height));
 }
 
 void wtk_x_draw_rectangle(Drawable d, int x, int y, int width, int height)
 {
     if (can_draw() && d != 0)
-        XDrawRectangle(g_wtk_display, d, g_wtk_gc, x, y, dimension(width), dimension(height));
+        XDrawRectangle(g_wtk_osd.display, d, g_wtk_osd.gc, x, y, dimension(width), dimension(height));
 }
 
 void wtk_x_draw_image_string(Drawable d, int x, int y, const char *text, int length)
 {
     if (can_draw() && d != 0 && text != nullptr && length > 0)
-        XDrawImageString(g_wtk_display, d, g_wtk_gc, x, y, text, length);
+        XDrawImageString(g_wtk_osd.display, d, g_wtk_osd.gc, x, y, text, length);
 }
 
 void wtk_x_copy_plane(Drawable src, Drawable dst, int src_x, int src_y, int width, int height, int dst_x,
                       int dst_y, unsigned long plane)
 {
     if (can_draw() && src != 0 && dst != 0)
-        XCopyPlane(g_wtk_display, src, dst, g_wtk_gc, src_x, src_y, dimension(width), dimension(height), dst_x,
+        XCopyPlane(g_wtk_osd.display, src, dst, g_wtk_osd.gc, src_x, src_y, dimension(width), dimension(height), dst_x,
                    dst_y, plane);
 }
 
@@ -140,56 +140,56 @@ void wtk_x_copy_area(Drawable src, Drawable dst, int src_x, int src_y, int width
                      int dst_y)
 {
     if (can_draw() && src != 0 && dst != 0)
-        XCopyArea(g_wtk_display, src, dst, g_wtk_gc, src_x, src_y, dimension(width), dimension(height), dst_x,
+        XCopyArea(g_wtk_osd.display, src, dst, g_wtk_osd.gc, src_x, src_y, dimension(width), dimension(height), dst_x,
                   dst_y);
 }
 
 void wtk_x_draw_lines(Drawable d, XPoint *points, int count)
 {
     if (can_draw() && d != 0 && count > 1)
-        XDrawLines(g_wtk_display, d, g_wtk_gc, points, count, CoordModeOrigin);
+        XDrawLines(g_wtk_osd.display, d, g_wtk_osd.gc, points, count, CoordModeOrigin);
 }
 
 void wtk_x_draw_line(Drawable d, int x1, int y1, int x2, int y2)
 {
     if (can_draw() && d != 0)
-        XDrawLine(g_wtk_display, d, g_wtk_gc, x1, y1, x2, y2);
+        XDrawLine(g_wtk_osd.display, d, g_wtk_osd.gc, x1, y1, x2, y2);
 }
 
 void wtk_x_draw_points(Drawable d, XPoint *points, int count)
 {
     if (can_draw() && d != 0 && count > 0)
-        XDrawPoints(g_wtk_display, d, g_wtk_gc, points, count, CoordModeOrigin);
+        XDrawPoints(g_wtk_osd.display, d, g_wtk_osd.gc, points, count, CoordModeOrigin);
 }
 
 void wtk_x_draw_point(Drawable d, int x, int y)
 {
     if (can_draw() && d != 0)
-        XDrawPoint(g_wtk_display, d, g_wtk_gc, x, y);
+        XDrawPoint(g_wtk_osd.display, d, g_wtk_osd.gc, x, y);
 }
 
 void wtk_x_draw_segments(Drawable d, XSegment *segments, int count)
 {
     if (can_draw() && d != 0 && count > 0)
-        XDrawSegments(g_wtk_display, d, g_wtk_gc, segments, count);
+        XDrawSegments(g_wtk_osd.display, d, g_wtk_osd.gc, segments, count);
 }
 
 void wtk_x_draw_arc(Drawable d, int x, int y, int width, int height, int angle1, int angle2)
 {
     if (can_draw() && d != 0)
-        XDrawArc(g_wtk_display, d, g_wtk_gc, x, y, dimension(width), dimension(height), angle1, angle2);
+        XDrawArc(g_wtk_osd.display, d, g_wtk_osd.gc, x, y, dimension(width), dimension(height), angle1, angle2);
 }
 
 void wtk_x_fill_arc(Drawable d, int x, int y, int width, int height, int angle1, int angle2)
 {
     if (can_draw() && d != 0)
-        XFillArc(g_wtk_display, d, g_wtk_gc, x, y, dimension(width), dimension(height), angle1, angle2);
+        XFillArc(g_wtk_osd.display, d, g_wtk_osd.gc, x, y, dimension(width), dimension(height), angle1, angle2);
 }
 
 void wtk_x_fill_polygon(Drawable d, GC gc, XPoint *points, int count, int mode)
 {
-    if (g_wtk_display != nullptr && gc != nullptr && d != 0 && count > 2)
-        XFillPolygon(g_wtk_display, d, gc, points, count, Complex, mode);
+    if (g_wtk_osd.display != nullptr && gc != nullptr && d != 0 && count > 2)
+        XFillPolygon(g_wtk_osd.display, d, gc, points, count, Complex, mode);
 }
 
 Pixmap wtk_x_create_pixmap(Window w, int width, int height)
@@ -197,34 +197,34 @@ Pixmap wtk_x_create_pixmap(Window w, int width, int height)
     WtkWindowAttributes attributes{};
     if (wtk_x_get_window_attributes(w, &attributes) == 0 || width <= 0 || height <= 0)
         return 0;
-    return XCreatePixmap(g_wtk_display, w, dimension(width), dimension(height),
+    return XCreatePixmap(g_wtk_osd.display, w, dimension(width), dimension(height),
                          static_cast<unsigned>(attributes.depth));
 }
 
 void wtk_x_free_pixmap(Pixmap pixmap)
 {
-    if (g_wtk_display != nullptr && pixmap != 0)
-        XFreePixmap(g_wtk_display, pixmap);
+    if (g_wtk_osd.display != nullptr && pixmap != 0)
+        XFreePixmap(g_wtk_osd.display, pixmap);
 }
 
 Pixmap wtk_x_create_bitmap_from_data(Drawable d, const char *data, int width, int height)
 {
-    if (g_wtk_display == nullptr || d == 0 || data == nullptr)
+    if (g_wtk_osd.display == nullptr || d == 0 || data == nullptr)
         return 0;
-    return XCreateBitmapFromData(g_wtk_display, d, data, dimension(width), dimension(height));
+    return XCreateBitmapFromData(g_wtk_osd.display, d, data, dimension(width), dimension(height));
 }
 
 XImage *wtk_x_get_image(Drawable d, int x, int y, int width, int height)
 {
-    if (g_wtk_display == nullptr || d == 0)
+    if (g_wtk_osd.display == nullptr || d == 0)
         return nullptr;
-    return XGetImage(g_wtk_display, d, x, y, dimension(width), dimension(height), AllPlanes, XYPixmap);
+    return XGetImage(g_wtk_osd.display, d, x, y, dimension(width), dimension(height), AllPlanes, XYPixmap);
 }
 
 void wtk_x_put_image(Drawable d, XImage *image, int x, int y, int width, int height)
 {
     if (can_draw() && d != 0 && image != nullptr)
-        XPutImage(g_wtk_display, d, g_wtk_gc, image, 0, 0, x, y, dimension(width), dimension(height));
+        XPutImage(g_wtk_osd.display, d, g_wtk_osd.gc, image, 0, 0, x, y, dimension(width), dimension(height));
 }
 
 void wtk_x_destroy_image(XImage *image)
@@ -235,11 +235,11 @@ void wtk_x_destroy_image(XImage *image)
 
 int wtk_x_read_bitmap_file(Drawable d, const char *file, int *width, int *height, Pixmap *pixmap)
 {
-    if (g_wtk_display == nullptr || file == nullptr)
+    if (g_wtk_osd.display == nullptr || file == nullptr)
         return 1;
     unsigned w = 0, h = 0;
     int hot_x = 0, hot_y = 0;
-    int result = XReadBitmapFile(g_wtk_display, d, file, &w, &h, pixmap, &hot_x, &hot_y);
+    int result = XReadBitmapFile(g_wtk_osd.display, d, file, &w, &h, pixmap, &hot_x, &hot_y);
     if (result == BitmapSuccess) {
         *width = static_cast<int>(w);
         *height = static_cast<int>(h);
@@ -254,26 +254,26 @@ int wtk_x_read_bitmap_file(Drawable d, const char *file, int *width, int *height
 
 int wtk_x_write_bitmap_file(const char *file, Pixmap bitmap, int width, int height)
 {
-    if (g_wtk_display == nullptr || file == nullptr)
+    if (g_wtk_osd.display == nullptr || file == nullptr)
         return 1;
-    return XWriteBitmapFile(g_wtk_display, file, bitmap, dimension(width), dimension(height), -1, -1);
+    return XWriteBitmapFile(g_wtk_osd.display, file, bitmap, dimension(width), dimension(height), -1, -1);
 }
 
 Cursor wtk_x_create_font_cursor(unsigned int shape)
 {
-    return g_wtk_display != nullptr ? XCreateFontCursor(g_wtk_display, shape) : 0;
+    return g_wtk_osd.display != nullptr ? XCreateFontCursor(g_wtk_osd.display, shape) : 0;
 }
 
 void wtk_x_define_cursor(Window w, Cursor cursor)
 {
-    if (g_wtk_display != nullptr && w != 0)
-        XDefineCursor(g_wtk_display, w, cursor);
+    if (g_wtk_osd.display != nullptr && w != 0)
+        XDefineCursor(g_wtk_osd.display, w, cursor);
 }
 
 void wtk_x_undefine_cursor(Window w)
 {
-    if (g_wtk_display != nullptr && w != 0)
-        XUndefineCursor(g_wtk_display, w);
+    if (g_wtk_osd.display != nullptr && w != 0)
+        XUndefineCursor(g_wtk_osd.display, w);
 }
 
 static XColor row_colour(int row)
@@ -291,20 +291,20 @@ static XColor row_colour(int row)
 
 Cursor wtk_x_create_pixmap_cursor(Pixmap bitmap, int fg_row, int bg_row)
 {
-    if (g_wtk_display == nullptr || bitmap == 0)
+    if (g_wtk_osd.display == nullptr || bitmap == 0)
         return 0;
     XColor fg = row_colour(fg_row);
     XColor bg = row_colour(bg_row);
-    return XCreatePixmapCursor(g_wtk_display, bitmap, bitmap, &fg, &bg, 0, 0);
+    return XCreatePixmapCursor(g_wtk_osd.display, bitmap, bitmap, &fg, &bg, 0, 0);
 }
 
 void wtk_x_recolor_cursor(Cursor cursor, int fg_row, int bg_row)
 {
-    if (g_wtk_display == nullptr || cursor == 0)
+    if (g_wtk_osd.display == nullptr || cursor == 0)
         return;
     XColor fg = row_colour(fg_row);
     XColor bg = row_colour(bg_row);
-    XRecolorCursor(g_wtk_display, cursor, &fg, &bg);
+    XRecolorCursor(g_wtk_osd.display, cursor, &fg, &bg);
 }
 
 Colormap wtk_x_default_colormap(Display *display)

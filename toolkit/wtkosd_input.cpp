@@ -11,42 +11,42 @@ static WtkErrorMessageFn s_error_message_fn = nullptr;
 
 void wtk_x_next_event(XEvent *event)
 {
-    if (g_wtk_display != nullptr)
-        XNextEvent(g_wtk_display, event);
+    if (g_wtk_osd.display != nullptr)
+        XNextEvent(g_wtk_osd.display, event);
     else
         std::memset(event, 0, sizeof *event);
 }
 
 void wtk_x_put_back_event(XEvent *event)
 {
-    if (g_wtk_display != nullptr && event != nullptr)
-        XPutBackEvent(g_wtk_display, event);
+    if (g_wtk_osd.display != nullptr && event != nullptr)
+        XPutBackEvent(g_wtk_osd.display, event);
 }
 
 int wtk_x_pending(void)
 {
-    return g_wtk_display != nullptr ? XPending(g_wtk_display) : 0;
+    return g_wtk_osd.display != nullptr ? XPending(g_wtk_osd.display) : 0;
 }
 
 int wtk_x_check_mask_event(long mask, XEvent *event)
 {
-    return g_wtk_display != nullptr ? XCheckMaskEvent(g_wtk_display, mask, event) : 0;
+    return g_wtk_osd.display != nullptr ? XCheckMaskEvent(g_wtk_osd.display, mask, event) : 0;
 }
 
 void wtk_x_mask_event(long mask, XEvent *event)
 {
-    if (g_wtk_display != nullptr)
-        XMaskEvent(g_wtk_display, mask, event);
+    if (g_wtk_osd.display != nullptr)
+        XMaskEvent(g_wtk_osd.display, mask, event);
 }
 
 int wtk_x_check_window_event(Window w, long mask, XEvent *event)
 {
-    return g_wtk_display != nullptr ? XCheckWindowEvent(g_wtk_display, w, mask, event) : 0;
+    return g_wtk_osd.display != nullptr ? XCheckWindowEvent(g_wtk_osd.display, w, mask, event) : 0;
 }
 
 int wtk_x_check_if_event(XEvent *event, Bool (*predicate)(Display *, XEvent *, XPointer), XPointer arg)
 {
-    return g_wtk_display != nullptr ? XCheckIfEvent(g_wtk_display, event, predicate, arg) : 0;
+    return g_wtk_osd.display != nullptr ? XCheckIfEvent(g_wtk_osd.display, event, predicate, arg) : 0;
 }
 
 int wtk_x_lookup_string(XEvent *event, char *buffer, int size, KeySym *keysym)
@@ -65,8 +65,8 @@ int wtk_x_lookup_string(XEvent *event, char *buffer, int size, KeySym *keysym)
 void wtk_x_query_keymap(char keys[32])
 {
     std::memset(keys, 0, 32);
-    if (g_wtk_display != nullptr)
-        XQueryKeymap(g_wtk_display, keys);
+    if (g_wtk_osd.display != nullptr)
+        XQueryKeymap(g_wtk_osd.display, keys);
 }
 
 void wtk_x_refresh_keyboard_mapping(XEvent *event)
@@ -77,7 +77,7 @@ void wtk_x_refresh_keyboard_mapping(XEvent *event)
 
 XModifierKeymap *wtk_x_get_modifier_mapping(void)
 {
-    return g_wtk_display != nullptr ? XGetModifierMapping(g_wtk_display) : nullptr;
+    return g_wtk_osd.display != nullptr ? XGetModifierMapping(g_wtk_osd.display) : nullptr;
 }
 
 void wtk_x_free_modifier_mapping(XModifierKeymap *map)
@@ -88,34 +88,34 @@ void wtk_x_free_modifier_mapping(XModifierKeymap *map)
 
 void wtk_x_store_buffer(const char *bytes, int count, int buffer)
 {
-    if (g_wtk_display != nullptr && bytes != nullptr && count >= 0)
-        XStoreBuffer(g_wtk_display, bytes, count, buffer);
+    if (g_wtk_osd.display != nullptr && bytes != nullptr && count >= 0)
+        XStoreBuffer(g_wtk_osd.display, bytes, count, buffer);
 }
 
 char *wtk_x_fetch_buffer(int *count, int buffer)
 {
     *count = 0;
-    return g_wtk_display != nullptr ? XFetchBuffer(g_wtk_display, count, buffer) : nullptr;
+    return g_wtk_osd.display != nullptr ? XFetchBuffer(g_wtk_osd.display, count, buffer) : nullptr;
 }
 
 void wtk_x_flush(void)
 {
-    if (g_wtk_display != nullptr)
-        XFlush(g_wtk_display);
+    if (g_wtk_osd.display != nullptr)
+        XFlush(g_wtk_osd.display);
 }
 
 void wtk_x_sync(void)
 {
-    if (g_wtk_display != nullptr)
-        XSync(g_wtk_display, False);
+    if (g_wtk_osd.display != nullptr)
+        XSync(g_wtk_osd.display, False);
 }
 
 void wtk_x_bell(int volume, int pitch, int duration)
 {
-    if (g_wtk_display == nullptr)
+    if (g_wtk_osd.display == nullptr)
         return;
     XKeyboardState before{};
-    XGetKeyboardControl(g_wtk_display, &before);
+    XGetKeyboardControl(g_wtk_osd.display, &before);
     XKeyboardControl change{};
     unsigned long mask = 0;
     if (pitch != 0 && pitch >= -1) {
@@ -127,13 +127,13 @@ void wtk_x_bell(int volume, int pitch, int duration)
         mask |= KBBellDuration;
     }
     if (mask != 0)
-        XChangeKeyboardControl(g_wtk_display, mask, &change);
-    XBell(g_wtk_display, volume < -100 ? -100 : volume > 100 ? 100 : volume);
+        XChangeKeyboardControl(g_wtk_osd.display, mask, &change);
+    XBell(g_wtk_osd.display, volume < -100 ? -100 : volume > 100 ? 100 : volume);
     if (mask != 0) {
         XKeyboardControl restore{};
         restore.bell_pitch = before.bell_pitch;
         restore.bell_duration = static_cast<int>(before.bell_duration);
-        XChangeKeyboardControl(g_wtk_display, mask, &restore);
+        XChangeKeyboardControl(g_wtk_osd.display, mask, &restore);
     }
 }
 

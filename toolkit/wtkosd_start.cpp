@@ -3,7 +3,6 @@
 #include <X11/cursorfont.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "support/string.h"
 #include "toolkit/wtkbitmap.h"
@@ -19,49 +18,37 @@
 #include "toolkit/wtksel.h"
 #include "toolkit/wtktool.h"
 
-int g_wtk_style = 0;
-int g_wtk_emulate_backing_store = 0;
-char g_wtk_about_text[WTK_ABOUT_TEXT_SIZE] = "";
-Cursor g_wtk_cursor_text = 0;
-Cursor g_wtk_cursor_arrow = 0;
-Cursor g_wtk_cursor_move = 0;
-Cursor g_wtk_cursor_blank = 0;
-
-// Host of an embedded toolkit (drawing styles 1 and 2).
-static Window s_host_windows[15];
-static int s_host_metric = 0;
-
 enum { MAIN_TITLE_OFFSET = 22 };
 
 void wtk_set_mode(int mode)
 {
     if (mode == 1 || mode == 2)
-        g_wtk_style = mode;
+        g_wtk_osd.style = mode;
     else if (mode == WTK_MODE_EMULATE_BACKING_STORE)
-        g_wtk_emulate_backing_store = 1;
+        g_wtk_osd.emulate_backing_store = 1;
 }
 
 void wtk_set_display(Display *display)
 {
-    g_wtk_display = display;
+    g_wtk_osd.display = display;
 }
 
 Display *wtk_get_display(void)
 {
-    return g_wtk_display;
+    return g_wtk_osd.display;
 }
 
 void wtk_set_about_text(const char *text)
 {
     if (text != nullptr)
-        STR_COPY(g_wtk_about_text, text);
+        STR_COPY(g_wtk_osd.about_text, text);
 }
 
 void wtk_map_main_window(void)
 {
     if (g_wtk_object_count > 0)
         g_wtk_objects[0].shown = 1;
-    wtk_x_map_window(g_wtk_main_window);
+    wtk_x_map_window(g_wtk_osd.main_window);
 }
 
 static Cursor make_blank_cursor(Window window)
@@ -75,10 +62,10 @@ static Cursor make_blank_cursor(Window window)
 
 static void make_cursors(Window window)
 {
-    g_wtk_cursor_text = wtk_x_create_font_cursor(XC_xterm);
-    g_wtk_cursor_arrow = wtk_x_create_font_cursor(XC_left_ptr);
-    g_wtk_cursor_move = wtk_x_create_font_cursor(XC_fleur);
-    g_wtk_cursor_blank = make_blank_cursor(window);
+    g_wtk_osd.cursor_text = wtk_x_create_font_cursor(XC_xterm);
+    g_wtk_osd.cursor_arrow = wtk_x_create_font_cursor(XC_left_ptr);
+    g_wtk_osd.cursor_move = wtk_x_create_font_cursor(XC_fleur);
+    g_wtk_osd.cursor_blank = make_blank_cursor(window);
 }
 
 static void create_gc(Window window)
@@ -88,8 +75,8 @@ static void create_gc(Window window)
     values.foreground = main.fg;
     values.background = main.bg;
     values.value_mask = GCForeground | GCBackground | GCFont;
-    values.font = g_wtk_font_count > 0 ? g_wtk_fonts[0].id : 0;
-    g_wtk_gc = wtk_x_create_gc(window, &values);
+    values.font = g_wtk_font.count > 0 ? g_wtk_font.fonts[0].id : 0;
+    g_wtk_osd.gc = wtk_x_create_gc(window, &values);
     wtk_select_font(0);
 }
 
@@ -102,7 +89,7 @@ static Window create_main_window(Window parent, int border_width)
     Window main = wtk_create_window(0, parent, border_width);
     if (main == 0)
         return 0;
-    g_wtk_main_window = main;
+    g_wtk_osd.main_window = main;
     g_wtk_objects[0].shown = 0;
     return main;
 }
@@ -121,19 +108,18 @@ int wtk_connect_display(Display *display, Window parent, const char *font_name, 
 {
     wtk_focus_ring_reset();
     wtk_edit_reset();
-    wtk_bitmap_dirs_reset();
-    wtk_bitmaps_reset();
+    wtk_bitmap_reset();
     Display *connection = display != nullptr ? display : wtk_x_open_display(nullptr);
     if (connection == nullptr) {
         std::fputs("Can't open Display: set DISPLAY variable!\n\a", stdout);
         std::fflush(stdout);
         return -1;
     }
-    g_wtk_display = connection;
+    g_wtk_osd.display = connection;
     int screen = wtk_x_default_screen(connection);
-    g_wtk_root_window = wtk_x_root_window(connection, screen);
+    g_wtk_osd.root_window = wtk_x_root_window(connection, screen);
     if (parent == 0)
-        parent = g_wtk_root_window;
+        parent = g_wtk_osd.root_window;
     wtk_keys_read_modifier_map();
     if (wtk_load_font(font_name) < 0)
         return -1;
@@ -146,13 +132,13 @@ int wtk_connect_display(Display *display, Window parent, const char *font_name, 
     make_cursors(main);
     become_container();
     create_gc(main);
-    if (parent == g_wtk_root_window) {
+    if (parent == g_wtk_osd.root_window) {
         const WtkObject &o = g_wtk_objects[0];
         WtkSizeHints hints = {o.x, o.y, o.width, o.height, 0, 0, 0, 0};
         wtk_x_set_standard_properties(main, title, nullptr, 0, &hints);
     }
-    g_wtk_screen_width = wtk_x_screen_width(screen);
-    g_wtk_screen_height = wtk_x_screen_height(screen);
+    g_wtk_osd.screen_width = wtk_x_screen_width(screen);
+    g_wtk_osd.screen_height = wtk_x_screen_height(screen);
     wtk_create_builtin_bitmaps();
     g_wtk_objects[0].y += MAIN_TITLE_OFFSET;
     return static_cast<int>(main);
@@ -161,16 +147,16 @@ int wtk_connect_display(Display *display, Window parent, const char *font_name, 
 void wtk_attach_display(Display *display, const Window host_windows[15], int char_width, int line_height,
                         int metric)
 {
-    g_wtk_display = display;
+    g_wtk_osd.display = display;
     for (int i = 0; i < 15; i++)
-        s_host_windows[i] = host_windows != nullptr ? host_windows[i] : 0;
-    g_wtk_char_width = char_width;
-    g_wtk_line_height = line_height;
-    s_host_metric = metric;
-    g_wtk_style = 1;
-    Window host = s_host_windows[0];
-    if (g_wtk_main_window == 0)
-        g_wtk_main_window = host;
+        g_wtk_osd.host_windows[i] = host_windows != nullptr ? host_windows[i] : 0;
+    g_wtk_font.char_width = char_width;
+    g_wtk_font.line_height = line_height;
+    g_wtk_osd.host_metric = metric;
+    g_wtk_osd.style = 1;
+    Window host = g_wtk_osd.host_windows[0];
+    if (g_wtk_osd.main_window == 0)
+        g_wtk_osd.main_window = host;
     wtk_create_builtin_bitmaps();
     wtk_set_highlight_colour(1);
 }
@@ -178,10 +164,10 @@ void wtk_attach_display(Display *display, const Window host_windows[15], int cha
 Window wtk_open_toplevel(Display *display, int x, int y, int width, int height, const char *font_name)
 {
     wtk_objects_reset();
-    g_wtk_display = display;
+    g_wtk_osd.display = display;
     if (display == nullptr)
         return 0;
-    g_wtk_root_window = wtk_x_root_window(display, wtk_x_default_screen(display));
+    g_wtk_osd.root_window = wtk_x_root_window(display, wtk_x_default_screen(display));
     wtk_set_arg(WTK_ARG_FG, static_cast<int>(g_wtk_palette[246].pixel));
     wtk_set_arg(WTK_ARG_BG, static_cast<int>(g_wtk_palette[244].pixel));
     wtk_set_arg(WTK_ARG_LIGHT, static_cast<int>(g_wtk_palette[242].pixel));
@@ -193,42 +179,43 @@ Window wtk_open_toplevel(Display *display, int x, int y, int width, int height, 
     wtk_set_arg(WTK_ARG_HEIGHT, height);
     if (wtk_load_font(font_name) < 0)
         return 0;
-    Window main = create_main_window(g_wtk_root_window, 5);
+    Window main = create_main_window(g_wtk_osd.root_window, 5);
     if (main == 0)
         return 0;
     g_wtk_objects[0].object_class = WTK_CLASS_ANY;
-    g_wtk_cursor_arrow = wtk_x_create_font_cursor(XC_left_ptr);
-    wtk_x_recolor_cursor(g_wtk_cursor_arrow, 1, 0);
-    g_wtk_cursor_blank = make_blank_cursor(main);
+    g_wtk_osd.cursor_arrow = wtk_x_create_font_cursor(XC_left_ptr);
+    wtk_x_recolor_cursor(g_wtk_osd.cursor_arrow, 1, 0);
+    g_wtk_osd.cursor_blank = make_blank_cursor(main);
     create_gc(main);
     return main;
 }
 
+// Frees the drawing context; the rest of the record is emptied.
+static void osd_reset(void)
+{
+    wtk_x_free_gc(g_wtk_osd.gc);
+    g_wtk_osd = {};
+}
+
+// The reset of every toolkit module with state; the layer over Xlib last,
+// as the others may still talk to the display.
+static void (*const k_module_resets[])(void) = {
+    wtk_objects_reset,
+    wtk_fonts_reset,
+    wtk_bitmap_reset,
+    wtk_event_reset,
+    wtk_focus_ring_reset,
+    wtk_edit_reset,
+    wtk_keys_reset,
+    wtk_sel_reset,
+    wtk_tool_reset,
+    wtk_menu_reset,
+    wtk_palette_reset,
+    osd_reset,
+};
+
 void wtk_reset_state(void)
 {
-    wtk_x_free_gc(g_wtk_gc);
-    wtk_objects_reset();
-    wtk_fonts_reset();
-    wtk_bitmaps_reset();
-    wtk_bitmap_dirs_reset();
-    wtk_event_reset();
-    wtk_focus_ring_reset();
-    wtk_edit_reset();
-    wtk_keys_reset();
-    wtk_sel_reset();
-    wtk_tool_reset();
-    wtk_menu_reset();
-    wtk_palette_reset();
-    g_wtk_display = nullptr;
-    g_wtk_gc = nullptr;
-    g_wtk_root_window = 0;
-    g_wtk_main_window = 0;
-    g_wtk_screen_width = 0;
-    g_wtk_screen_height = 0;
-    g_wtk_cursor_text = g_wtk_cursor_arrow = g_wtk_cursor_move = g_wtk_cursor_blank = 0;
-    g_wtk_style = 0;
-    g_wtk_emulate_backing_store = 0;
-    g_wtk_about_text[0] = '\0';
-    std::memset(s_host_windows, 0, sizeof s_host_windows);
-    s_host_metric = 0;
+    for (auto reset : k_module_resets)
+        reset();
 }

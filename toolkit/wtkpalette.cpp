@@ -72,7 +72,7 @@ Colormap *wtk_palette_alloc(Window window, int shared, Display *display)
 {
     (void)window;
     if (display == nullptr)
-        display = g_wtk_display;
+        display = g_wtk_osd.display;
     if (display == nullptr)
         return &g_wtk_colormap;
     s_palette_display = display;
@@ -115,7 +115,7 @@ int wtk_palette_set_row(int row, const char *name)
 {
     if (row < 0 || row >= WTK_PALETTE_ROWS || name == nullptr)
         return 0;
-    Display *display = s_palette_display != nullptr ? s_palette_display : g_wtk_display;
+    Display *display = s_palette_display != nullptr ? s_palette_display : g_wtk_osd.display;
     XColor screen{};
     if (!wtk_x_alloc_named_color(display, g_wtk_colormap, name, &screen))
         return 0;

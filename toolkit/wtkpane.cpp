@@ -124,7 +124,7 @@ int wtk_pane_create(Window parent, const WtkMargins *margins, WtkPaneFlags flags
     if (p < 0)
         return -1;
     const WtkMargins m = margins != nullptr ? *margins : WtkMargins{0, 0, 0, 0};
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     int frame = wtk_create_object(p, WTK_CLASS_PANE, caption);
     if (frame < 0)
         return -1;
@@ -173,7 +173,7 @@ int wtk_pane_add_page(Window pane)
     if (pane == 0 || !wtk_pane_is_frame(frame))
         return -1;
     int viewport = g_wtk_objects[frame].pane.viewport;
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     int page = wtk_create_object(frame, WTK_CLASS_PAGE, nullptr);
     if (page < 0)
         return -1;

@@ -61,7 +61,7 @@ Bool is_first_button_release(Display *, XEvent *event, XPointer)
 bool pointer_along(const Track &t, int *position)
 {
     int bar = bar_again(t);
-    if (bar < 0 || g_wtk_display == nullptr)
+    if (bar < 0 || g_wtk_osd.display == nullptr)
         return false;
     XEvent release;
     if (t.released || wtk_x_check_if_event(&release, is_first_button_release, nullptr))
@@ -220,7 +220,7 @@ void track_thumb(Track &t, int grab)
 
 void finish(void)
 {
-    if (!g_wtk_emulate_backing_store)
+    if (!g_wtk_osd.emulate_backing_store)
         return;
     wtk_x_sync();
     wtk_drain_events(0);

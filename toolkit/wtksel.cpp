@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "support/string.h"
+#include "toolkit/wtkdraw.h"
 #include "toolkit/wtkevent.h"
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtklayout.h"
@@ -78,19 +79,26 @@ int wtk_sel_is_canvas(Window window)
     return listed(g_wtk_sel.canvases, window) ? 1 : 0;
 }
 
+// Entering an item highlights it, leaving draws it plain again.
+static void item_crossing(XEvent *event, int index)
+{
+    if (event->type == EnterNotify)
+        wtk_draw_button_highlight(index, WTK_COLOUR_FG, WTK_COLOUR_BG);
+    else
+        wtk_draw_button(index);
+}
+
 void wtk_sel_add_item(Window window)
 {
     if (!listed(g_wtk_sel.items, window))
         g_wtk_sel.items.push_back(window);
-}
-
-int wtk_sel_is_item(Window window)
-{
-    return listed(g_wtk_sel.items, window) ? 1 : 0;
+    wtk_event_claim_crossings(window, item_crossing);
 }
 
 void wtk_sel_items_clear(void)
 {
+    for (Window item : g_wtk_sel.items)
+        wtk_event_release_window(item);
     g_wtk_sel.items.clear();
 }
 
@@ -109,6 +117,7 @@ void wtk_sel_reset(void)
 {
     for (Window canvas : g_wtk_sel.canvases)
         wtk_event_release_window(canvas);
+    wtk_sel_items_clear();
     while (g_wtk_sel.first != nullptr) {
         WtkSelBox *box = g_wtk_sel.first;
         g_wtk_sel.first = box->next;
@@ -239,9 +248,9 @@ void wtk_sel_clear_mark(WtkSelBox *box)
 
 char *wtk_sel_line_at(const char *text, int y, int offset, int *line)
 {
-    if (text == nullptr || text[0] == '\0' || g_wtk_line_height <= 0 || y < offset)
+    if (text == nullptr || text[0] == '\0' || g_wtk_font.line_height <= 0 || y < offset)
         return nullptr;
-    int wanted = (y - offset) / g_wtk_line_height;
+    int wanted = (y - offset) / g_wtk_font.line_height;
     const char *start = text;
     for (int n = 0; n < wanted; n++) {
         start = std::strchr(start, '\n');

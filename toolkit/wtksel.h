@@ -79,9 +79,9 @@ void wtk_sel_button_press(Window window, XEvent *event);
 // Canvases whose presses go to wtk_sel_button_press.
 void wtk_sel_add_canvas(Window window);
 int wtk_sel_is_canvas(Window window);
-// Item windows of the list selector filled last (their hover highlight).
+// Item windows of the list selector filled last: each claims its
+// crossings for its hover highlight.
 void wtk_sel_add_item(Window window);
-int wtk_sel_is_item(Window window);
 void wtk_sel_items_clear(void);
 void wtk_sel_reset(void);
 

@@ -19,16 +19,16 @@ namespace {
 void draw_file_line(Window canvas, const std::string &name, int n, bool reverse)
 {
     int index = wtk_sel_index(canvas, WTK_CLASS_CONTAINER);
-    if (index < 0 || n < 1 || g_wtk_char_width <= 0)
+    if (index < 0 || n < 1 || g_wtk_font.char_width <= 0)
         return;
     const WtkObject &o = g_wtk_objects[index];
-    std::size_t width = static_cast<std::size_t>((o.width - 18) / g_wtk_char_width);
+    std::size_t width = static_cast<std::size_t>((o.width - 18) / g_wtk_font.char_width);
     std::string padded = name;
     if (padded.size() < width)
         padded.append(width - padded.size(), ' ');
     int fg = reverse ? static_cast<int>(o.bg) : -1;
     int bg = reverse ? static_cast<int>(o.fg) : -1;
-    wtk_text_draw_styled(canvas, 10, n * g_wtk_line_height + 5, padded.c_str(), fg, bg, nullptr);
+    wtk_text_draw_styled(canvas, 10, n * g_wtk_font.line_height + 5, padded.c_str(), fg, bg, nullptr);
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ int wtk_sel_fill_list(Window selector, const char *const *texts, int count, int 
     wtk_sel_clear(selector);
     wtk_sel_fit_page(box);
     int n = texts == nullptr || count < 0 ? 0 : count;
-    int cw = g_wtk_char_width, lh = g_wtk_line_height;
+    int cw = g_wtk_font.char_width, lh = g_wtk_font.line_height;
     int w = longest_text(texts, n) * cw;
     int container = wtk_sel_index(box->container, WTK_CLASS_CONTAINER);
     int right = w + 10 > g_wtk_objects[container].width - 80 ? w + 10 : g_wtk_objects[container].width - 80;

@@ -32,7 +32,7 @@ Window make_box(Window parent, int frame_style, const WtkMargins *edges)
     WtkMargins e = edges != nullptr ? *edges : WtkMargins{0, 0, 0, 0};
     wtk_set_arg(WTK_ARG_LEFT, e.left);
     wtk_set_arg(WTK_ARG_TOP, e.top);
-    if (g_wtk_style == 1 || g_wtk_style == 2) {
+    if (g_wtk_osd.style == 1 || g_wtk_osd.style == 2) {
         wtk_set_arg(WTK_ARG_WIDTH, e.right);
         wtk_set_arg(WTK_ARG_HEIGHT, e.bottom);
     } else {
@@ -56,7 +56,7 @@ Window make_box(Window parent, int frame_style, const WtkMargins *edges)
 Frame frame_of(Window box)
 {
     const WtkObject &o = *object_of(box);
-    int row = static_cast<int>(1.5 * g_wtk_line_height + 2 * (o.bevel + o.margin));
+    int row = static_cast<int>(1.5 * g_wtk_font.line_height + 2 * (o.bevel + o.margin));
     return {o.width, o.bevel, row, static_cast<int>(1.35 * row)};
 }
 
@@ -88,7 +88,7 @@ void make_buttons(WtkSelBox *box, int count, WtkButtonSpec *specs)
     int count_made = box->button_count;
     if (count_made == 0)
         return;
-    int cw = g_wtk_char_width;
+    int cw = g_wtk_font.char_width;
     int bevel = object_of(box->buttons[0])->bevel;
     int width = (longest + 1) * cw + 2 * bevel;
     int index = wtk_sel_index(box->container, WTK_CLASS_CONTAINER);
@@ -210,7 +210,7 @@ int create_chooser(Window parent, int frame_style, int count, WtkButtonSpec *spe
         return -1;
     }
     const Frame f = frame_of(box->container);
-    int lh = g_wtk_line_height;
+    int lh = g_wtk_font.line_height;
     int path_top = static_cast<int>(2.5 * lh);
     int line_height = static_cast<int>(1.2 * lh) + 2 * f.bevel;
     box->path_line = make_line(box->container, labels.caption[0], 0, path_top, line_height);
@@ -271,7 +271,7 @@ int wtk_sel_create_list(Window parent, int frame_style, int count, WtkButtonSpec
         return -1;
     }
     const Frame f = frame_of(box->container);
-    int lh = g_wtk_line_height;
+    int lh = g_wtk_font.line_height;
     int line_height = static_cast<int>(1.5 * lh);
     int selection_from_bottom = f.button_top + lh + line_height;
     box->selection_line = make_line(box->container, labels.caption[1], 1, selection_from_bottom, line_height);

@@ -64,8 +64,8 @@ void show_in_canvas(Window canvas, Window page, const std::string &text, int lea
         return;
     std::size_t longest = 0;
     int lines = count_lines(text, &longest);
-    int lh = g_wtk_line_height;
-    int width = static_cast<int>(longest) * g_wtk_char_width + 20;
+    int lh = g_wtk_font.line_height;
+    int width = static_cast<int>(longest) * g_wtk_font.char_width + 20;
     if (width < least_width)
         width = least_width;
     WtkPoint origin = {0, 0};
@@ -99,7 +99,7 @@ void after_listing(WtkSelBox *box)
     wtk_sel_clear(box->container);
     scroll_to_start(box->page);
     scroll_to_start(box->page2);
-    if (g_wtk_emulate_backing_store) {
+    if (g_wtk_osd.emulate_backing_store) {
         for (Window page : {box->page, box->page2}) {
             int variable = static_cast<int>(page);
             if (page != 0)
@@ -114,7 +114,7 @@ void after_listing(WtkSelBox *box)
 void show_path(WtkSelBox *box, const std::string &text)
 {
     wtk_sel_set_text(box->path_line, text);
-    if (g_wtk_emulate_backing_store)
+    if (g_wtk_osd.emulate_backing_store)
         wtk_drain_events(1);
 }
 

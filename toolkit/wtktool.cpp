@@ -50,17 +50,17 @@ static void main_window_args(const WtkAppSpec &spec)
 
 static void make_work_area(WtkAppSpec &spec)
 {
-    int room = spec.menu_bar ? static_cast<int>(1.5 * g_wtk_line_height + 4.0) : 0;
+    int room = spec.menu_bar ? static_cast<int>(1.5 * g_wtk_font.line_height + 4.0) : 0;
     wtk_set_arg(WTK_ARG_TOP, room);
     wtk_set_arg(WTK_ARG_LEFT, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    spec.work_area = wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_NONE);
+    spec.work_area = wtk_create_container(g_wtk_osd.main_window, nullptr, WTK_FRAME_NONE);
 }
 
 static void make_header(WtkAppSpec &spec)
 {
-    int half = g_wtk_line_height / 2;
+    int half = g_wtk_font.line_height / 2;
     spec.header_height = spec.bevel_width + 7 * half;
     wtk_set_arg(WTK_ARG_LEFT, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
@@ -87,7 +87,7 @@ static void make_button_bar(WtkAppSpec &spec)
 {
     int top = spec.header_height;
     int inset = spec.bevel_width + 2 * spec.margin;
-    int height = 2 * (g_wtk_line_height + spec.bevel_width + spec.margin);
+    int height = 2 * (g_wtk_font.line_height + spec.bevel_width + spec.margin);
     wtk_set_arg(WTK_ARG_Y, top);
     wtk_set_arg(WTK_ARG_LEFT, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
@@ -108,8 +108,8 @@ static void make_button_bar(WtkAppSpec &spec)
 // second button.
 static void make_help(WtkAppSpec &spec)
 {
-    wtk_std_boxes_create(g_wtk_main_window, "OK", " Yes ", " No ");
-    wtk_help_selector_create(g_wtk_main_window, spec.help_file, "OK", "Cancel", "Select Item", "Your choice");
+    wtk_std_boxes_create(g_wtk_osd.main_window, "OK", " Yes ", " No ");
+    wtk_help_selector_create(g_wtk_osd.main_window, spec.help_file, "OK", "Cancel", "Select Item", "Your choice");
     wtk_add_callback(wtk_window_of(spec.button2), wtk_help_button_cb, &g_wtk_tool.help_selector);
 }
 
@@ -135,5 +135,5 @@ int wtk_app_open(WtkAppSpec *spec)
             make_help(*spec);
     }
     g_wtk_defer_drawing = 0;
-    return static_cast<int>(g_wtk_main_window);
+    return static_cast<int>(g_wtk_osd.main_window);
 }

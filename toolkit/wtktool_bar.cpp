@@ -28,7 +28,7 @@ int wtk_bar_button(Window bar, int kind, const char *label, int place, int bevel
 int wtk_buttonbar_init(WtkButtonBarSpec *spec)
 {
     *spec = WtkButtonBarSpec{};
-    spec->height = 2 * g_wtk_line_height + 12;
+    spec->height = 2 * g_wtk_font.line_height + 12;
     spec->bevel_width = 3;
     spec->margin = 3;
     spec->frame_style = WTK_FRAME_RAISED;

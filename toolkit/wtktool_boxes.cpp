@@ -107,7 +107,7 @@ void wtk_text_draw_centered(Window window, const char *text)
     WtkSize size = {0, 0};
     wtk_get_geometry(window, &point, &size);
     int n = static_cast<int>(std::strlen(text));
-    int cw = g_wtk_char_width;
+    int cw = g_wtk_font.char_width;
     wtk_text_set(window, {size.width / 2 - (n * cw) / 2, size.height / 2 + cw / 2, const_cast<char *>(text)});
 }
 

@@ -183,7 +183,7 @@ TEST_F(WtkDraw, ButtonWindowsCarryTheirLabelAsName)
     ASSERT_NE(XFetchName(input_, win(ok), &name), 0);
     EXPECT_STREQ(name, "Stop run");
     XFree(name);
-    ASSERT_NE(XFetchName(input_, g_wtk_main_window, &name), 0);
+    ASSERT_NE(XFetchName(input_, g_wtk_osd.main_window, &name), 0);
     EXPECT_STREQ(name, "test");
     XFree(name);
 }
@@ -198,15 +198,15 @@ TEST_F(WtkDraw, StartUpRecordsTheMainWindowLowerAndUsesEmulatedBackingStore)
     EXPECT_EQ(attributes.backing_store, NotUseful);
     EXPECT_EQ(attributes.your_event_mask, 0);
     wtk_set_mode(5);
-    EXPECT_EQ(g_wtk_style, 0);
-    g_wtk_emulate_backing_store = 0;
+    EXPECT_EQ(g_wtk_osd.style, 0);
+    g_wtk_osd.emulate_backing_store = 0;
     int kept = button(area_, WTK_BUTTON_PUSH, "Kept");
     pump();
     XGetWindowAttributes(input_, win(kept), &attributes);
     EXPECT_EQ(attributes.backing_store, Always);
     XGetWindowAttributes(toolkit_, win(kept), &attributes);
     EXPECT_EQ(attributes.your_event_mask, WTK_EVENTS_WINDOW);
-    XGetWindowAttributes(toolkit_, g_wtk_main_window, &attributes);
+    XGetWindowAttributes(toolkit_, g_wtk_osd.main_window, &attributes);
     EXPECT_EQ(attributes.your_event_mask, WTK_EVENTS_MAIN);
 }
 

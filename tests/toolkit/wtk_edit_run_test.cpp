@@ -97,7 +97,7 @@ TEST_F(EditRun, BindingAnsweringZeroEndsWithoutCallbacksAndGivesTheFieldItsLookB
     g_field = make_field("abc");
     wtk_add_callback(win_of(g_field), count_end, nullptr);
     wtk_edit_bind_key(win_of(g_field), 'q', stop_editing, nullptr);
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     g_ended = 0;
     click(win_of(g_field), 12, 10);
     type("xq");
@@ -106,7 +106,7 @@ TEST_F(EditRun, BindingAnsweringZeroEndsWithoutCallbacksAndGivesTheFieldItsLookB
     ASSERT_GE(index, 0);
     EXPECT_EQ(g_ended, 0);
     EXPECT_EQ(text_of(g_field), "abc");
-    EXPECT_EQ(g_wtk_font_current, font);
+    EXPECT_EQ(g_wtk_font.current, font);
     EXPECT_EQ(pixel(win_of(g_field), -1, 10), g_wtk_objects[index].border);
 }
 
@@ -115,12 +115,12 @@ TEST_F(EditRun, BindingThatDestroysItsFieldEndsEditingSafely)
     g_field = make_field("abc");
     int other = make_field("other", 60);
     wtk_edit_bind_key(win_of(g_field), 'q', destroy_field, nullptr);
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     click(win_of(g_field), 12, 10);
     type("q");
     pump();
     EXPECT_LT(wtk_find_object(win_of(g_field), WTK_CLASS_FIELD, nullptr), 0);
-    EXPECT_EQ(g_wtk_font_current, font);
+    EXPECT_EQ(g_wtk_font.current, font);
     EXPECT_EQ(text_of(other), "other");
 }
 

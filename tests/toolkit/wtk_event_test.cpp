@@ -276,7 +276,7 @@ TEST_F(WtkEvents, ResizingTheMainWindowStretchesAndScalesAttachedChildren)
     wtk_set_arg(WTK_ARG_RIGHT, 10);
     wtk_set_arg(WTK_ARG_BOTTOM, 10);
     wtk_set_arg(WTK_ARG_SCALE_CHILDREN, 1);
-    int stretch = wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_SUNKEN);
+    int stretch = wtk_create_container(g_wtk_osd.main_window, nullptr, WTK_FRAME_SUNKEN);
     wtk_show(&stretch);
     wtk_set_arg(WTK_ARG_LEFT, 20);
     wtk_set_arg(WTK_ARG_TOP, 20);
@@ -289,7 +289,7 @@ TEST_F(WtkEvents, ResizingTheMainWindowStretchesAndScalesAttachedChildren)
     geometry(win(stretch), &x, &y, &w, &h);
     EXPECT_EQ(w, 620);
     EXPECT_EQ(h, 460);
-    XResizeWindow(input_, g_wtk_main_window, 800, 600);
+    XResizeWindow(input_, g_wtk_osd.main_window, 800, 600);
     XSync(input_, False);
     pump();
     geometry(win(stretch), &x, &y, &w, &h);
@@ -391,7 +391,7 @@ TEST_F(WtkEvents, ResizeWhileABoxRestrictsInputLaysTheWorkAreaOut)
     wtk_show_box({box, "Pick one", -1, -1});
     pump();
     ASSERT_TRUE(wtk_input_filter_active());
-    XResizeWindow(input_, g_wtk_main_window, 700, 520);
+    XResizeWindow(input_, g_wtk_osd.main_window, 700, 520);
     XSync(input_, False);
     pump();
     click(win(close_), 5, 5);
@@ -417,7 +417,7 @@ int record_function_key(int *code)
 // in the loop; with a modifier it is a key like any other.
 TEST_F(WtkEvents, OnlyPlainF1IsTakenByTheLoop)
 {
-    g_wtk_emulate_backing_store = 1;
+    g_wtk_osd.emulate_backing_store = 1;
     area_ = work_area();
     wtk_set_arg(WTK_ARG_X, 10);
     wtk_set_arg(WTK_ARG_Y, 10);

@@ -89,7 +89,7 @@ protected:
     unsigned long foreground(void)
     {
         XGCValues values{};
-        XGetGCValues(toolkit_, g_wtk_gc, GCForeground, &values);
+        XGetGCValues(toolkit_, g_wtk_osd.gc, GCForeground, &values);
         return values.foreground;
     }
 };
@@ -141,7 +141,7 @@ TEST_F(WtkExt, FontSizeGivesTheDescent)
     int descent = wtk_get_font_size(&cw, &lh);
     EXPECT_EQ(cw, 8);
     EXPECT_EQ(lh, 13);
-    EXPECT_EQ(descent, lh - g_wtk_font_ascent);
+    EXPECT_EQ(descent, lh - g_wtk_font.ascent);
     EXPECT_GT(descent, 0);
 }
 
@@ -575,9 +575,9 @@ TEST(WtkArcRules, AnglesInSixtyFourthsRoundedAwayFromZero)
 TEST_F(WtkExt, ObjectTextInARowsColourAndTheFontRestored)
 {
     int k = box(10, 10, 200, 60);
-    int font = g_wtk_font_current;
+    int font = g_wtk_font.current;
     wtk_draw_object_text(win(k), 5, 20, "IIII\nIIII", 252);
-    EXPECT_EQ(g_wtk_font_current, font);
+    EXPECT_EQ(g_wtk_font.current, font);
     int found = 0;
     for (int x = 5; x < 40; x++)
         found += pixel(win(k), x, 20 + 13 - 3) == g_wtk_palette[252].pixel ? 1 : 0;
@@ -622,10 +622,10 @@ TEST_F(WtkExt, ShowRaisedFrameCloseAndTheWindowList)
     EXPECT_FALSE(mapped(win(k)));
     EXPECT_EQ(wtk_show_raised(win(4242)), -1);
     EXPECT_EQ(wtk_frame_close(reinterpret_cast<void *>(std::uintptr_t{4242})), -1);
-    g_wtk_emulate_backing_store = 0;
+    g_wtk_osd.emulate_backing_store = 0;
     int none = 4242;
     EXPECT_EQ(wtk_window_listed(&none), 1);
-    g_wtk_emulate_backing_store = 1;
+    g_wtk_osd.emulate_backing_store = 1;
 }
 
 TEST_F(WtkExt, SeldomUsedSetters)
@@ -670,20 +670,20 @@ TEST_F(WtkExt, BitmapDirectoriesRegisterDrawAndFree)
 
     wtk_add_bitmap_dir(nullptr);
     wtk_add_bitmap_dir("");
-    EXPECT_EQ(g_wtk_bitmap_dirs, nullptr);
+    EXPECT_EQ(g_wtk_bitmap.dirs, nullptr);
     wtk_add_bitmap_dir(dir.path().c_str());
-    ASSERT_NE(g_wtk_bitmap_dirs, nullptr);
-    ASSERT_EQ(g_wtk_bitmap_dirs->count, 2);
-    EXPECT_STREQ(g_wtk_bitmap_dirs->names[0], "OTHER.BM");
-    EXPECT_STREQ(g_wtk_bitmap_dirs->names[1], "pic.bm");
+    ASSERT_NE(g_wtk_bitmap.dirs, nullptr);
+    ASSERT_EQ(g_wtk_bitmap.dirs->count, 2);
+    EXPECT_STREQ(g_wtk_bitmap.dirs->names[0], "OTHER.BM");
+    EXPECT_STREQ(g_wtk_bitmap.dirs->names[1], "pic.bm");
     wtk_add_bitmap_dir(dir.path().c_str());
-    ASSERT_NE(g_wtk_bitmap_dirs->next, nullptr) << "a second entry at the end";
+    ASSERT_NE(g_wtk_bitmap.dirs->next, nullptr) << "a second entry at the end";
 
-    int rows = g_wtk_bitmap_count;
+    int rows = g_wtk_bitmap.count;
     EXPECT_EQ(wtk_bitmap_info("pic", nullptr, nullptr), nullptr) << "not registered yet";
     EXPECT_EQ(wtk_register_bitmap_file("pic"), 0);
     EXPECT_EQ(wtk_register_bitmap_file("pic"), 0);
-    EXPECT_EQ(g_wtk_bitmap_count, rows + 1);
+    EXPECT_EQ(g_wtk_bitmap.count, rows + 1);
     EXPECT_EQ(wtk_register_bitmap_file("missing"), -1);
     EXPECT_EQ(wtk_register_bitmap_file("OTHER"), -1) << "unreadable";
     int w = 0, h = 0;
@@ -704,7 +704,7 @@ TEST_F(WtkExt, BitmapDirectoriesRegisterDrawAndFree)
     EXPECT_EQ(wtk_bitmap_info("pic", &w, &h), nullptr);
     EXPECT_EQ(wtk_free_bitmap("pic"), -1);
     wtk_free_bitmaps();
-    EXPECT_EQ(g_wtk_bitmaps[0].pixmap, 0u);
+    EXPECT_EQ(g_wtk_bitmap.bitmaps[0].pixmap, 0u);
 }
 
 }  // namespace

@@ -13,20 +13,20 @@ TEST_F(WtkFonts, RequestedFontAndTheFallbackCachedUnderTheRequestedName)
     start(XvfbOptions());
     int bold = wtk_load_font("8x13bold");
     ASSERT_EQ(bold, 0);
-    EXPECT_EQ(g_wtk_fonts[bold].char_width, 8);
-    EXPECT_EQ(g_wtk_fonts[bold].line_height, 13);
+    EXPECT_EQ(g_wtk_font.fonts[bold].char_width, 8);
+    EXPECT_EQ(g_wtk_font.fonts[bold].line_height, 13);
     int missing = wtk_load_font("no-such-font");
     ASSERT_EQ(missing, 1);
-    EXPECT_EQ(g_wtk_fonts[missing].char_width, 9);
-    EXPECT_EQ(g_wtk_fonts[missing].line_height, 15);
-    EXPECT_STREQ(g_wtk_fonts[missing].name, "no-such-font");
+    EXPECT_EQ(g_wtk_font.fonts[missing].char_width, 9);
+    EXPECT_EQ(g_wtk_font.fonts[missing].line_height, 15);
+    EXPECT_STREQ(g_wtk_font.fonts[missing].name, "no-such-font");
     EXPECT_EQ(wtk_load_font("no-such-font"), missing);
-    EXPECT_EQ(g_wtk_font_count, 2);
+    EXPECT_EQ(g_wtk_font.count, 2);
     wtk_select_font(missing);
-    EXPECT_EQ(g_wtk_char_width, 9);
-    EXPECT_EQ(g_wtk_line_height, 15);
+    EXPECT_EQ(g_wtk_font.char_width, 9);
+    EXPECT_EQ(g_wtk_font.line_height, 15);
     wtk_select_font(7);
-    EXPECT_EQ(g_wtk_font_current, missing);
+    EXPECT_EQ(g_wtk_font.current, missing);
 }
 
 TEST_F(WtkFonts, NamesOf100CharactersAreRefusedAt99TheyAreTried)

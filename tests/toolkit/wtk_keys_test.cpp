@@ -16,10 +16,10 @@ protected:
         WtkScreen::SetUp();
         start(XvfbOptions());
         // Releases too, so that the flags can be seen clearing.
-        wtk_x_select_input(g_wtk_main_window, WTK_EVENTS_MAIN | KeyReleaseMask);
+        wtk_x_select_input(g_wtk_osd.main_window, WTK_EVENTS_MAIN | KeyReleaseMask);
         wtk_main_loop_start();
         pump();
-        move_to(g_wtk_main_window, 100, 100);
+        move_to(g_wtk_osd.main_window, 100, 100);
         drain_translations();
     }
 
@@ -125,10 +125,10 @@ TEST_F(WtkKeys, ShiftAloneSetsAndClearsTheFlag)
     KeyCode shift = code_of(XK_Shift_L);
     press(shift, true);
     EXPECT_EQ(drain_translations(shift), std::vector<int>{-1});
-    EXPECT_EQ(g_wtk_key_shift, 1);
+    EXPECT_EQ(g_wtk_keys.shift, 1);
     press(shift, false);
     drain_translations();
-    EXPECT_EQ(g_wtk_key_shift, 0);
+    EXPECT_EQ(g_wtk_keys.shift, 0);
 }
 
 TEST_F(WtkKeys, KeymapStateComesFromTheModifierMapping)
@@ -137,22 +137,22 @@ TEST_F(WtkKeys, KeymapStateComesFromTheModifierMapping)
     KeyCode four = code_of(XK_4);
     ASSERT_EQ(four, 13);
     press(four, true);
-    move_to(g_wtk_main_window, 700, 100);
-    move_to(g_wtk_main_window, 100, 100);
+    move_to(g_wtk_osd.main_window, 700, 100);
+    move_to(g_wtk_osd.main_window, 100, 100);
     drain_translations();
-    EXPECT_EQ(g_wtk_key_shift, 0);
+    EXPECT_EQ(g_wtk_keys.shift, 0);
     KeyCode shift = code_of(XK_Shift_R);
     KeyCode control = code_of(XK_Control_L);
     press(shift, true);
     press(control, true);
-    move_to(g_wtk_main_window, 700, 100);
+    move_to(g_wtk_osd.main_window, 700, 100);
     drain_translations();
-    g_wtk_key_shift = g_wtk_key_control = 0;
-    move_to(g_wtk_main_window, 100, 100);
+    g_wtk_keys.shift = g_wtk_keys.control = 0;
+    move_to(g_wtk_osd.main_window, 100, 100);
     drain_translations();
-    EXPECT_EQ(g_wtk_key_shift, 1);
-    EXPECT_EQ(g_wtk_key_control, 1);
-    EXPECT_EQ(g_wtk_key_alt, 0);
+    EXPECT_EQ(g_wtk_keys.shift, 1);
+    EXPECT_EQ(g_wtk_keys.control, 1);
+    EXPECT_EQ(g_wtk_keys.alt, 0);
     press(control, false);
     press(shift, false);
     press(four, false);

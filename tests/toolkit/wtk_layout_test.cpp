@@ -15,9 +15,9 @@ protected:
         wtk_reset_state();
         make(-1, 0, 0, 0, 640, 480, 1000);
         g_wtk_objects[0].object_class = WTK_CLASS_CONTAINER;
-        g_wtk_char_width = 6;
-        g_wtk_line_height = 13;
-        g_wtk_font_ascent = 10;
+        g_wtk_font.char_width = 6;
+        g_wtk_font.line_height = 13;
+        g_wtk_font.ascent = 10;
     }
     void TearDown() override { wtk_reset_state(); }
 

@@ -145,10 +145,10 @@ TEST_F(WtkLists, AboutTextOf256CharactersIsRefused)
     testing::internal::CaptureStdout();
     wtk_set_about_text(std::string(256, 'a').c_str());
     std::string report = testing::internal::GetCapturedStdout();
-    EXPECT_STREQ(g_wtk_about_text, "TORVIK");
+    EXPECT_STREQ(g_wtk_osd.about_text, "TORVIK");
     EXPECT_NE(report.find("WARNING!"), std::string::npos);
     wtk_set_about_text(std::string(255, 'b').c_str());
-    EXPECT_EQ(std::strlen(g_wtk_about_text), 255u);
+    EXPECT_EQ(std::strlen(g_wtk_osd.about_text), 255u);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(WtkMenuWidth, EachWiderEntrySetsTheWidthPlusTwoBevels)
 
 TEST(WtkMenuTitleTop, CentredInTheBarRoundedHalfAwayFromZero)
 {
-    int saved = g_wtk_line_height;
+    int saved = g_wtk_font.line_height;
     struct Case {
         int line_height, bar_height, bevel, margin, expected;
     } cases[] = {
@@ -39,11 +39,11 @@ TEST(WtkMenuTitleTop, CentredInTheBarRoundedHalfAwayFromZero)
         {10, 23, 1, 1, 4},   // (23 - 15) / 2
     };
     for (const Case &c : cases) {
-        g_wtk_line_height = c.line_height;
+        g_wtk_font.line_height = c.line_height;
         EXPECT_EQ(wtk_menu_title_top(c.bar_height, c.bevel, c.margin), c.expected)
             << "line height " << c.line_height << ", bar " << c.bar_height;
     }
-    g_wtk_line_height = saved;
+    g_wtk_font.line_height = saved;
 }
 
 // Titles A and B; A's pull-down holds a1 and a2, a2's submenu c1, c1's d1.
@@ -272,10 +272,10 @@ TEST_F(WtkMenus, SaveUnderMarksTheAreaOnlyWithEmulatedBackingStore)
     EXPECT_EQ(g_wtk_menu.slots[1].width, record(pulldown).width);
     wtk_menu_restore_under(1);
     EXPECT_EQ(g_wtk_menu.slots[1].marked, 0);
-    g_wtk_emulate_backing_store = 0;
+    g_wtk_osd.emulate_backing_store = 0;
     wtk_menu_save_under(win(pulldown), 1);
     EXPECT_EQ(g_wtk_menu.slots[1].marked, 0);
-    g_wtk_emulate_backing_store = 1;
+    g_wtk_osd.emulate_backing_store = 1;
 }
 
 TEST_F(WtkMenus, AnEleventhBarEndsTheProcessWithStatusOne)

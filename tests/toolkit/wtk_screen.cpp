@@ -68,7 +68,7 @@ int WtkScreen::work_area(void)
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    int area = wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_NONE);
+    int area = wtk_create_container(g_wtk_osd.main_window, nullptr, WTK_FRAME_NONE);
     wtk_show(&area);
     return area;
 }

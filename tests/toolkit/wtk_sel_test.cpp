@@ -23,7 +23,7 @@ std::string line_at(const char *text, int y, int *line)
 
 TEST(WtkSelLines, LineAtAPosition)
 {
-    g_wtk_line_height = 13;
+    g_wtk_font.line_height = 13;
     struct Case {
         const char *text;
         int y;

@@ -192,7 +192,7 @@ TEST_F(WtkText, FieldNeverCentresItsTextHorizontally)
     EXPECT_EQ(o.mask[0] & (1u << WTK_ARG_CENTRE_X), 0u);
     EXPECT_NE(o.mask[0] & (1u << WTK_ARG_CENTRE_Y), 0u);
     EXPECT_EQ(o.label->x, 10);
-    EXPECT_EQ(o.label->y, 30 / 2 - 13 / 2 + g_wtk_font_ascent);
+    EXPECT_EQ(o.label->y, 30 / 2 - 13 / 2 + g_wtk_font.ascent);
 }
 
 TEST_F(WtkText, FieldWithoutTextHasALabelRecordWithNoText)

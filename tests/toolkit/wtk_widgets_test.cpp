@@ -378,7 +378,7 @@ TEST_F(WtkForm, EachCaptionSitsDirectlyAboveItsField)
         // Code 4 with 2: the field's top is 2 pixels above the caption's
         // bottom edge, below the caption's text.
         EXPECT_EQ(f.y, caption.y + caption.height - 2);
-        EXPECT_LE(caption.y + caption.label->y + (LH - g_wtk_font_ascent), f.y);
+        EXPECT_LE(caption.y + caption.label->y + (LH - g_wtk_font.ascent), f.y);
         EXPECT_EQ(f.width, items[i].width);
         EXPECT_EQ(f.height, items[i].height);
         EXPECT_EQ(f.bg, items[i].bg);
@@ -396,7 +396,7 @@ TEST_F(WtkForm, EachCaptionSitsDirectlyAboveItsField)
     EXPECT_NE(o.mask[1] & (1u << WTK_ARG_MARK), 0u);
     ASSERT_NE(o.input_filter, nullptr);
     EXPECT_EQ(o.input_filter->count, 5);
-    EXPECT_EQ(o.input_filter->windows[0], g_wtk_main_window);
+    EXPECT_EQ(o.input_filter->windows[0], g_wtk_osd.main_window);
     EXPECT_EQ(record(items[3].window).callback_count, 1);
     ASSERT_NE(o.label, nullptr);
     EXPECT_STREQ(o.label->text, "Record");
@@ -501,7 +501,7 @@ TEST_F(WtkWidgets, LabelChangedFromLongToShortLeavesOnlyBackground)
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
     int b = wtk_create_button(win(area_), WTK_BUTTON_PUSH, "Cancel the run");
     running();
-    const int top = 20 - g_wtk_font_ascent, tail_x = 10 + 5 * CW, tail_width = 12 * CW;
+    const int top = 20 - g_wtk_font.ascent, tail_x = 10 + 5 * CW, tail_width = 12 * CW;
     ASSERT_GT(ink(win(c), tail_x, top, tail_width, LH), 0);
     wtk_text_set(win(c), {10, 20, const_cast<char *>("Short")});
     pump();
@@ -509,7 +509,7 @@ TEST_F(WtkWidgets, LabelChangedFromLongToShortLeavesOnlyBackground)
     EXPECT_GT(ink(win(c), 10, top, 5 * CW, LH), 0);
 
     const WtkObject &o = record(b);
-    const int old_x = o.label->x, base = o.label->y - g_wtk_font_ascent;
+    const int old_x = o.label->x, base = o.label->y - g_wtk_font.ascent;
     wtk_text_set(win(b), {0, 0, const_cast<char *>("OK")});
     pump();
     const int new_x = o.label->x;
@@ -553,7 +553,7 @@ protected:
         dir->count = 1;
         dir->names = static_cast<char **>(std::calloc(1, sizeof(char *)));
         dir->names[0] = str_dup("pic.bm");
-        g_wtk_bitmap_dirs = dir;
+        g_wtk_bitmap.dirs = dir;
     }
 
     test_files::TempDir dir_;
@@ -584,7 +584,7 @@ TEST_F(WtkBitmapLabels, LabelIsNeverOpenedAsAPath)
     int with_file = wtk_create_button(win(area_), WTK_BUTTON_PUSH, file_.c_str());
     for (int b : {with_path, parent_path, with_file})
         EXPECT_EQ(record(b).content, WTK_CONTENT_TEXT);
-    EXPECT_EQ(g_wtk_bitmap_count, 3);
+    EXPECT_EQ(g_wtk_bitmap.count, 3);
 }
 
 TEST_F(WtkBitmapLabels, NewButtonLabelIsLookedUpAsAtCreation)

@@ -3,7 +3,8 @@
 # and dot-names left out), one click choosing and a second running the
 # first button, moves through the tree, a directory that vanished, a long
 # path, a second-click action that destroys its own selector, and a list
-# selector filled, hidden and filled again.
+# selector filled (its items highlighted under the pointer), hidden and
+# filled again.
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 
 D="$WORK/files"
@@ -159,6 +160,22 @@ for round in 1 2; do
     done
     old_beta=$(last "window item_beta")
     if [ "$round" = 1 ]; then
+        # Hovering an item fills it with the text colour; leaving it for
+        # the next item draws it plain again and highlights that one.
+        alpha=$(last "window item_alpha")
+        item_pixel() {
+            import -window "$1" -crop 1x1+1+1 txt:- | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p' | head -n 1
+        }
+        plain_alpha=$(item_pixel "$alpha")
+        xdotool mousemove --window "$alpha" 5 5
+        sleep 0.3
+        hovered_alpha=$(item_pixel "$alpha")
+        [ -n "$hovered_alpha" ] && [ "$hovered_alpha" != "$plain_alpha" ] ||
+            fail "hovered item not highlighted: $hovered_alpha, plain $plain_alpha"
+        xdotool mousemove --window "$old_beta" 5 5
+        sleep 0.3
+        [ "$(item_pixel "$alpha")" = "$plain_alpha" ] || fail "item left highlighted: $(item_pixel "$alpha")"
+        [ "$(item_pixel "$old_beta")" = "$hovered_alpha" ] || fail "next item not highlighted: $(item_pixel "$old_beta")"
         xdotool mousemove --window "$old_beta" 5 5 click 1
         click_on Take
         expect_line "taken beta"

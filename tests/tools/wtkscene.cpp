@@ -54,7 +54,7 @@ int work_area(void)
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    int area = shown("work", wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_NONE));
+    int area = shown("work", wtk_create_container(g_wtk_osd.main_window, nullptr, WTK_FRAME_NONE));
     wtk_show(&area);
     return area;
 }
@@ -160,7 +160,7 @@ void scene_attach(void)
     wtk_set_arg(WTK_ARG_RIGHT, 10);
     wtk_set_arg(WTK_ARG_BOTTOM, 10);
     wtk_set_arg(WTK_ARG_SCALE_CHILDREN, 1);
-    int stretch = shown("stretch", wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_SUNKEN));
+    int stretch = shown("stretch", wtk_create_container(g_wtk_osd.main_window, nullptr, WTK_FRAME_SUNKEN));
     wtk_show(&stretch);
     wtk_set_arg(WTK_ARG_LEFT, 20);
     wtk_set_arg(WTK_ARG_TOP, 20);
@@ -494,7 +494,7 @@ int open_main_window(int width, int height)
     main_window_args(width, height);
     int main_window = wtk_connect_display(nullptr, 0, g_font, "wtkscene");
     if (main_window < 0)
-        std::exit(g_wtk_display == nullptr ? 255 : 1);
+        std::exit(g_wtk_osd.display == nullptr ? 255 : 1);
     wtk_set_highlight_colour(g_wtk_palette[WTK_ROW_HOVER].pixel);
     return main_window;
 }
@@ -517,7 +517,7 @@ int main(int argc, char **argv)
         run_app();
     shown("main", open_main_window(scene == "attach" ? 400 : 640, scene == "attach" ? 300 : 480));
     if (scene == "font") {
-        say("font " + std::to_string(g_wtk_char_width) + " " + std::to_string(g_wtk_line_height));
+        say("font " + std::to_string(g_wtk_font.char_width) + " " + std::to_string(g_wtk_font.line_height));
         return 0;
     }
     int status = build(scene);

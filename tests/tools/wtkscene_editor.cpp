@@ -82,7 +82,7 @@ void scene_editor(void)
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    int area = shown("work", wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_NONE));
+    int area = shown("work", wtk_create_container(g_wtk_osd.main_window, nullptr, WTK_FRAME_NONE));
     wtk_show(&area);
     make_field(area, &g_one, "", 10, 30);
     make_field(area, &g_two, "start", 50, 30);

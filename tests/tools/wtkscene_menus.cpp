@@ -56,12 +56,12 @@ int on_plain(void *)
 
 void scene_menus(void)
 {
-    int bar_height = static_cast<int>(1.5 * g_wtk_line_height + 4);
+    int bar_height = static_cast<int>(1.5 * g_wtk_font.line_height + 4);
     wtk_set_arg(WTK_ARG_LEFT, 0);
     wtk_set_arg(WTK_ARG_TOP, bar_height);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    int area = shown("work", wtk_create_container(g_wtk_main_window, nullptr, WTK_FRAME_NONE));
+    int area = shown("work", wtk_create_container(g_wtk_osd.main_window, nullptr, WTK_FRAME_NONE));
     wtk_show(&area);
     wtk_set_arg(WTK_ARG_LEFT, 300);
     wtk_set_arg(WTK_ARG_TOP, 150);
@@ -77,11 +77,11 @@ void scene_menus(void)
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_HEIGHT, bar_height);
-    int bar = shown("bar", wtk_menu_create_bar(g_wtk_main_window, on_menu, 2, g_titles, "scene"));
+    int bar = shown("bar", wtk_menu_create_bar(g_wtk_osd.main_window, on_menu, 2, g_titles, "scene"));
     wtk_show(&bar);
-    shown("pulldown-File", wtk_menu_create_pulldown(g_wtk_main_window, 4, g_file, "scene", "File"));
-    shown("pulldown-Edit", wtk_menu_create_pulldown(g_wtk_main_window, 1, g_edit, "scene", "Edit"));
-    shown("submenu-More", wtk_menu_create_submenu(g_wtk_main_window, 1, g_more, "scene", "more"));
+    shown("pulldown-File", wtk_menu_create_pulldown(g_wtk_osd.main_window, 4, g_file, "scene", "File"));
+    shown("pulldown-Edit", wtk_menu_create_pulldown(g_wtk_osd.main_window, 1, g_edit, "scene", "Edit"));
+    shown("submenu-More", wtk_menu_create_submenu(g_wtk_osd.main_window, 1, g_more, "scene", "more"));
     for (const WtkMenuItem &item : g_titles)
         shown(item.label, item.window);
     for (const WtkMenuItem &item : g_file)
