@@ -19,12 +19,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Runs a command until it succeeds, for at most about 10 seconds.
+# Runs a command until it succeeds, for at most about 30 seconds (a slow
+# sanitizer build on two cores may need more than 10).
 wait_for() {
     tries=0
     until "$@"; do
         tries=$((tries + 1))
-        [ "$tries" -gt 100 ] && return 1
+        [ "$tries" -gt 300 ] && return 1
         sleep 0.1
     done
 }
