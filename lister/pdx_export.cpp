@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lister/pdx_internal.h"
+#include "support/sys.h"
 #include "support/msg.h"
 
 namespace {
@@ -56,7 +57,7 @@ bool write_directly(const char *path, const std::string &content)
     if (fd < 0)
         return false;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    bool written = pdx_write_all(fd, content);
+    bool written = sys_write_all(fd, content.data(), content.size());
     return close(fd) == 0 && written;
 }
 

@@ -14,6 +14,7 @@
 #include "lister/pdx_internal.h"
 #include "lister/pdx_report.h"
 #include "support/dir.h"
+#include "support/sys.h"
 
 void pdx_advise_large(void *start, std::size_t size)
 {
@@ -74,20 +75,6 @@ bool pdx_read_fd(int fd, std::string *data)
     } catch (...) {
         return false;
     }
-}
-
-bool pdx_write_all(int fd, std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 int pdx_read_file(const char *path, std::string *data)

@@ -45,8 +45,6 @@ void pdx_advise_large(void *start, std::size_t size);
 int pdx_read_file(const char *path, std::string *data);
 // Reads from fd to its end; false on a read error.
 bool pdx_read_fd(int fd, std::string *data);
-// Writes all bytes to fd; false when not all of them got there.
-bool pdx_write_all(int fd, std::string_view bytes);
 
 // An advisory lock on a parts file (or list file), held across the read,
 // check and write of a change. Every writer takes it, so changes made in

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lister/pdx_internal.h"
+#include "support/sys.h"
 #include "lister/pdx_report.h"
 #include "support/string.h"
 
@@ -108,7 +109,7 @@ int append_checked(const PdxLock &lock, const PdxFile *current, const std::strin
     Tail tail = read_tail(current);
     if (tail.clean && tail.only_comments) {
         std::string bytes = record_lead(tail.last_break, current->header_missing_lines) + record;
-        if (pdx_write_all(lock.fd, bytes) && fsync(lock.fd) == 0)
+        if (sys_write_all(lock.fd, bytes.data(), bytes.size()) && fsync(lock.fd) == 0)
             return PDX_OK;
         if (ftruncate(lock.fd, static_cast<off_t>(current->data.size())) == 0)
             fsync(lock.fd);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "support/string.h"
+#include "support/sys.h"
 
 static DIR *s_stream = nullptr;
 
@@ -226,21 +227,6 @@ int dir_rename_file(const char *from, const char *to, int overwrite)
     return rename(from, to) == 0 ? DIR_OK : DIR_FAILED;
 }
 
-// Writes all of len bytes; false on any failure.
-static bool write_all(int fd, const char *data, std::size_t len)
-{
-    while (len > 0) {
-        ssize_t n = write(fd, data, len);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        len -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Copies everything from in to out; false on any read or write failure.
 static bool copy_stream(int in, int out)
 {
@@ -253,7 +239,7 @@ static bool copy_stream(int in, int out)
             return false;
         if (n == 0)
             return true;
-        if (!write_all(out, block, static_cast<std::size_t>(n)))
+        if (!sys_write_all(out, block, static_cast<std::size_t>(n)))
             return false;
     }
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,6 +76,20 @@ FILE *sys_open_read(const char *path)
     if (fp == nullptr)
         close(fd);
     return fp;
+}
+
+bool sys_write_all(int fd, const char *data, std::size_t len)
+{
+    while (len > 0) {
+        ssize_t n = write(fd, data, len);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        len -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 struct tm *sys_local_time(void)

@@ -25,6 +25,8 @@ int sys_path_usable(const char *path, int kind);
 // fopen(path, "r") without waiting in the open: a FIFO without a writer
 // opens at once and reads as empty. NULL when it cannot be opened.
 FILE *sys_open_read(const char *path);
+// Writes all of len bytes, again after an interruption; false on any failure.
+bool sys_write_all(int fd, const char *data, std::size_t len);
 
 // Local time of now with tm_mon counted 1 to 12, in a static record; NULL
 // when the clock cannot be read.

@@ -12,6 +12,7 @@
 
 #include "programs/lnchx/lnchx.h"
 #include "support/libkvs.h"
+#include "support/sys.h"
 #include "support/msg.h"
 #include "support/string.h"
 
@@ -40,20 +41,6 @@ std::string lx_shell_quote(const char *text)
     return quoted + "'";
 }
 
-static bool write_all(int fd, const std::string &text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 static std::string command_file_text(const char *shell, const LxCommandLine *command)
 {
     std::string text = std::string(shell) + " \n\n";
@@ -73,7 +60,8 @@ bool lx_write_command_file(const char *exec_file, const char *shell, const LxCom
     if (fd < 0)
         return false;
     struct stat st;
-    bool ok = write_all(fd, command_file_text(shell, command)) && fchmod(fd, 0500) == 0 && fstat(fd, &st) == 0 &&
+    std::string text = command_file_text(shell, command);
+    bool ok = sys_write_all(fd, text.data(), text.size()) && fchmod(fd, 0500) == 0 && fstat(fd, &st) == 0 &&
               (st.st_mode & 07777) == 0500;
     ok = close(fd) == 0 && ok;
     if (!ok) {
