@@ -120,7 +120,8 @@ int kvs_find_option(int argc, char **argv, const char *name);
 // be read. The record is overwritten by the next call.
 struct tm *kvs_local_time(void);
 
-// Clears the terminal, prints the maker's line and then each line unchanged.
+// Unless prog_init switched banners off: clears the terminal, prints the
+// maker's line and then each line unchanged.
 void kvs_print_banner(const char *const *lines);
 
 // Writes text to standard error.

@@ -13,6 +13,7 @@
 
 #include "support/libkvs.h"
 #include "support/string.h"
+#include "support/msg.h"
 
 char g_kvs_option_name[256];
 char *g_kvs_option_value;
@@ -363,6 +364,8 @@ struct tm *kvs_local_time(void)
 void kvs_print_banner(const char *const *lines)
 {
     static const char k_about_line[] = "TORVIK software by Velmora";
+    if (g_msg_banner_off)
+        return;
     std::printf("\033H\033J%s\n\n", k_about_line);
     for (; lines != nullptr && *lines != nullptr; lines++)
         std::fputs(*lines, stdout);

@@ -111,7 +111,7 @@ static int read_entries(FILE *fp, BintreeNode *header, BintreeNode *sentinel)
 
 // Opens a regular file for reading. The open does not wait: a FIFO or a
 // device is refused like a directory.
-static FILE *open_text_file(const char *path)
+FILE *msg_open_text_file(const char *path)
 {
     if (path == nullptr)
         return nullptr;
@@ -130,7 +130,7 @@ static FILE *open_text_file(const char *path)
 // tree when the header variable is NULL.
 static int load_into(const char *path, BintreeNode **header, BintreeNode **sentinel)
 {
-    FILE *fp = open_text_file(path);
+    FILE *fp = msg_open_text_file(path);
     if (fp == nullptr)
         return -1;
     if (*header == nullptr) {
