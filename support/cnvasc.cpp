@@ -36,8 +36,7 @@ static bool is_number_char(char c)
     return c == '+' || c == '-' || (c >= '0' && c <= '9');
 }
 
-// Converts one collected number; out-of-range values are clamped to int.
-static int to_int(const char *digits)
+int cnv_to_int(const char *digits)
 {
     long value = std::strtol(digits, nullptr, 10);
     if (value > INT_MAX)
@@ -66,7 +65,7 @@ int cnv_text_to_ints(const char *text, int *ints, int n)
         while (is_number_char(*p) && len < FIELD_MAX)
             field[len++] = *p++;
         field[len] = '\0';
-        last = ints[i] = to_int(field);
+        last = ints[i] = cnv_to_int(field);
         if (len < FIELD_MAX && *p != '\0')
             p++;  // the character that ended the number
     }

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/cnvasc.h"
 #include "support/msg.h"
 #include "support/msg_numbered.h"
-#include "support/string.h"
 
 static int s_help_loads; // help files loaded by msg_load_help
 
@@ -55,13 +55,12 @@ MsgHelpRecord **msg_load_help(MsgHelpRecord **array, const char *dir, const char
     }
     char line[MSG_NUMBERED_LINE_SIZE];
     int line_number = 0;
-    while (str_read_line(line, sizeof line, fp) != nullptr) {
-        line_number++;
-        MsgNumberedLine parts;
-        int kind = msg_split_numbered_line(line, &parts);
+    MsgNumberedLine parts;
+    int kind;
+    while ((kind = msg_read_numbered_line(fp, line, &line_number, &parts)) != MSG_LINE_END) {
         if (kind == MSG_LINE_FAULTY)
             std::fprintf(stderr, "syntax error at line [ %d ] in help-file !\n", line_number);
-        else if (kind == MSG_LINE_ENTRY && !append(&array, &count, msg_number_at(parts.start), parts))
+        else if (!append(&array, &count, cnv_to_int(parts.start), parts))
             std::fputs("malloc error ocurred during help-file load process !\n", stderr);
     }
     if (std::ferror(fp))

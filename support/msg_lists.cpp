@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/cnvasc.h"
 #include "support/memory.h"
 #include "support/msg.h"
 #include "support/msg_numbered.h"
@@ -46,7 +47,7 @@ MsgLists *msg_add_numbered(const char *number_text, const char *text, MsgLists *
 {
     if (lists == nullptr)
         return nullptr;
-    int number = msg_number_at(number_text);
+    int number = number_text != nullptr ? cnv_to_int(number_text) : 0;
     if (number < 0 || number > 50000) {
         std::fprintf(stderr, "message index [ %d ] out of range [ 0 - 50000 ] !\n", number);
         return lists;

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,17 +40,16 @@ int msg_split_numbered_line(const char *line, MsgNumberedLine *parts)
     return MSG_LINE_ENTRY;
 }
 
-int msg_number_at(const char *text)
+int msg_read_numbered_line(FILE *fp, char (&line)[MSG_NUMBERED_LINE_SIZE], int *line_number,
+                           MsgNumberedLine *parts)
 {
-    if (text == nullptr)
-        return 0;
-    errno = 0;
-    long value = std::strtol(text, nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
+    while (str_read_line(line, sizeof line, fp) != nullptr) {
+        ++*line_number;
+        int kind = msg_split_numbered_line(line, parts);
+        if (kind != MSG_LINE_SKIP)
+            return kind;
+    }
+    return MSG_LINE_END;
 }
 
 void msg_copy_numbered_text(char (&dst)[MSG_NUMBERED_TEXT_SIZE], const MsgNumberedLine &parts)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 #include "support/msg.h"
 
@@ -20,9 +21,13 @@ enum { MSG_LINE_SKIP = 0, MSG_LINE_ENTRY = 1, MSG_LINE_FAULTY = -1 };
 // fewer than two single quotes, else MSG_LINE_ENTRY with parts filled.
 int msg_split_numbered_line(const char *line, MsgNumberedLine *parts);
 
-// The decimal number at the start of text (white space allowed in front),
-// clamped to the int range; 0 when there is none.
-int msg_number_at(const char *text);
+enum { MSG_LINE_END = 2 };
+
+// Reads lines of fp until an entry or a faulty line, taken apart into
+// parts; MSG_LINE_END at the end of the stream or on a read error.
+// line_number counts every line read.
+int msg_read_numbered_line(FILE *fp, char (&line)[MSG_NUMBERED_LINE_SIZE], int *line_number,
+                           MsgNumberedLine *parts);
 
 // dst receives the line's text; a text that does not fit is stored empty
 // and the overflow reported.

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "support/cnvasc.h"
 #include "support/msg.h"
 #include "support/msg_numbered.h"
 #include "support/string.h"
@@ -64,12 +65,9 @@ static int read_records(std::vector<MsgRecord *> *records, bool verbose)
 {
     char line[MSG_NUMBERED_LINE_SIZE];
     int line_number = 0;
-    while (str_read_line(line, sizeof line, s_table_fp) != nullptr) {
-        line_number++;
-        MsgNumberedLine parts;
-        int kind = msg_split_numbered_line(line, &parts);
-        if (kind == MSG_LINE_SKIP)
-            continue;
+    MsgNumberedLine parts;
+    int kind;
+    while ((kind = msg_read_numbered_line(s_table_fp, line, &line_number, &parts)) != MSG_LINE_END) {
         if (kind == MSG_LINE_FAULTY) {
             STR_FORMAT(g_msg_error, "syntax error in file [ %s ] at line [ %d ] !\n", s_table_path, line_number);
             return 0;
@@ -79,7 +77,7 @@ static int read_records(std::vector<MsgRecord *> *records, bool verbose)
             STR_COPY(g_msg_error, "malloc error ocurred during file load process !\n");
             return 0;
         }
-        record->number = msg_number_at(parts.start);
+        record->number = cnv_to_int(parts.start);
         msg_copy_numbered_text(record->text, parts);
         records->push_back(record);
         if (verbose)
