@@ -47,7 +47,7 @@ int wtk_create_container(Window parent, const WtkLabel *label, int frame_style)
     o.container.pane = g_wtk_objects[p].container.pane;
     o.frame_style = static_cast<unsigned char>(frame_style);
     follow_pane(index);
-    if (!g_wtk_defer_drawing)
+    if (!g_wtk_event.defer_drawing)
         wtk_draw_container(index);
     return static_cast<int>(window);
 }
@@ -191,7 +191,7 @@ int wtk_create_button(Window parent, int kind, const char *label)
         o->width = given_width + frame;
         o->height = given_height + frame;
     }
-    return finish_button(index, p, parent, kind, true, !g_wtk_defer_drawing);
+    return finish_button(index, p, parent, kind, true, !g_wtk_event.defer_drawing);
 }
 
 int wtk_create_button2(Window parent, int kind, const char *label, int update)

@@ -40,7 +40,7 @@ static int title_button(int frame, int raise, int close, const char *title)
     WtkObject &o = g_wtk_objects[index];
     o.height = height;
     wtk_x_move_resize_window(o.window, o.x, o.y, o.width, o.height);
-    if (!g_wtk_defer_drawing)
+    if (!g_wtk_event.defer_drawing)
         wtk_draw_button(index);
     return button;
 }

@@ -103,7 +103,7 @@ int wtk_edit_create(WtkEditSpec spec)
                                    EnterWindowMask | LeaveWindowMask | ExposureMask);
     o->frame_style = static_cast<unsigned char>(spec.frame_style);
     WtkLabel origin = field_origin(index, spec);
-    if (!g_wtk_defer_drawing) {
+    if (!g_wtk_event.defer_drawing) {
         wtk_draw_text(window, origin.x, origin.y, spec.text, o->font);
         wtk_draw_frame(index);
     }

@@ -250,7 +250,7 @@ int wtk_edit_run(int index, XEvent *event, int modal)
     run.font_before = g_wtk_font.current;
     wtk_select_font(g_wtk_objects[index].font);
     start_model(&run, index, event);
-    wtk_x_set_window_border(run.field, g_wtk_hover_colour);
+    wtk_x_set_window_border(run.field, g_wtk_event.hover_colour);
     for (;;) {
         if (wtk_edit_field_index(run.field) < 0)
             break;

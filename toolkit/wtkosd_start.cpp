@@ -204,7 +204,6 @@ static void (*const k_module_resets[])(void) = {
     wtk_fonts_reset,
     wtk_bitmap_reset,
     wtk_event_reset,
-    wtk_focus_ring_reset,
     wtk_edit_reset,
     wtk_keys_reset,
     wtk_sel_reset,
