@@ -13,8 +13,6 @@
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 
-int g_wtk_edit_no_click = 0;
-
 // The presets of the next field: its mode and allowed characters.
 static void take_presets(WtkObject &o)
 {

@@ -6,6 +6,8 @@
 
 #include "support/string.h"
 #include "toolkit/wtkbitmap.h"
+#include "toolkit/wtkbutton.h"
+#include "toolkit/wtkdraw.h"
 #include "toolkit/wtkedit.h"
 #include "toolkit/wtkevent.h"
 #include "toolkit/wtkext.h"
@@ -205,6 +207,9 @@ static void (*const k_module_resets[])(void) = {
     wtk_bitmap_reset,
     wtk_event_reset,
     wtk_edit_reset,
+    wtk_selectors_reset,
+    wtk_draw_reset,
+    wtk_button_reset,
     wtk_keys_reset,
     wtk_sel_reset,
     wtk_tool_reset,
