@@ -128,8 +128,8 @@ int wtk_create_message_box(Window parent, const char *message, int frame_style, 
     if (index < 0)
         return -1;
     Window box = g_wtk_objects[index].window;
-    int saved_defer = g_wtk_defer_drawing;
-    g_wtk_defer_drawing = 1;
+    int saved_defer = g_wtk_event.defer_drawing;
+    g_wtk_event.defer_drawing = 1;
     std::vector<Window> allowed{box};
     std::vector<int> buttons;
     ButtonRow row;
@@ -154,7 +154,7 @@ int wtk_create_message_box(Window parent, const char *message, int frame_style, 
     wtk_buttons_widen_centre(box);
     int variable = static_cast<int>(box);
     wtk_show_box({variable, message, 0, 0});
-    g_wtk_defer_drawing = saved_defer;
+    g_wtk_event.defer_drawing = saved_defer;
     wtk_hide(&variable);
     if (g_wtk_osd.emulate_backing_store)
         wtk_add_callback(box, wtk_separator_callback, wtk_data_of_window(box));
@@ -205,10 +205,10 @@ static void drain_deferred(void)
 {
     if (!g_wtk_osd.emulate_backing_store)
         return;
-    int saved = g_wtk_defer_drawing;
-    g_wtk_defer_drawing = 1;
+    int saved = g_wtk_event.defer_drawing;
+    g_wtk_event.defer_drawing = 1;
     wtk_drain_events(1);
-    g_wtk_defer_drawing = saved;
+    g_wtk_event.defer_drawing = saved;
 }
 
 static void paint_box(Window box, int text_width, const char *message, long text_pixel)
@@ -218,7 +218,7 @@ static void paint_box(Window box, int text_width, const char *message, long text
     if (index < 0)
         return;
     int y = wtk_box_separator_y(g_wtk_objects[index]) + g_wtk_font.line_height / 2;
-    if (g_wtk_defer_drawing) {
+    if (g_wtk_event.defer_drawing) {
         // Nothing is painted, but the box takes the message and its buttons
         // their places along the bottom.
         if (text_width >= 0)
@@ -255,14 +255,14 @@ void wtk_draw_title_panel(Window box, int text_width, const char *message)
 
 void wtk_show_box(WtkShowRequest request)
 {
-    if (g_wtk_object_count == 0 || !g_wtk_main_loop_running)
+    if (g_wtk_object_count == 0 || !g_wtk_event.main_loop_running)
         return;
     Window box = wtk_window_of(request.box);
     int index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0 || g_wtk_objects[index].container.item_height == 0)
         return;
-    int saved_defer = g_wtk_defer_drawing;
-    g_wtk_defer_drawing = 1;
+    int saved_defer = g_wtk_event.defer_drawing;
+    g_wtk_event.defer_drawing = 1;
     int font = g_wtk_font.current;
     wtk_select_font(g_wtk_objects[index].font);
     int size[2];
@@ -282,7 +282,7 @@ void wtk_show_box(WtkShowRequest request)
     int variable = request.box;
     wtk_center_popup(&variable);
     wtk_show(&variable);
-    g_wtk_defer_drawing = saved_defer;
+    g_wtk_event.defer_drawing = saved_defer;
     paint_box(box, size[0], request.message, request.text_pixel);
     wtk_x_flush();
     wtk_x_sync();

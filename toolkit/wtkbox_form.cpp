@@ -49,10 +49,10 @@ static int create_form_button(Window box, const WtkFormItem &item)
 // Title as the box's message, as if the main loop ran; then hidden.
 static void set_title(int box, const char *title)
 {
-    int running = g_wtk_main_loop_running;
-    g_wtk_main_loop_running = 1;
+    int running = g_wtk_event.main_loop_running;
+    g_wtk_event.main_loop_running = 1;
     wtk_show_box({box, title, 0, 0});
-    g_wtk_main_loop_running = running;
+    g_wtk_event.main_loop_running = running;
     wtk_hide(&box);
 }
 
@@ -61,11 +61,11 @@ int wtk_create_form_box(Window parent, const char *title, int frame_style, int c
     int p = wtk_find_object(parent, WTK_CLASS_CONTAINER, nullptr);
     if (p < 0)
         return -1;
-    int saved_defer = g_wtk_defer_drawing;
-    g_wtk_defer_drawing = 1;
+    int saved_defer = g_wtk_event.defer_drawing;
+    g_wtk_event.defer_drawing = 1;
     int index = wtk_box_create(p, frame_style, 1);
     if (index < 0) {
-        g_wtk_defer_drawing = saved_defer;
+        g_wtk_event.defer_drawing = saved_defer;
         return -1;
     }
     Window box = g_wtk_objects[index].window;
@@ -99,6 +99,6 @@ int wtk_create_form_box(Window parent, const char *title, int frame_style, int c
     wtk_buttons_widen_centre(box);
     g_wtk_objects[index].mask[1] |= 1u << WTK_ARG_MARK;
     set_title(static_cast<int>(box), title);
-    g_wtk_defer_drawing = saved_defer;
+    g_wtk_event.defer_drawing = saved_defer;
     return static_cast<int>(box);
 }

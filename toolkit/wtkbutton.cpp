@@ -14,11 +14,16 @@
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpane.h"
 
-double g_wtk_line_spacing = 1.1;
+WtkButtonState g_wtk_button;
+
+void wtk_button_reset(void)
+{
+    g_wtk_button = WtkButtonState();
+}
 
 void wtk_set_line_spacing(double factor)
 {
-    g_wtk_line_spacing = factor;
+    g_wtk_button.line_spacing = factor;
 }
 
 static void follow_pane(int index)
@@ -47,7 +52,7 @@ int wtk_create_container(Window parent, const WtkLabel *label, int frame_style)
     o.container.pane = g_wtk_objects[p].container.pane;
     o.frame_style = static_cast<unsigned char>(frame_style);
     follow_pane(index);
-    if (!g_wtk_defer_drawing)
+    if (!g_wtk_event.defer_drawing)
         wtk_draw_container(index);
     return static_cast<int>(window);
 }
@@ -88,7 +93,7 @@ static void size_for_text(WtkObject &o, int kind, const char *label)
     int text_width = longest * cw + 2 * (cw / 2 + o.bevel);
     o.width = text_width + (is_marked_kind(kind) ? 6 * cw : 0);
     int frame = 2 * (o.bevel + o.margin);
-    o.height = static_cast<int>(g_wtk_line_spacing * lines * l + (frame == 0 ? 2 : frame));
+    o.height = static_cast<int>(g_wtk_button.line_spacing * lines * l + (frame == 0 ? 2 : frame));
     if (kind == WTK_BUTTON_SEPARATOR) {
         o.height = 2 * o.bevel;
         unsigned long light = o.light;
@@ -191,7 +196,7 @@ int wtk_create_button(Window parent, int kind, const char *label)
         o->width = given_width + frame;
         o->height = given_height + frame;
     }
-    return finish_button(index, p, parent, kind, true, !g_wtk_defer_drawing);
+    return finish_button(index, p, parent, kind, true, !g_wtk_event.defer_drawing);
 }
 
 int wtk_create_button2(Window parent, int kind, const char *label, int update)
@@ -204,7 +209,7 @@ int wtk_create_button2(Window parent, int kind, const char *label, int update)
     int cw = g_wtk_font.char_width;
     int length = label != nullptr ? static_cast<int>(std::strlen(label)) : 0;
     o.width = 2 * o.bevel + length * cw + 2 * (cw / 2);
-    o.height = static_cast<int>(g_wtk_line_spacing * g_wtk_font.line_height + 2 * o.margin + 2 * o.bevel);
+    o.height = static_cast<int>(g_wtk_button.line_spacing * g_wtk_font.line_height + 2 * o.margin + 2 * o.bevel);
     bool follow = update && wtk_pane_is_frame(g_wtk_objects[p].container.pane);
     return finish_button(index, p, parent, kind, follow, true);
 }

@@ -4,7 +4,17 @@
 
 #include "toolkit/wtkint.h"
 
-extern double g_wtk_line_spacing;
+enum { WTK_MAX_FRAMES = 16 };
+
+// The module's state.
+struct WtkButtonState {
+    double line_spacing = 1.1;  // a button's height in lines of text
+    int frames[WTK_MAX_FRAMES] = {};  // the window variables a framed window's title bar reads
+    int frame_count = 0;
+};
+extern WtkButtonState g_wtk_button;
+
+void wtk_button_reset(void);
 
 // Adds the child index to the container's child list, which grows by five.
 void wtk_container_append_child(int container, int child);

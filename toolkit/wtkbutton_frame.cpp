@@ -9,11 +9,6 @@
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 
-// The window variables the title bar's move callbacks read.
-enum { MAX_FRAMES = 16 };
-static int s_frames[MAX_FRAMES];
-static int s_frame_count = 0;
-
 static int bar_button(int frame, const char *label, int code, int value)
 {
     wtk_set_arg(WTK_ARG_TOP, 0);
@@ -40,7 +35,7 @@ static int title_button(int frame, int raise, int close, const char *title)
     WtkObject &o = g_wtk_objects[index];
     o.height = height;
     wtk_x_move_resize_window(o.window, o.x, o.y, o.width, o.height);
-    if (!g_wtk_defer_drawing)
+    if (!g_wtk_event.defer_drawing)
         wtk_draw_button(index);
     return button;
 }
@@ -48,14 +43,14 @@ static int title_button(int frame, int raise, int close, const char *title)
 int wtk_create_frame_window(Window parent, const char *title, int frame_style, WtkCallback on_close,
                             void *close_data)
 {
-    if (s_frame_count >= MAX_FRAMES) {
-        kvs_report_overflow(KVS_OVERFLOW_CAT, MAX_FRAMES + 1, __FILE__, __LINE__);
+    if (g_wtk_button.frame_count >= WTK_MAX_FRAMES) {
+        kvs_report_overflow(KVS_OVERFLOW_CAT, WTK_MAX_FRAMES + 1, __FILE__, __LINE__);
         return -1;
     }
     int frame = wtk_create_container(parent, nullptr, frame_style);
     if (frame < 0)
         return -1;
-    int *variable = &s_frames[s_frame_count++];
+    int *variable = &g_wtk_button.frames[g_wtk_button.frame_count++];
     *variable = frame;
     int raise = bar_button(frame, "torvik_conf", WTK_ARG_LEFT, 0);
     int close = bar_button(frame, "torvik_close", WTK_ARG_RIGHT, 0);

@@ -10,7 +10,12 @@
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpalette.h"
 
-int g_wtk_text_drawing = 1;
+WtkDrawState g_wtk_draw;
+
+void wtk_draw_reset(void)
+{
+    g_wtk_draw = WtkDrawState();
+}
 
 static bool valid(int object)
 {
@@ -129,7 +134,7 @@ void wtk_fill_object(Window window, int x, int y, int height, int width, int obj
 void wtk_draw_text(Window window, int x, int y, const char *text, int font)
 {
     wtk_debug_hook();
-    if (text == nullptr || window == 0 || !g_wtk_text_drawing)
+    if (text == nullptr || window == 0 || !g_wtk_draw.text_drawing)
         return;
     int previous = g_wtk_font.current;
     wtk_select_font(font);

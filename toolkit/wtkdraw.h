@@ -13,11 +13,15 @@ enum { WTK_SUNKEN = 0, WTK_RAISED = 1, WTK_ERASE = -1 };
 // Arrow directions.
 enum { WTK_ARROW_UP = 0, WTK_ARROW_LEFT = 1, WTK_ARROW_DOWN = 2, WTK_ARROW_RIGHT = 3 };
 
-// Text is drawn only while this is nonzero (on from the start).
-extern int g_wtk_text_drawing;
-// Menu titles drawn open, and the title toggled last.
-extern int g_wtk_menus_open;
-extern Window g_wtk_menu_title;
+// The module's state.
+struct WtkDrawState {
+    int text_drawing = 1;  // text is drawn only while this is nonzero
+    int menus_open = 0;    // menu titles drawn open
+    Window menu_title = 0;  // the title toggled last
+};
+extern WtkDrawState g_wtk_draw;
+
+void wtk_draw_reset(void);
 
 // The two six-point polygons of a bevel at (x, y), object's colours.
 void wtk_draw_bevel(Window window, int x, int y, int height, int width, int object, int state, int outline);

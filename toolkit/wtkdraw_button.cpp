@@ -10,9 +10,6 @@
 #include "toolkit/wtkmenu.h"
 #include "toolkit/wtkosd.h"
 
-int g_wtk_menus_open = 0;
-Window g_wtk_menu_title = 0;
-
 static bool valid(int object)
 {
     return object >= 0 && object < g_wtk_object_count;
@@ -232,7 +229,7 @@ void wtk_button_toggle(int object)
     if (kind == WTK_BUTTON_SEPARATOR)
         return;
     if (kind == WTK_BUTTON_MENU) {
-        g_wtk_menu_title = o.window;
+        g_wtk_draw.menu_title = o.window;
         if (!was_pressed) {
             wtk_draw_bevel(o.window, 0, 0, o.height, o.width, object, WTK_RAISED, 0);
             wtk_menu_opened();

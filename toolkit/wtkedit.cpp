@@ -13,8 +13,6 @@
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 
-int g_wtk_edit_no_click = 0;
-
 // The presets of the next field: its mode and allowed characters.
 static void take_presets(WtkObject &o)
 {
@@ -103,7 +101,7 @@ int wtk_edit_create(WtkEditSpec spec)
                                    EnterWindowMask | LeaveWindowMask | ExposureMask);
     o->frame_style = static_cast<unsigned char>(spec.frame_style);
     WtkLabel origin = field_origin(index, spec);
-    if (!g_wtk_defer_drawing) {
+    if (!g_wtk_event.defer_drawing) {
         wtk_draw_text(window, origin.x, origin.y, spec.text, o->font);
         wtk_draw_frame(index);
     }

@@ -6,6 +6,7 @@
 // editing loop on them (wtkedit_run, wtkedit_draw).
 #pragma once
 
+#include "toolkit/wtkedit_model.h"
 #include "toolkit/wtkint.h"
 
 // A key bound to a field; the editing loop offers it every key first.
@@ -28,16 +29,34 @@ struct WtkEditExposeHook {
     int argument;
 };
 
-// The mode and allowed characters of the next field created (one creation).
-extern int g_wtk_edit_next_mode;
-extern char g_wtk_edit_next_charset[WTK_EDIT_CHARSET_SIZE];
-extern WtkKeyBinding *g_wtk_key_bindings;
-extern WtkEditKeyHandler g_wtk_edit_key_handler;
-extern WtkEditExposeHook g_wtk_edit_expose_hook;
-// Set by wtk_edit_get_text; read by the editing loop.
-extern int g_wtk_edit_no_click;
-// Mode of the field being edited; wtk_edit_join_lines joins by it.
-extern int g_wtk_edit_current_mode;
+// Times the editing loop drew one line and the whole field, since the last reset.
+struct WtkEditDrawCounts {
+    long lines;
+    long fields;
+};
+
+// The module's state.
+struct WtkEditState {
+    // The mode and allowed characters of the next field created (one creation).
+    int next_mode = WTK_EDIT_SINGLE;
+    char next_charset[WTK_EDIT_CHARSET_SIZE] = {};
+    WtkKeyBinding *key_bindings = nullptr;  // owned, in the order of binding
+    WtkEditKeyHandler key_handler = {nullptr, 0, 0};
+    WtkEditExposeHook expose_hook = {nullptr, 0};
+    int no_click = 0;  // set by wtk_edit_get_text; read by the editing loop
+    int current_mode = WTK_EDIT_SINGLE;  // of the field being edited; wtk_edit_join_lines joins by it
+    WtkEditPaste paste;  // the characters of a paste not yet typed; outlives a run
+    WtkEditDrawCounts draw_counts = {0, 0};
+};
+extern WtkEditState g_wtk_edit;
+
+// The editor's settings and keys under their own names.
+inline int &g_wtk_edit_next_mode = g_wtk_edit.next_mode;
+inline char (&g_wtk_edit_next_charset)[WTK_EDIT_CHARSET_SIZE] = g_wtk_edit.next_charset;
+inline WtkKeyBinding *&g_wtk_key_bindings = g_wtk_edit.key_bindings;
+inline WtkEditKeyHandler &g_wtk_edit_key_handler = g_wtk_edit.key_handler;
+inline WtkEditExposeHook &g_wtk_edit_expose_hook = g_wtk_edit.expose_hook;
+inline int &g_wtk_edit_no_click = g_wtk_edit.no_click;
 
 // The matching binding's or handler's result; -1 when none applies.
 int wtk_edit_dispatch_key(Window window, int key, int key_code);
@@ -46,7 +65,7 @@ int wtk_edit_dispatch_key(Window window, int key, int key_code);
 int wtk_edit_run(int index, XEvent *event, int modal);
 // Inverts one character cell at (x, y) of the object's window and flushes.
 void wtk_edit_draw_cursor(Window window, int x, int y);
-// Empties the presets, bindings, handler and hook (tests, a fresh start).
+// Frees the bindings and empties the record (tests, a fresh start).
 void wtk_edit_reset(void);
 
 // Lines.
@@ -56,5 +75,5 @@ void wtk_edit_reset(void);
 char **wtk_edit_split_lines(const char *text, int *count, int *longest);
 void wtk_edit_free_lines(char **lines, int count);
 // A new text: line 0 alone in modes 0 and 2, every line and a line feed in
-// mode 1 (g_wtk_edit_current_mode). A null line counts as empty.
+// mode 1 (g_wtk_edit.current_mode). A null line counts as empty.
 char *wtk_edit_join_lines(char *const *lines, int count);

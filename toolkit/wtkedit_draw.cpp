@@ -8,8 +8,6 @@
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtkosd.h"
 
-static WtkEditDrawCounts s_counts = {0, 0};
-
 int wtk_edit_field_index(Window field)
 {
     return wtk_find_object(field, WTK_CLASS_FIELD, nullptr);
@@ -79,7 +77,7 @@ void wtk_edit_cursor_show(WtkEditRun *run)
 void wtk_edit_draw_line(WtkEditRun *run, const WtkEditChange &change)
 {
     int index = wtk_edit_field_index(run->field);
-    if (index < 0 || !g_wtk_text_drawing)
+    if (index < 0 || !g_wtk_draw.text_drawing)
         return;
     const WtkEditModel &m = run->model;
     int first = std::max(change.column, m.first_column);
@@ -101,7 +99,7 @@ void wtk_edit_draw_line(WtkEditRun *run, const WtkEditChange &change)
     clip_inside(g_wtk_objects[index]);
     wtk_x_draw_image_string(g_wtk_objects[index].window, x, y, cells.c_str(), static_cast<int>(cells.size()));
     unclip();
-    s_counts.lines++;
+    g_wtk_edit.draw_counts.lines++;
 }
 
 void wtk_edit_draw_field(WtkEditRun *run, const char *text, int x, int y)
@@ -115,7 +113,7 @@ void wtk_edit_draw_field(WtkEditRun *run, const char *text, int x, int y)
     if (o.shown)
         wtk_x_clear_area(o.window, b, b, std::max(o.width - 2 * b, 1), std::max(o.height - 2 * b, 1));
     wtk_text_set(run->field, {x, y, const_cast<char *>(text)});
-    s_counts.fields++;
+    g_wtk_edit.draw_counts.fields++;
 }
 
 void wtk_edit_draw_model(WtkEditRun *run)
@@ -128,10 +126,10 @@ void wtk_edit_draw_model(WtkEditRun *run)
 
 WtkEditDrawCounts wtk_edit_draw_counts(void)
 {
-    return s_counts;
+    return g_wtk_edit.draw_counts;
 }
 
 void wtk_edit_draw_counts_reset(void)
 {
-    s_counts = {0, 0};
+    g_wtk_edit.draw_counts = {0, 0};
 }

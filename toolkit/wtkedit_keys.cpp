@@ -6,11 +6,7 @@
 #include "toolkit/wtkedit.h"
 #include "toolkit/wtkedit_run.h"
 
-int g_wtk_edit_next_mode = WTK_EDIT_SINGLE;
-char g_wtk_edit_next_charset[WTK_EDIT_CHARSET_SIZE] = "";
-WtkKeyBinding *g_wtk_key_bindings = nullptr;
-WtkEditKeyHandler g_wtk_edit_key_handler = {nullptr, 0, 0};
-WtkEditExposeHook g_wtk_edit_expose_hook = {nullptr, 0};
+WtkEditState g_wtk_edit;
 
 static WtkObject *field_of(Window window)
 {
@@ -90,12 +86,5 @@ void wtk_edit_reset(void)
         std::free(g_wtk_key_bindings);
         g_wtk_key_bindings = next;
     }
-    g_wtk_edit_key_handler = {nullptr, 0, 0};
-    g_wtk_edit_expose_hook = {nullptr, 0};
-    g_wtk_edit_next_mode = WTK_EDIT_SINGLE;
-    g_wtk_edit_next_charset[0] = '\0';
-    g_wtk_edit_no_click = 0;
-    g_wtk_edit_current_mode = WTK_EDIT_SINGLE;
-    wtk_edit_paste_reset();
-    wtk_edit_draw_counts_reset();
+    g_wtk_edit = WtkEditState();
 }

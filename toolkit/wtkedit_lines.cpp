@@ -6,8 +6,6 @@
 #include "support/string.h"
 #include "toolkit/wtkedit.h"
 
-int g_wtk_edit_current_mode = WTK_EDIT_SINGLE;
-
 // A heap copy of one line, cut to the line buffer with the overflow report.
 static char *copy_line(const char *start, std::size_t length)
 {
@@ -62,7 +60,7 @@ void wtk_edit_free_lines(char **lines, int count)
 char *wtk_edit_join_lines(char *const *lines, int count)
 {
     std::string text;
-    bool multi = g_wtk_edit_current_mode == WTK_EDIT_MULTI;
+    bool multi = g_wtk_edit.current_mode == WTK_EDIT_MULTI;
     int used = multi ? count : (count > 0 ? 1 : 0);
     for (int i = 0; i < used; i++) {
         if (lines != nullptr && lines[i] != nullptr)

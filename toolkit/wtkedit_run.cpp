@@ -13,12 +13,6 @@
 
 namespace {
 
-// State that outlives a run: the characters of a paste not yet typed.
-struct EditLoopState {
-    WtkEditPaste paste;
-};
-EditLoopState s_loop;
-
 // How a turn of the loop ends.
 enum Outcome {
     GO_ON,
@@ -33,7 +27,7 @@ static void fetch_cut_buffer(void)
 {
     int count = 0;
     char *bytes = wtk_x_fetch_buffer(&count, 0);
-    wtk_edit_paste_set(&s_loop.paste, bytes, count);
+    wtk_edit_paste_set(&g_wtk_edit.paste, bytes, count);
     wtk_x_free(bytes);
 }
 
@@ -61,7 +55,7 @@ static Outcome act(WtkEditRun *run, const WtkEditChange &change)
         store_text(run);
         return GO_ON;
     case WTK_EDIT_PASTE:
-        if (!wtk_edit_paste_pending(&s_loop.paste))
+        if (!wtk_edit_paste_pending(&g_wtk_edit.paste))
             fetch_cut_buffer();
         return GO_ON;
     default:
@@ -138,7 +132,7 @@ static void exposed(WtkEditRun *run, XEvent *event)
 // One turn: a pending pasted character, else the next event.
 static Outcome turn(WtkEditRun *run)
 {
-    int c = wtk_edit_model_next_paste(&run->model, &s_loop.paste);
+    int c = wtk_edit_model_next_paste(&run->model, &g_wtk_edit.paste);
     if (c > 0)
         return handle_key(run, c, c);
     if (c == 0)
@@ -223,7 +217,7 @@ static void start_model(WtkEditRun *run, int index, const XEvent *event)
         x = event->type == ButtonPress ? event->xbutton.x : event->xkey.x;
         y = event->type == ButtonPress ? event->xbutton.y : event->xkey.y;
     }
-    g_wtk_edit_current_mode = mode;
+    g_wtk_edit.current_mode = mode;
     WtkEditChange change = wtk_edit_model_start(&run->model, text, settings, geometry, x, y, g_wtk_osd.style != 0);
     if (change.redraw == WTK_EDIT_DRAW_ALL)
         wtk_edit_draw_model(run);
@@ -250,7 +244,7 @@ int wtk_edit_run(int index, XEvent *event, int modal)
     run.font_before = g_wtk_font.current;
     wtk_select_font(g_wtk_objects[index].font);
     start_model(&run, index, event);
-    wtk_x_set_window_border(run.field, g_wtk_hover_colour);
+    wtk_x_set_window_border(run.field, g_wtk_event.hover_colour);
     for (;;) {
         if (wtk_edit_field_index(run.field) < 0)
             break;
@@ -268,9 +262,4 @@ int wtk_edit_run(int index, XEvent *event, int modal)
     wtk_edit_cursor_hide(&run);
     give_back_field(&run);
     return 0;
-}
-
-void wtk_edit_paste_reset(void)
-{
-    s_loop.paste = WtkEditPaste();
 }

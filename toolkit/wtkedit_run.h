@@ -20,11 +20,6 @@ struct WtkEditRun {
     XEvent press;
 };
 
-// Times the loop drew one line and the whole field, since the last reset.
-struct WtkEditDrawCounts {
-    long lines;
-    long fields;
-};
 
 // The field's index, -1 when it is gone.
 int wtk_edit_field_index(Window field);
@@ -37,9 +32,6 @@ void wtk_edit_draw_line(WtkEditRun *run, const WtkEditChange &change);
 void wtk_edit_draw_field(WtkEditRun *run, const char *text, int x, int y);
 // The whole field from the model's lines at the scrolled origin.
 void wtk_edit_draw_model(WtkEditRun *run);
-
-// Drops a pending paste (a fresh start).
-void wtk_edit_paste_reset(void);
 
 WtkEditDrawCounts wtk_edit_draw_counts(void);
 void wtk_edit_draw_counts_reset(void);

@@ -2,6 +2,9 @@
 // main loop, input restriction of pop-up boxes and modal boxes.
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
 #include "toolkit/wtkint.h"
 
 // One element of the focus ring, a circular list.
@@ -12,15 +15,6 @@ struct WtkFocusNode {
 };
 
 typedef void (*WtkExposeHook)(int value);
-
-extern int g_wtk_main_loop_running;
-extern int g_wtk_defer_drawing;
-extern Window g_wtk_hover_window;  // (Window)-1: none
-extern unsigned long g_wtk_hover_colour;
-extern WtkFocusNode *g_wtk_focus_ring;
-extern Window g_wtk_focused_window;  // (Window)-1: none
-extern WtkExposeHook g_wtk_expose_hook;
-extern int g_wtk_expose_hook_value;
 
 enum : Window { WTK_NO_WINDOW = static_cast<Window>(-1) };
 enum { WTK_PRESSED_STACK = 5 };
@@ -47,6 +41,11 @@ enum { WTK_PRESSED_STACK = 5 };
 //     Enter and leave of the object whose own window this is go to
 //     handler(event, index) after the loop has set the border's hover
 //     colour; wtk_event_release_window ends this claim too.
+//   wtk_event_claim_showing(window, shown, hidden)
+//     wtk_show calls shown(window) after it has mapped and placed the
+//     object whose own window this is, before its callbacks; wtk_hide calls
+//     hidden(window) after it has unmapped it. Either may be NULL;
+//     wtk_event_release_window ends this claim too.
 //   wtk_event_add_press_filter(filter)
 //     filter(event, index, object_class) sees each button press the main
 //     loop would handle itself (index -1: a window of no object) before it
@@ -72,6 +71,55 @@ typedef void (*WtkEventHandler)(XEvent *event, WtkLoop *loop);
 typedef void (*WtkWindowHandler)(XEvent *event, int index);
 typedef int (*WtkPressFilter)(XEvent *event, int index, int object_class);
 typedef void (*WtkSaveUnderHook)(void);
+typedef void (*WtkShowingHandler)(Window window);
+
+// What a widget family registered (see above).
+struct WtkEventRegistrations {
+    std::unordered_map<Window, WtkWindowHandler> claims;
+    std::unordered_map<Window, WtkWindowHandler> crossings;
+    std::unordered_map<Window, WtkShowingHandler> shown;
+    std::unordered_map<Window, WtkShowingHandler> hidden;
+    std::vector<WtkPressFilter> press_filters;
+    WtkSaveUnderHook save_under = nullptr;
+};
+
+struct WtkEventTimer {
+    bool armed = false;
+    double start = 0;
+    int milliseconds = 0;
+    WtkTimerFn fn = nullptr;
+    int argument = 0;
+};
+
+// The module's state: the loops, hover and focus, the lists, the timer,
+// the registrations and the settings of the single-action waits.
+struct WtkEventState {
+    int main_loop_running = 0;
+    int defer_drawing = 0;
+    Window hover_window = WTK_NO_WINDOW;
+    unsigned long hover_colour = 0;
+    WtkFocusNode *focus_ring = nullptr;  // owned
+    Window focused_window = WTK_NO_WINDOW;
+    WtkExposeHook expose_hook = nullptr;
+    int expose_hook_value = 0;
+    WtkLoop main_loop = {0, WTK_REPAINT_BY_STYLE, 0};
+    Window pressed_stack[WTK_PRESSED_STACK] = {};  // push and arrow buttons shown pressed
+    int pressed_count = 0;
+    long restriction_mask = 0;  // the active input restriction
+    std::vector<Window> restriction_windows;
+    std::vector<int> dialog_list;  // buttons of the modal box
+    bool dialog_loaded = false;
+    std::vector<Window> window_list;  // repainted with emulated backing store
+    WtkEventTimer timer;
+    WtkEventRegistrations registered;
+    XEvent last_event = {};
+    int skip_foreign = 0;
+    int activate_char = '\r';
+    Window button_filter_window = 0;
+    long button_filter_mask = 0;
+    int button_filter_value = 0;
+};
+extern WtkEventState g_wtk_event;
 
 // Runs the handler of the event's type; 0 when the table has none.
 int wtk_event_handle(XEvent *event, WtkLoop *loop);
@@ -90,6 +138,10 @@ WtkWindowHandler wtk_event_claim_of(Window window);
 void wtk_event_claim_crossings(Window window, WtkWindowHandler handler);
 // The claim on the window's crossings, NULL when none.
 WtkWindowHandler wtk_event_crossings_of(Window window);
+void wtk_event_claim_showing(Window window, WtkShowingHandler shown, WtkShowingHandler hidden);
+// The claim's handler for showing or hiding the window, NULL when none.
+WtkShowingHandler wtk_event_shown_of(Window window);
+WtkShowingHandler wtk_event_hidden_of(Window window);
 // A filter is added once, however often it is registered.
 void wtk_event_add_press_filter(WtkPressFilter filter);
 // 1 when a registered filter took the press.
@@ -140,11 +192,8 @@ void wtk_note_event(const XEvent *event);
 
 // Buttons on the pressed stack (0 between activations).
 int wtk_pressed_stack_count(void);
-void wtk_pressed_stack_reset(void);
 
 // Renumbers the stored object indices after compaction.
 void wtk_event_renumber(const int *map, int count);
-// Empties the lists and state of this module.
+// Frees the focus ring and empties the record.
 void wtk_event_reset(void);
-// Drops every claim, filter and the save-under hook.
-void wtk_event_registrations_reset(void);

@@ -11,11 +11,6 @@
 #include "toolkit/wtkint.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
-#include "toolkit/wtksel.h"
-
-// Windows of push and arrow buttons shown pressed during activation.
-static Window s_pressed_stack[WTK_PRESSED_STACK];
-static int s_pressed_count = 0;
 
 static bool valid(int index)
 {
@@ -24,18 +19,18 @@ static bool valid(int index)
 
 static bool pressed_push(Window window)
 {
-    if (s_pressed_count >= WTK_PRESSED_STACK) {
+    if (g_wtk_event.pressed_count >= WTK_PRESSED_STACK) {
         kvs_report_overflow(KVS_OVERFLOW_CAT, WTK_PRESSED_STACK + 1, __FILE__, __LINE__);
         return false;
     }
-    s_pressed_stack[s_pressed_count++] = window;
+    g_wtk_event.pressed_stack[g_wtk_event.pressed_count++] = window;
     return true;
 }
 
 static void pressed_pop(void)
 {
-    if (s_pressed_count > 0)
-        s_pressed_stack[--s_pressed_count] = 0;
+    if (g_wtk_event.pressed_count > 0)
+        g_wtk_event.pressed_stack[--g_wtk_event.pressed_count] = 0;
 }
 
 int wtk_run_callbacks(int index, int fallback, int stop_at_refusal, void (*before_each)(void))
@@ -118,7 +113,7 @@ static void flash_pressed(int index)
         wtk_button_toggle(index);
     if (!pushed)
         return;
-    int top = wtk_find_object(s_pressed_stack[s_pressed_count - 1], WTK_CLASS_ANY, nullptr);
+    int top = wtk_find_object(g_wtk_event.pressed_stack[g_wtk_event.pressed_count - 1], WTK_CLASS_ANY, nullptr);
     if (top >= 0)
         wtk_x_set_window_border(g_wtk_objects[top].window, g_wtk_objects[top].bg);
     pressed_pop();
@@ -171,8 +166,8 @@ int wtk_show(int *variable)
         int box = static_cast<int>(window);
         wtk_center_popup(&box);
     }
-    if (wtk_sel_find(window) != nullptr)
-        wtk_sel_set_active_windows(window);
+    if (WtkShowingHandler shown = wtk_event_shown_of(window))
+        shown(window);
     index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index >= 0)
         wtk_run_callbacks(index, 0);
@@ -187,8 +182,8 @@ int wtk_hide(int *variable)
     int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (index < 0)
         return -1;
-    if (s_pressed_count > 0) {
-        Window top = s_pressed_stack[s_pressed_count - 1];
+    if (g_wtk_event.pressed_count > 0) {
+        Window top = g_wtk_event.pressed_stack[g_wtk_event.pressed_count - 1];
         if (wtk_find_object(top, WTK_CLASS_ANY, nullptr) >= 0) {
             int top_variable = static_cast<int>(top);
             wtk_release_button(&top_variable);
@@ -200,11 +195,8 @@ int wtk_hide(int *variable)
     wtk_x_unmap_window(window);
     if (o.input_filter != nullptr)
         wtk_input_filter_end();
-    if (wtk_sel_find(window) != nullptr) {
-        wtk_sel_clear(window);
-        wtk_input_filter_end();
-        wtk_sel_items_clear();
-    }
+    if (WtkShowingHandler hidden = wtk_event_hidden_of(window))
+        hidden(window);
     if (g_wtk_osd.emulate_backing_store && (o.object_class & WTK_CLASS_CONTAINER))
         wtk_window_list_remove(window);
     return 0;
@@ -239,11 +231,5 @@ int wtk_center_popup(int *variable)
 
 int wtk_pressed_stack_count(void)
 {
-    return s_pressed_count;
-}
-
-void wtk_pressed_stack_reset(void)
-{
-    while (s_pressed_count > 0)
-        pressed_pop();
+    return g_wtk_event.pressed_count;
 }

@@ -11,64 +11,39 @@
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkosd.h"
 
-int g_wtk_main_loop_running = 0;
-int g_wtk_defer_drawing = 0;
-Window g_wtk_hover_window = WTK_NO_WINDOW;
-unsigned long g_wtk_hover_colour = 0;
-
-namespace {
-
-struct Restriction {
-    long mask = 0;
-    std::vector<Window> windows;
-};
-Restriction s_restriction;
-
-std::vector<int> s_dialog_list;
-bool s_dialog_loaded = false;
-
-std::vector<Window> s_window_list;
-
-struct Timer {
-    bool armed = false;
-    double start = 0;
-    int milliseconds = 0;
-    WtkTimerFn fn = nullptr;
-    int argument = 0;
-};
-Timer s_timer;
-
-}  // namespace
+WtkEventState g_wtk_event;
 
 void wtk_input_filter_set(const WtkInputFilter *filter)
 {
     if (filter == nullptr)
         return;
-    s_restriction.mask = filter->mask;
-    s_restriction.windows.assign(filter->windows, filter->windows + (filter->windows != nullptr ? filter->count : 0));
+    g_wtk_event.restriction_mask = filter->mask;
+    int count = filter->windows != nullptr ? filter->count : 0;
+    g_wtk_event.restriction_windows.assign(filter->windows, filter->windows + count);
 }
 
 int wtk_input_filter_find(Window window)
 {
-    auto found = std::find(s_restriction.windows.begin(), s_restriction.windows.end(), window);
-    if (found == s_restriction.windows.end())
+    const std::vector<Window> &windows = g_wtk_event.restriction_windows;
+    auto found = std::find(windows.begin(), windows.end(), window);
+    if (found == windows.end())
         return -1;
-    return static_cast<int>(found - s_restriction.windows.begin());
+    return static_cast<int>(found - windows.begin());
 }
 
 int wtk_input_filter_active(void)
 {
-    return s_restriction.windows.empty() ? 0 : 1;
+    return g_wtk_event.restriction_windows.empty() ? 0 : 1;
 }
 
 long wtk_input_filter_mask(void)
 {
-    return s_restriction.mask;
+    return g_wtk_event.restriction_mask;
 }
 
 void wtk_input_filter_end(void)
 {
-    s_restriction.windows.clear();
+    g_wtk_event.restriction_windows.clear();
 }
 
 int wtk_input_filter_attach(int index, long mask, const Window *windows, int count)
@@ -102,114 +77,105 @@ int wtk_dialog_buttons_load(Window box)
     if (index < 0 || g_wtk_objects[index].container.child_count <= 0)
         return -1;
     const WtkContainerWords &words = g_wtk_objects[index].container;
-    s_dialog_list.assign(words.children, words.children + words.child_count);
-    s_dialog_loaded = true;
+    g_wtk_event.dialog_list.assign(words.children, words.children + words.child_count);
+    g_wtk_event.dialog_loaded = true;
     return index;
 }
 
 int wtk_dialog_button_position(int index)
 {
-    if (!s_dialog_loaded)
+    if (!g_wtk_event.dialog_loaded)
         return -1;
-    auto found = std::find(s_dialog_list.begin(), s_dialog_list.end(), index);
-    return found == s_dialog_list.end() ? 0 : static_cast<int>(found - s_dialog_list.begin()) + 1;
+    const std::vector<int> &list = g_wtk_event.dialog_list;
+    auto found = std::find(list.begin(), list.end(), index);
+    return found == list.end() ? 0 : static_cast<int>(found - list.begin()) + 1;
 }
 
 int wtk_dialog_list_count(void)
 {
-    return static_cast<int>(s_dialog_list.size());
+    return static_cast<int>(g_wtk_event.dialog_list.size());
 }
 
 void wtk_window_list_add(Window window)
 {
-    if (std::find(s_window_list.begin(), s_window_list.end(), window) == s_window_list.end())
-        s_window_list.push_back(window);
+    std::vector<Window> &list = g_wtk_event.window_list;
+    if (std::find(list.begin(), list.end(), window) == list.end())
+        list.push_back(window);
 }
 
 void wtk_window_list_remove(Window window)
 {
-    auto found = std::find(s_window_list.begin(), s_window_list.end(), window);
-    if (found != s_window_list.end())
-        s_window_list.erase(found);
+    std::vector<Window> &list = g_wtk_event.window_list;
+    auto found = std::find(list.begin(), list.end(), window);
+    if (found != list.end())
+        list.erase(found);
 }
 
 int wtk_window_list_count(void)
 {
-    return static_cast<int>(s_window_list.size());
+    return static_cast<int>(g_wtk_event.window_list.size());
 }
 
 Window wtk_window_list_at(int position)
 {
-    if (position < 0 || position >= static_cast<int>(s_window_list.size()))
+    if (position < 0 || position >= static_cast<int>(g_wtk_event.window_list.size()))
         return 0;
-    return s_window_list[static_cast<size_t>(position)];
+    return g_wtk_event.window_list[static_cast<size_t>(position)];
 }
 
 void wtk_set_highlight_colour(unsigned long pixel)
 {
-    g_wtk_hover_colour = pixel;
+    g_wtk_event.hover_colour = pixel;
 }
 
 void wtk_focus_step(int direction)
 {
-    if (g_wtk_focus_ring == nullptr || direction < 0 || direction > 1)
+    if (g_wtk_event.focus_ring == nullptr || direction < 0 || direction > 1)
         return;
-    WtkFocusNode *node = g_wtk_focus_ring;
+    WtkFocusNode *node = g_wtk_event.focus_ring;
     do {
-        if (node->window == g_wtk_hover_window) {
+        if (node->window == g_wtk_event.hover_window) {
             WtkFocusNode *target = direction == 0 ? node->next : node->previous;
             wtk_focus(target->window, 1);
             return;
         }
         node = node->next;
-    } while (node != nullptr && node != g_wtk_focus_ring);
-    wtk_focus(g_wtk_focus_ring->window, 1);
+    } while (node != nullptr && node != g_wtk_event.focus_ring);
+    wtk_focus(g_wtk_event.focus_ring->window, 1);
 }
 
 void wtk_set_timer(int milliseconds, WtkTimerFn fn, int argument)
 {
     if (fn == nullptr)
         return;
-    s_timer.armed = true;
-    s_timer.start = getx_monotonic();
-    s_timer.milliseconds = milliseconds;
-    s_timer.fn = fn;
-    s_timer.argument = argument;
+    g_wtk_event.timer = {true, getx_monotonic(), milliseconds, fn, argument};
 }
 
 void wtk_timer_check(void)
 {
-    if (!s_timer.armed)
+    WtkEventTimer &timer = g_wtk_event.timer;
+    if (!timer.armed)
         return;
-    if ((getx_monotonic() - s_timer.start) * 1000.0 < s_timer.milliseconds)
+    if ((getx_monotonic() - timer.start) * 1000.0 < timer.milliseconds)
         return;
-    s_timer.armed = false;
-    s_timer.fn(s_timer.argument);
+    timer.armed = false;
+    timer.fn(timer.argument);
     wtk_x_flush();
 }
 
 void wtk_event_renumber(const int *map, int count)
 {
     std::vector<int> kept;
-    for (int index : s_dialog_list) {
+    for (int index : g_wtk_event.dialog_list) {
         int renumbered = wtk_renumbered(index, map, count);
         if (renumbered >= 0)
             kept.push_back(renumbered);
     }
-    s_dialog_list.swap(kept);
+    g_wtk_event.dialog_list.swap(kept);
 }
 
 void wtk_event_reset(void)
 {
-    s_restriction = Restriction();
-    s_dialog_list.clear();
-    s_dialog_loaded = false;
-    s_window_list.clear();
-    s_timer = Timer();
-    g_wtk_main_loop_running = 0;
-    g_wtk_defer_drawing = 0;
-    g_wtk_hover_window = WTK_NO_WINDOW;
-    g_wtk_hover_colour = 0;
-    wtk_pressed_stack_reset();
-    wtk_event_registrations_reset();
+    wtk_focus_ring_reset();
+    g_wtk_event = WtkEventState();
 }

@@ -10,7 +10,6 @@
 #include "toolkit/wtkosd.h"
 
 // The main loop's own state.
-static WtkLoop s_main_loop = {0, WTK_REPAINT_BY_STYLE, 0};
 
 namespace {
 
@@ -59,16 +58,16 @@ int wtk_drain_events(int mode)
 
 void wtk_main_loop_start(void)
 {
-    g_wtk_main_loop_running = 1;
+    g_wtk_event.main_loop_running = 1;
     if (g_wtk_object_count > 0 && !g_wtk_objects[0].shown)
         wtk_map_main_window();
     if (g_wtk_osd.style == 0)
         for (int index = 0; index < g_wtk_object_count; index++)
             if (g_wtk_objects[index].window != 0)
                 wtk_x_set_window_border(g_wtk_objects[index].window, g_wtk_objects[index].border);
-    s_main_loop.tab_direction = 0;
-    g_wtk_hover_window = WTK_NO_WINDOW;
-    g_wtk_focused_window = WTK_NO_WINDOW;
+    g_wtk_event.main_loop.tab_direction = 0;
+    g_wtk_event.hover_window = WTK_NO_WINDOW;
+    g_wtk_event.focused_window = WTK_NO_WINDOW;
 }
 
 int wtk_loop_key(XEvent *event, WtkLoop *loop, char *character)
@@ -201,8 +200,8 @@ static void on_crossing(XEvent *event, WtkLoop *)
     if (index < 0)
         return;
     bool entering = event->type == EnterNotify;
-    wtk_x_set_window_border(target, entering ? g_wtk_hover_colour : g_wtk_objects[index].border);
-    g_wtk_hover_window = entering ? target : WTK_NO_WINDOW;
+    wtk_x_set_window_border(target, entering ? g_wtk_event.hover_colour : g_wtk_objects[index].border);
+    g_wtk_event.hover_window = entering ? target : WTK_NO_WINDOW;
     WtkWindowHandler claim = wtk_event_crossings_of(target);
     if (claim != nullptr)
         claim(event, index);
@@ -261,7 +260,7 @@ void wtk_main_dispatch(XEvent *event)
     wtk_note_event(event);
     if (event->type != Expose && event->type != MappingNotify)
         wtk_timer_check();
-    wtk_event_handle(event, &s_main_loop);
+    wtk_event_handle(event, &g_wtk_event.main_loop);
 }
 
 void wtk_main_loop(void)
@@ -314,7 +313,7 @@ static bool claimed_press(XEvent *event)
 
 int wtk_run_modal(WtkModalRequest request)
 {
-    if (!g_wtk_main_loop_running)
+    if (!g_wtk_event.main_loop_running)
         return 0;
     Window box = wtk_window_of(request.box);
     if (wtk_dialog_buttons_load(box) < 0)
@@ -356,7 +355,7 @@ int wtk_run_modal(WtkModalRequest request)
         } else if (type == ButtonPress) {
             return choose(index, request);
         } else if (type == EnterNotify) {
-            wtk_x_set_window_border(event.xany.window, g_wtk_hover_colour);
+            wtk_x_set_window_border(event.xany.window, g_wtk_event.hover_colour);
         } else {
             wtk_x_set_window_border(event.xany.window, g_wtk_objects[index].border);
         }

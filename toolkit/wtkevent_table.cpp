@@ -9,39 +9,43 @@
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkosd.h"
 
-namespace {
-
-struct Registrations {
-    std::unordered_map<Window, WtkWindowHandler> claims;
-    std::unordered_map<Window, WtkWindowHandler> crossings;
-    std::vector<WtkPressFilter> press_filters;
-    WtkSaveUnderHook save_under = nullptr;
-};
-Registrations s_registered;
-
-}  // namespace
 
 void wtk_event_claim_window(Window window, WtkWindowHandler handler)
 {
     if (window == 0 || handler == nullptr)
         return;
-    s_registered.claims[window] = handler;
+    g_wtk_event.registered.claims[window] = handler;
 }
 
 void wtk_event_claim_crossings(Window window, WtkWindowHandler handler)
 {
     if (window == 0 || handler == nullptr)
         return;
-    s_registered.crossings[window] = handler;
+    g_wtk_event.registered.crossings[window] = handler;
+}
+
+void wtk_event_claim_showing(Window window, WtkShowingHandler shown, WtkShowingHandler hidden)
+{
+    if (window == 0)
+        return;
+    WtkEventRegistrations &registered = g_wtk_event.registered;
+    if (shown != nullptr)
+        registered.shown[window] = shown;
+    if (hidden != nullptr)
+        registered.hidden[window] = hidden;
 }
 
 void wtk_event_release_window(Window window)
 {
-    s_registered.claims.erase(window);
-    s_registered.crossings.erase(window);
+    WtkEventRegistrations &registered = g_wtk_event.registered;
+    registered.claims.erase(window);
+    registered.crossings.erase(window);
+    registered.shown.erase(window);
+    registered.hidden.erase(window);
 }
 
-static WtkWindowHandler handler_of(const std::unordered_map<Window, WtkWindowHandler> &map, Window window)
+template <typename Handler>
+static Handler handler_of(const std::unordered_map<Window, Handler> &map, Window window)
 {
     auto found = map.find(window);
     return found == map.end() ? nullptr : found->second;
@@ -49,24 +53,34 @@ static WtkWindowHandler handler_of(const std::unordered_map<Window, WtkWindowHan
 
 WtkWindowHandler wtk_event_claim_of(Window window)
 {
-    return handler_of(s_registered.claims, window);
+    return handler_of(g_wtk_event.registered.claims, window);
 }
 
 WtkWindowHandler wtk_event_crossings_of(Window window)
 {
-    return handler_of(s_registered.crossings, window);
+    return handler_of(g_wtk_event.registered.crossings, window);
+}
+
+WtkShowingHandler wtk_event_shown_of(Window window)
+{
+    return handler_of(g_wtk_event.registered.shown, window);
+}
+
+WtkShowingHandler wtk_event_hidden_of(Window window)
+{
+    return handler_of(g_wtk_event.registered.hidden, window);
 }
 
 void wtk_event_add_press_filter(WtkPressFilter filter)
 {
-    auto &filters = s_registered.press_filters;
+    auto &filters = g_wtk_event.registered.press_filters;
     if (filter != nullptr && std::find(filters.begin(), filters.end(), filter) == filters.end())
         filters.push_back(filter);
 }
 
 int wtk_event_filter_press(XEvent *event, int index, int object_class)
 {
-    for (WtkPressFilter filter : s_registered.press_filters)
+    for (WtkPressFilter filter : g_wtk_event.registered.press_filters)
         if (filter(event, index, object_class))
             return 1;
     return 0;
@@ -74,7 +88,7 @@ int wtk_event_filter_press(XEvent *event, int index, int object_class)
 
 void wtk_event_set_save_under_hook(WtkSaveUnderHook hook)
 {
-    s_registered.save_under = hook;
+    g_wtk_event.registered.save_under = hook;
 }
 
 void wtk_exposure_tail(int repaint)
@@ -85,16 +99,11 @@ void wtk_exposure_tail(int repaint)
         int last = static_cast<int>(wtk_window_list_at(wtk_window_list_count() - 1));
         wtk_repaint(&last);
     }
-    if (s_registered.save_under != nullptr)
-        s_registered.save_under();
-    if (g_wtk_expose_hook != nullptr)
-        g_wtk_expose_hook(g_wtk_expose_hook_value);
+    if (g_wtk_event.registered.save_under != nullptr)
+        g_wtk_event.registered.save_under();
+    if (g_wtk_event.expose_hook != nullptr)
+        g_wtk_event.expose_hook(g_wtk_event.expose_hook_value);
     wtk_x_flush();
     wtk_x_sync();
     wtk_drain_events(1);
-}
-
-void wtk_event_registrations_reset(void)
-{
-    s_registered = Registrations();
 }

@@ -8,40 +8,33 @@
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkosd.h"
 
-static XEvent s_last_event;
-static int s_skip_foreign = 0;
-static int s_activate_char = '\r';
-static Window s_button_filter_window = 0;
-static long s_button_filter_mask = 0;
-static int s_button_filter_value = 0;
-
 void wtk_note_event(const XEvent *event)
 {
     if (event != nullptr)
-        s_last_event = *event;
+        g_wtk_event.last_event = *event;
 }
 
 void wtk_copy_last_event(XEvent *buffer)
 {
     if (buffer != nullptr)
-        *buffer = s_last_event;
+        *buffer = g_wtk_event.last_event;
 }
 
 void wtk_set_skip_foreign(int flag)
 {
-    s_skip_foreign = flag;
+    g_wtk_event.skip_foreign = flag;
 }
 
 void wtk_set_activate_char(int character)
 {
-    s_activate_char = character;
+    g_wtk_event.activate_char = character;
 }
 
 void wtk_set_button_filter(Window window, long mask, int value)
 {
-    s_button_filter_window = window;
-    s_button_filter_mask = mask;
-    s_button_filter_value = value;
+    g_wtk_event.button_filter_window = window;
+    g_wtk_event.button_filter_mask = mask;
+    g_wtk_event.button_filter_value = value;
 }
 
 // The next event that is not an exposure; exposures on the way are
@@ -69,7 +62,7 @@ int wtk_wait_action(Window *window, int position[2])
         XEvent event;
         next_non_expose_event(&event);
         Window target = event.xany.window;
-        if (outside_restriction(target) || (s_skip_foreign && !wtk_is_toolkit_window(target)))
+        if (outside_restriction(target) || (g_wtk_event.skip_foreign && !wtk_is_toolkit_window(target)))
             continue;
         if (window != nullptr)
             *window = target;
@@ -88,7 +81,7 @@ int wtk_wait_action(Window *window, int position[2])
                 position[0] = event.xkey.x;
                 position[1] = event.xkey.y;
             }
-            return text[0] != 0 && text[0] == s_activate_char ? 1 : 2;
+            return text[0] != 0 && text[0] == g_wtk_event.activate_char ? 1 : 2;
         }
         if (event.type == EnterNotify || event.type == LeaveNotify || event.type == ButtonRelease)
             return 0;

@@ -11,11 +11,6 @@
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 
-WtkFocusNode *g_wtk_focus_ring = nullptr;
-Window g_wtk_focused_window = WTK_NO_WINDOW;
-WtkExposeHook g_wtk_expose_hook = nullptr;
-int g_wtk_expose_hook_value = 0;
-
 int wtk_repaint(int *variable)
 {
     if (variable == nullptr)
@@ -74,28 +69,28 @@ void wtk_focus(Window window, int on)
         return;
     if (!on) {
         wtk_x_set_window_border(window, own_border(window));
-        g_wtk_focused_window = WTK_NO_WINDOW;
+        g_wtk_event.focused_window = WTK_NO_WINDOW;
         return;
     }
-    if (g_wtk_focused_window != WTK_NO_WINDOW && g_wtk_focused_window != window)
-        wtk_x_set_window_border(g_wtk_focused_window, own_border(g_wtk_focused_window));
-    wtk_x_set_window_border(window, g_wtk_hover_colour);
+    if (g_wtk_event.focused_window != WTK_NO_WINDOW && g_wtk_event.focused_window != window)
+        wtk_x_set_window_border(g_wtk_event.focused_window, own_border(g_wtk_event.focused_window));
+    wtk_x_set_window_border(window, g_wtk_event.hover_colour);
     wtk_x_warp_pointer(window, 10, 10);
-    g_wtk_focused_window = window;
+    g_wtk_event.focused_window = window;
 }
 
 static void free_focus_ring(void)
 {
-    if (g_wtk_focus_ring == nullptr)
+    if (g_wtk_event.focus_ring == nullptr)
         return;
-    WtkFocusNode *node = g_wtk_focus_ring->next;
-    while (node != nullptr && node != g_wtk_focus_ring) {
+    WtkFocusNode *node = g_wtk_event.focus_ring->next;
+    while (node != nullptr && node != g_wtk_event.focus_ring) {
         WtkFocusNode *next = node->next;
         std::free(node);
         node = next;
     }
-    std::free(g_wtk_focus_ring);
-    g_wtk_focus_ring = nullptr;
+    std::free(g_wtk_event.focus_ring);
+    g_wtk_event.focus_ring = nullptr;
 }
 
 WtkFocusNode *wtk_set_focus_ring(const Window *windows, int count)
@@ -110,7 +105,7 @@ WtkFocusNode *wtk_set_focus_ring(const Window *windows, int count)
             if (head != nullptr) {
                 last->next = head;
                 head->previous = last;
-                g_wtk_focus_ring = head;
+                g_wtk_event.focus_ring = head;
                 free_focus_ring();
             }
             return nullptr;
@@ -125,14 +120,14 @@ WtkFocusNode *wtk_set_focus_ring(const Window *windows, int count)
     }
     last->next = head;
     head->previous = last;
-    g_wtk_focus_ring = head;
+    g_wtk_event.focus_ring = head;
     return head;
 }
 
 void wtk_focus_ring_reset(void)
 {
     free_focus_ring();
-    g_wtk_focused_window = WTK_NO_WINDOW;
+    g_wtk_event.focused_window = WTK_NO_WINDOW;
 }
 
 void wtk_sleep(double seconds)
@@ -155,6 +150,6 @@ void wtk_sleep(double seconds)
 
 void wtk_set_expose_hook(void (*hook)(int value), int value)
 {
-    g_wtk_expose_hook = hook;
-    g_wtk_expose_hook_value = value;
+    g_wtk_event.expose_hook = hook;
+    g_wtk_event.expose_hook_value = value;
 }

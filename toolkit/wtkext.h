@@ -8,6 +8,14 @@
 
 #include "toolkit/wtkint.h"
 
+// A drop-down selector (wtkext_dropdown).
+struct WtkDropDown;
+// The module's state: the drop-down selectors, newest first.
+struct WtkExtState {
+    WtkDropDown *drop_downs = nullptr;  // owned
+};
+extern WtkExtState g_wtk_ext;
+
 // True when rectangle B lies inside rectangle A.
 int wtk_rect_inside(const WtkPoint *a_point, const WtkSize *a_size, const WtkPoint *b_point,
                     const WtkSize *b_size);
@@ -18,4 +26,5 @@ int wtk_arc_units(double degrees);
 void wtk_focus_ring_reset(void);
 // The x of each of n objects W wide in a parent: slot = W + 2 bevel + 1.
 void wtk_align_positions(int left, int right, int n, int parent_width, int width, int bevel, int *x);
+// Frees the drop-down selectors' records.
 void wtk_selectors_reset(void);

@@ -189,10 +189,10 @@ void detach(int index, const std::vector<char> &doomed)
 // Forgets a dying window in the event loop's state.
 void forget_window(Window window, bool had_filter)
 {
-    if (g_wtk_hover_window == window)
-        g_wtk_hover_window = WTK_NO_WINDOW;
-    if (g_wtk_focused_window == window)
-        g_wtk_focused_window = WTK_NO_WINDOW;
+    if (g_wtk_event.hover_window == window)
+        g_wtk_event.hover_window = WTK_NO_WINDOW;
+    if (g_wtk_event.focused_window == window)
+        g_wtk_event.focused_window = WTK_NO_WINDOW;
     wtk_window_list_remove(window);
     if (had_filter && wtk_input_filter_active() && wtk_input_filter_find(window) >= 0)
         wtk_input_filter_end();

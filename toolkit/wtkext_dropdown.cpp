@@ -12,14 +12,12 @@
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpane.h"
 
-namespace {
-
-struct SelectorItem {
+struct WtkDropDownItem {
     Window frame;
     Window item;
 };
 
-struct Selector {
+struct WtkDropDown {
     Window frame;
     Window value;
     Window arrow;
@@ -28,11 +26,16 @@ struct Selector {
     Window pane;
     int count;
     Window *items;
-    SelectorItem *records;
-    Selector *next;
+    WtkDropDownItem *records;
+    WtkDropDown *next;
 };
 
-Selector *s_selectors = nullptr;
+WtkExtState g_wtk_ext;
+
+namespace {
+
+using SelectorItem = WtkDropDownItem;
+using Selector = WtkDropDown;
 
 constexpr int LIST_HEIGHT = 200;
 constexpr int ITEM_INSET = 2;
@@ -41,7 +44,7 @@ Selector *find_by_frame(Window frame)
 {
     if (frame == 0 || wtk_find_object(frame, WTK_CLASS_CONTAINER, nullptr) < 0)
         return nullptr;
-    for (Selector *s = s_selectors; s != nullptr; s = s->next)
+    for (Selector *s = g_wtk_ext.drop_downs; s != nullptr; s = s->next)
         if (s->frame == frame)
             return s;
     return nullptr;
@@ -49,7 +52,7 @@ Selector *find_by_frame(Window frame)
 
 Selector *find_by_item(Window item, int *position)
 {
-    for (Selector *s = s_selectors; s != nullptr; s = s->next)
+    for (Selector *s = g_wtk_ext.drop_downs; s != nullptr; s = s->next)
         for (int i = 0; i < s->count; i++)
             if (s->items[i] == item && find_by_frame(s->frame) == s) {
                 *position = i;
@@ -196,8 +199,8 @@ int wtk_create_selector(Window parent, int frame_style, int kind, const char *co
         std::free(records);
         return frame;
     }
-    *s = {static_cast<Window>(frame), 0, 0, 0, 0, 0, count, items, records, s_selectors};
-    s_selectors = s;
+    *s = {static_cast<Window>(frame), 0, 0, 0, 0, 0, count, items, records, g_wtk_ext.drop_downs};
+    g_wtk_ext.drop_downs = s;
     const WtkObject f = g_wtk_objects[wtk_find_object(s->frame, WTK_CLASS_CONTAINER, nullptr)];
     int inset = inset_of(frame_style, f.bevel);
     int side = f.height - 2 * inset;
@@ -276,11 +279,12 @@ const char *wtk_selector_text(Window frame)
 
 void wtk_selectors_reset(void)
 {
-    while (s_selectors != nullptr) {
-        Selector *s = s_selectors;
-        s_selectors = s->next;
+    while (g_wtk_ext.drop_downs != nullptr) {
+        Selector *s = g_wtk_ext.drop_downs;
+        g_wtk_ext.drop_downs = s->next;
         std::free(s->items);
         std::free(s->records);
         std::free(s);
     }
+    g_wtk_ext = WtkExtState();
 }

@@ -88,7 +88,7 @@ int wtk_adopt_window(Window window, Window parent, int x, int y, int width, int 
 void wtk_set_text_drawing(const int *value)
 {
     if (value != nullptr)
-        g_wtk_text_drawing = *value;
+        g_wtk_draw.text_drawing = *value;
 }
 
 int wtk_parse_geometry(char *text, int *x, int *y, int *width, int *height)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "toolkit/wtk.h"
 
@@ -141,10 +143,6 @@ struct WtkObject {
     unsigned char vertical;
 };
 
-extern WtkObject *g_wtk_objects;
-extern int g_wtk_object_count;
-extern int g_wtk_object_capacity;
-
 #ifdef WTK_OBJECTS_STEP_ONE
 // A build that grows the table one record at a time, so that every record
 // address held across the creation of another object is a sanitizer report.
@@ -159,8 +157,31 @@ struct WtkArgRecord {
     int count;
     int value[WTK_ARG_CODES];
 };
-extern WtkArgRecord g_wtk_pending_args[WTK_ARG_RECORDS];
-extern int g_wtk_pending_index;
+
+enum { WTK_NAMED_COLOUR_COUNT = 5 };  // codes 15 to 19
+
+// The module's state: the table, the pending attributes and the window map.
+struct WtkIntState {
+    WtkObject *objects = nullptr;
+    int count = 0;     // records in use, free ones included
+    int capacity = 0;
+    WtkArgRecord pending_args[WTK_ARG_RECORDS] = {};
+    int pending_index = 0;
+    bool pending_overflow = false;  // a fifth record was refused: its edge codes are dropped
+    unsigned int named_mask = 0;    // colours given by name
+    int named_count = 0;
+    char named[WTK_NAMED_COLOUR_COUNT][WTK_COLOUR_NAME_SIZE] = {};
+    std::unordered_map<Window, std::vector<int>> by_window;         // own window, thumb, arrows
+    std::unordered_map<Window, std::vector<int>> by_parent_window;  // children in table order
+};
+extern WtkIntState g_wtk_int;
+
+// The table and pending attributes under their own names.
+inline WtkObject *&g_wtk_objects = g_wtk_int.objects;
+inline int &g_wtk_object_count = g_wtk_int.count;
+inline int &g_wtk_object_capacity = g_wtk_int.capacity;
+inline WtkArgRecord (&g_wtk_pending_args)[WTK_ARG_RECORDS] = g_wtk_int.pending_args;
+inline int &g_wtk_pending_index = g_wtk_int.pending_index;
 
 
 // Index of the first record in table order whose class shares a bit with
@@ -198,7 +219,8 @@ void wtk_objects_reindex(void);
 int wtk_objects_children(Window parent_window, const int **indices);
 
 // A module holding object indices renumbers them after compaction:
-// map[old] is the new index, -1 for a removed record.
+// map[old] is the new index, -1 for a removed record. Registrations last
+// for the process.
 typedef void (*WtkRenumberFn)(const int *map, int count);
 void wtk_objects_add_renumber_hook(WtkRenumberFn fn);
 // map[index], or -1 for a negative or removed index.

@@ -11,8 +11,6 @@ namespace {
 
 using IndexList = std::vector<int>;
 
-std::unordered_map<Window, IndexList> s_by_window;
-std::unordered_map<Window, IndexList> s_by_parent_window;
 
 void insert_sorted(IndexList &list, int index)
 {
@@ -44,8 +42,8 @@ bool is_scroll_part(const WtkObject &object, Window window)
 // part when parts count) and a class sharing a bit with mask.
 int first_match(Window window, int mask, bool parts, int *object_class)
 {
-    auto found = s_by_window.find(window);
-    if (found == s_by_window.end())
+    auto found = g_wtk_int.by_window.find(window);
+    if (found == g_wtk_int.by_window.end())
         return -1;
     for (int index : found->second) {
         if (index >= g_wtk_object_count)
@@ -85,8 +83,8 @@ int wtk_is_toolkit_window(Window window)
 {
     if (window == 0)
         return 0;
-    auto found = s_by_window.find(window);
-    if (found == s_by_window.end())
+    auto found = g_wtk_int.by_window.find(window);
+    if (found == g_wtk_int.by_window.end())
         return 0;
     for (int index : found->second)
         if (index < g_wtk_object_count && g_wtk_objects[index].window == window)
@@ -97,16 +95,16 @@ int wtk_is_toolkit_window(Window window)
 void wtk_objects_map_window(Window window, int index)
 {
     if (window != 0 && index >= 0)
-        insert_sorted(s_by_window[window], index);
+        insert_sorted(g_wtk_int.by_window[window], index);
 }
 
 void wtk_objects_unmap_window(Window window, int index)
 {
     if (window == 0 || index < 0)
         return;
-    erase_index(s_by_window, window, index);
+    erase_index(g_wtk_int.by_window, window, index);
     if (index < g_wtk_object_count && g_wtk_objects[index].window == window)
-        erase_index(s_by_parent_window, g_wtk_objects[index].parent_window, index);
+        erase_index(g_wtk_int.by_parent_window, g_wtk_objects[index].parent_window, index);
 }
 
 void wtk_object_set_window(int index, Window window)
@@ -119,20 +117,20 @@ void wtk_object_set_window(int index, Window window)
     object.window = window;
     if (window != 0) {
         wtk_objects_map_window(window, index);
-        insert_sorted(s_by_parent_window[object.parent_window], index);
+        insert_sorted(g_wtk_int.by_parent_window[object.parent_window], index);
     }
 }
 
 void wtk_objects_reindex(void)
 {
-    s_by_window.clear();
-    s_by_parent_window.clear();
+    g_wtk_int.by_window.clear();
+    g_wtk_int.by_parent_window.clear();
     for (int index = 0; index < g_wtk_object_count; index++) {
         const WtkObject &object = g_wtk_objects[index];
         if (object.window == 0)
             continue;
-        s_by_window[object.window].push_back(index);
-        s_by_parent_window[object.parent_window].push_back(index);
+        g_wtk_int.by_window[object.window].push_back(index);
+        g_wtk_int.by_parent_window[object.parent_window].push_back(index);
         if (object.object_class == WTK_CLASS_SCROLLBAR) {
             wtk_objects_map_window(object.scroll.thumb, index);
             wtk_objects_map_window(object.scroll.arrow1, index);
@@ -143,8 +141,8 @@ void wtk_objects_reindex(void)
 
 int wtk_objects_children(Window parent_window, const int **indices)
 {
-    auto found = s_by_parent_window.find(parent_window);
-    if (found == s_by_parent_window.end()) {
+    auto found = g_wtk_int.by_parent_window.find(parent_window);
+    if (found == g_wtk_int.by_parent_window.end()) {
         *indices = nullptr;
         return 0;
     }

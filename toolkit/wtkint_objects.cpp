@@ -12,21 +12,9 @@
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpalette.h"
 
-WtkObject *g_wtk_objects = nullptr;
-int g_wtk_object_count = 0;
-int g_wtk_object_capacity = 0;
+WtkIntState g_wtk_int;
 
-WtkArgRecord g_wtk_pending_args[WTK_ARG_RECORDS];
-int g_wtk_pending_index = 0;
-
-// Set when a fifth attribute record was refused; its edge codes are dropped.
-static bool s_pending_overflow = false;
-
-// Colours given by name (codes 15 to 19).
-enum { NAMED_FIRST = WTK_ARG_FG, NAMED_COUNT = 5 };
-static unsigned int s_named_mask = 0;
-static int s_named_count = 0;
-static char s_named[NAMED_COUNT][WTK_COLOUR_NAME_SIZE];
+enum { NAMED_FIRST = WTK_ARG_FG, NAMED_COUNT = WTK_NAMED_COLOUR_COUNT };
 
 static bool is_edge_code(int code)
 {
@@ -39,14 +27,14 @@ void wtk_set_arg(int code, int value)
         return;
     if (code == WTK_ARG_REFERENCE && g_wtk_pending_args[g_wtk_pending_index].mask != 0) {
         if (g_wtk_pending_index + 1 >= WTK_ARG_RECORDS) {
-            if (!s_pending_overflow)
+            if (!g_wtk_int.pending_overflow)
                 kvs_report_overflow(KVS_OVERFLOW_CAT, WTK_ARG_RECORDS + 1, __FILE__, __LINE__);
-            s_pending_overflow = true;
+            g_wtk_int.pending_overflow = true;
             return;
         }
         g_wtk_pending_index++;
     }
-    if (s_pending_overflow && is_edge_code(code))
+    if (g_wtk_int.pending_overflow && is_edge_code(code))
         return;
     WtkArgRecord &record = g_wtk_pending_args[is_edge_code(code) ? g_wtk_pending_index : 0];
     record.mask |= 1u << code;
@@ -58,38 +46,38 @@ void wtk_set_colour_attr_by_name(int code, const char *name)
 {
     if (code < NAMED_FIRST || code >= NAMED_FIRST + NAMED_COUNT || name == nullptr)
         return;
-    if (STR_COPY(s_named[code - NAMED_FIRST], name) == nullptr)
+    if (STR_COPY(g_wtk_int.named[code - NAMED_FIRST], name) == nullptr)
         return;
-    if ((s_named_mask & (1u << code)) == 0)
-        s_named_count++;
-    s_named_mask |= 1u << code;
+    if ((g_wtk_int.named_mask & (1u << code)) == 0)
+        g_wtk_int.named_count++;
+    g_wtk_int.named_mask |= 1u << code;
 }
 
 static void clear_pending(void)
 {
     std::memset(g_wtk_pending_args, 0, sizeof g_wtk_pending_args);
     g_wtk_pending_index = 0;
-    s_pending_overflow = false;
+    g_wtk_int.pending_overflow = false;
 }
 
 static void apply_named_colours(void)
 {
-    if (s_named_mask == 0)
+    if (g_wtk_int.named_mask == 0)
         return;
     WtkArgRecord &first = g_wtk_pending_args[0];
     for (int code = NAMED_FIRST; code < NAMED_FIRST + NAMED_COUNT; code++) {
-        if ((s_named_mask & (1u << code)) == 0)
+        if ((g_wtk_int.named_mask & (1u << code)) == 0)
             continue;
         WtkColour colour{};
-        std::memcpy(colour.name, s_named[code - NAMED_FIRST], sizeof colour.name);
+        std::memcpy(colour.name, g_wtk_int.named[code - NAMED_FIRST], sizeof colour.name);
         wtk_resolve_colour_names(nullptr, &colour, 1);
         first.mask |= 1u << code;
         first.value[code] = static_cast<int>(colour.pixel);
     }
     if (first.count == 0)
-        first.count = s_named_count;
-    s_named_mask = 0;
-    s_named_count = 0;
+        first.count = g_wtk_int.named_count;
+    g_wtk_int.named_mask = 0;
+    g_wtk_int.named_count = 0;
 }
 
 static void apply_code(WtkObject *object, int record, int code, int value)
@@ -294,10 +282,5 @@ void wtk_objects_reset(void)
     for (int i = 0; i < g_wtk_object_count; i++)
         wtk_object_free(i);
     mem_free(&g_wtk_objects);
-    g_wtk_object_count = 0;
-    g_wtk_object_capacity = 0;
-    clear_pending();
-    s_named_mask = 0;
-    s_named_count = 0;
-    wtk_objects_reindex();
+    g_wtk_int = WtkIntState();
 }

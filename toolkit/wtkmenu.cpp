@@ -150,7 +150,7 @@ int wtk_menu_close_all(void *node)
         closed += close_level(level);
     g_wtk_menu.menu_open = 0;
     g_wtk_menu.menu_closed = 1;
-    g_wtk_menus_open = 0;
+    g_wtk_draw.menus_open = 0;
     return result < 0 ? result : closed;
 }
 
@@ -240,7 +240,7 @@ int wtk_menu_restore_under(int level)
 
 int wtk_menu_any_open(void)
 {
-    return g_wtk_menu.menu_open || g_wtk_menus_open > 0;
+    return g_wtk_menu.menu_open || g_wtk_draw.menus_open > 0;
 }
 
 // While menus are open a press anywhere but on a menu button (a window of
@@ -257,7 +257,7 @@ static int close_on_other_press(XEvent *event, int index, int object_class)
 
 void wtk_menu_opened(void)
 {
-    g_wtk_menus_open++;
+    g_wtk_draw.menus_open++;
 }
 
 void wtk_menu_register_button(Window window)
@@ -278,6 +278,4 @@ int wtk_menu_is_button(Window window)
 void wtk_menu_reset(void)
 {
     g_wtk_menu = WtkMenuState();
-    g_wtk_menus_open = 0;
-    g_wtk_menu_title = 0;
 }

@@ -56,6 +56,6 @@ int wtk_menu_entry_width(const int *widths, int count, int bevel)
 
 int wtk_menu_title_top(int bar_height, int bevel, int margin)
 {
-    double title = g_wtk_line_spacing * g_wtk_font.line_height + 2 * (bevel + margin);
+    double title = g_wtk_button.line_spacing * g_wtk_font.line_height + 2 * (bevel + margin);
     return static_cast<int>(std::lround((bar_height - title) / 2));
 }

@@ -6,6 +6,8 @@
 
 #include "support/string.h"
 #include "toolkit/wtkbitmap.h"
+#include "toolkit/wtkbutton.h"
+#include "toolkit/wtkdraw.h"
 #include "toolkit/wtkedit.h"
 #include "toolkit/wtkevent.h"
 #include "toolkit/wtkext.h"
@@ -204,8 +206,10 @@ static void (*const k_module_resets[])(void) = {
     wtk_fonts_reset,
     wtk_bitmap_reset,
     wtk_event_reset,
-    wtk_focus_ring_reset,
     wtk_edit_reset,
+    wtk_selectors_reset,
+    wtk_draw_reset,
+    wtk_button_reset,
     wtk_keys_reset,
     wtk_sel_reset,
     wtk_tool_reset,

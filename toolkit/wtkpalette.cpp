@@ -8,12 +8,7 @@
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpalette_table.h"
 
-int g_wtk_palette_count = 0;
-Colormap g_wtk_colormap = 0;
-
-// The connection the rows were allocated on, and which rows own a cell.
-static Display *s_palette_display = nullptr;
-static bool s_row_owns_cell[WTK_PALETTE_ROWS];
+WtkPaletteState g_wtk_palette_state;
 
 static void set_row_colour(int row, const XColor &colour)
 {
@@ -34,9 +29,9 @@ static void alloc_shared(Display *display)
         XColor screen{};
         if (wtk_x_alloc_named_color(display, g_wtk_colormap, g_wtk_palette[row].name, &screen)) {
             last = screen;
-            s_row_owns_cell[row] = true;
+            g_wtk_palette_state.row_owns_cell[row] = true;
         } else {
-            s_row_owns_cell[row] = false;
+            g_wtk_palette_state.row_owns_cell[row] = false;
         }
         set_row_colour(row, last);
     }
@@ -52,7 +47,7 @@ static void alloc_private(Display *display)
     last.pixel = wtk_x_black_pixel(display);
     for (int row = 0; row < WTK_PALETTE_ROWS; row++) {
         XColor colour{};
-        s_row_owns_cell[row] = false;
+        g_wtk_palette_state.row_owns_cell[row] = false;
         if (wtk_x_lookup_color(display, g_wtk_colormap, g_wtk_palette[row].name, &colour)) {
             colour.flags = DoRed | DoGreen | DoBlue;
             if (writable && cells > 0) {
@@ -61,7 +56,7 @@ static void alloc_private(Display *display)
                 last = colour;
             } else if (wtk_x_alloc_color(display, g_wtk_colormap, &colour)) {
                 last = colour;
-                s_row_owns_cell[row] = true;
+                g_wtk_palette_state.row_owns_cell[row] = true;
             }
         }
         set_row_colour(row, last);
@@ -75,12 +70,12 @@ Colormap *wtk_palette_alloc(Window window, int shared, Display *display)
         display = g_wtk_osd.display;
     if (display == nullptr)
         return &g_wtk_colormap;
-    s_palette_display = display;
+    g_wtk_palette_state.display = display;
     if (shared)
         alloc_shared(display);
     else
         alloc_private(display);
-    g_wtk_palette_count = WTK_PALETTE_ROWS;
+    g_wtk_palette_state.count = WTK_PALETTE_ROWS;
     return &g_wtk_colormap;
 }
 
@@ -115,13 +110,13 @@ int wtk_palette_set_row(int row, const char *name)
 {
     if (row < 0 || row >= WTK_PALETTE_ROWS || name == nullptr)
         return 0;
-    Display *display = s_palette_display != nullptr ? s_palette_display : g_wtk_osd.display;
+    Display *display = g_wtk_palette_state.display != nullptr ? g_wtk_palette_state.display : g_wtk_osd.display;
     XColor screen{};
     if (!wtk_x_alloc_named_color(display, g_wtk_colormap, name, &screen))
         return 0;
-    if (s_row_owns_cell[row])
+    if (g_wtk_palette_state.row_owns_cell[row])
         wtk_x_free_color(display, g_wtk_colormap, g_wtk_palette[row].pixel);
-    s_row_owns_cell[row] = true;
+    g_wtk_palette_state.row_owns_cell[row] = true;
     std::size_t length = std::strlen(name);
     if (length > WTK_COLOUR_NAME_SIZE - 1)
         length = WTK_COLOUR_NAME_SIZE - 1;
@@ -156,7 +151,7 @@ WtkColour *wtk_copy_colour_table(int *count)
     if (copy != nullptr)
         std::memcpy(copy, g_wtk_palette, sizeof g_wtk_palette);
     if (count != nullptr)
-        *count = copy != nullptr ? g_wtk_palette_count : 0;
+        *count = copy != nullptr ? g_wtk_palette_state.count : 0;
     return copy;
 }
 
@@ -171,8 +166,5 @@ void wtk_define_colour(const char *name, int row)
 void wtk_palette_reset(void)
 {
     std::memcpy(g_wtk_palette, g_wtk_palette_builtin, sizeof g_wtk_palette);
-    std::memset(s_row_owns_cell, 0, sizeof s_row_owns_cell);
-    g_wtk_palette_count = 0;
-    g_wtk_colormap = 0;
-    s_palette_display = nullptr;
+    g_wtk_palette_state = WtkPaletteState();
 }

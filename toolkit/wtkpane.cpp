@@ -145,7 +145,7 @@ int wtk_pane_create(Window parent, const WtkMargins *margins, WtkPaneFlags flags
         horizontal_bar_args(m, flags & WTK_PANE_HORIZONTAL_BITS, g_wtk_objects[frame].margin);
         add_bar(frame, flags & WTK_PANE_HORIZONTAL_BITS);
     }
-    if (!g_wtk_defer_drawing)
+    if (!g_wtk_event.defer_drawing)
         draw_frame_and_panel(frame);
     Window viewport = make_viewport(frame, window);
     wtk_select_font(font);

@@ -150,7 +150,7 @@ int wtk_scrollbar_create(int pane, int flags)
     for (Window part : {s.arrow1, s.arrow2, s.thumb})
         wtk_objects_map_window(part, bar);
     wtk_event_claim_window(window, track_press);
-    if (!g_wtk_defer_drawing)
+    if (!g_wtk_event.defer_drawing)
         wtk_scrollbar_draw(bar);
     return bar;
 }

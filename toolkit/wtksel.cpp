@@ -46,8 +46,17 @@ WtkSelBox *wtk_sel_find_by_canvas(Window window)
     return nullptr;
 }
 
+// A hidden selector gives up its items and the input it restricted.
+static void selector_hidden(Window selector)
+{
+    wtk_sel_clear(selector);
+    wtk_input_filter_end();
+    wtk_sel_items_clear();
+}
+
 void wtk_sel_register(WtkSelBox *box)
 {
+    wtk_event_claim_showing(box->container, wtk_sel_set_active_windows, selector_hidden);
     box->next = nullptr;
     if (g_wtk_sel.last != nullptr)
         g_wtk_sel.last->next = box;

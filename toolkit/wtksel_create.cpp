@@ -178,7 +178,7 @@ WtkSelBox *begin_box(Window parent, int frame_style, const WtkMargins *edges, in
 {
     if (wtk_find_object(parent, WTK_CLASS_CONTAINER, nullptr) < 0)
         return nullptr;
-    g_wtk_defer_drawing = 1;
+    g_wtk_event.defer_drawing = 1;
     Window container = make_box(parent, frame_style, edges);
     if (container == 0)
         return nullptr;
@@ -203,10 +203,10 @@ void finish(WtkSelBox *box, int count, const WtkButtonSpec *specs)
 int create_chooser(Window parent, int frame_style, int count, WtkButtonSpec *specs, const WtkMargins *edges,
                    const WtkSelLabels &labels, bool with_files)
 {
-    int saved_defer = g_wtk_defer_drawing;
+    int saved_defer = g_wtk_event.defer_drawing;
     WtkSelBox *box = begin_box(parent, frame_style, edges, WTK_SEL_FILES, count, specs);
     if (box == nullptr) {
-        g_wtk_defer_drawing = saved_defer;
+        g_wtk_event.defer_drawing = saved_defer;
         return -1;
     }
     const Frame f = frame_of(box->container);
@@ -243,7 +243,7 @@ int create_chooser(Window parent, int frame_style, int count, WtkButtonSpec *spe
         box->tree_canvas = make_canvas(box->page);
     }
     finish(box, count, specs);
-    g_wtk_defer_drawing = saved_defer;
+    g_wtk_event.defer_drawing = saved_defer;
     return static_cast<int>(box->container);
 }
 
@@ -264,10 +264,10 @@ int wtk_sel_create_dir(Window parent, int frame_style, int count, WtkButtonSpec 
 int wtk_sel_create_list(Window parent, int frame_style, int count, WtkButtonSpec *specs, const WtkMargins *edges,
                         WtkSelLabels labels)
 {
-    int saved_defer = g_wtk_defer_drawing;
+    int saved_defer = g_wtk_event.defer_drawing;
     WtkSelBox *box = begin_box(parent, frame_style, edges, WTK_SEL_LIST, count, specs);
     if (box == nullptr) {
-        g_wtk_defer_drawing = saved_defer;
+        g_wtk_event.defer_drawing = saved_defer;
         return -1;
     }
     const Frame f = frame_of(box->container);
@@ -280,6 +280,6 @@ int wtk_sel_create_list(Window parent, int frame_style, int count, WtkButtonSpec
                           &box->page);
     make_caption(box->container, labels.caption[0], 4 * f.bevel, top - 3 * f.bevel - lh);
     finish(box, count, specs);
-    g_wtk_defer_drawing = saved_defer;
+    g_wtk_event.defer_drawing = saved_defer;
     return static_cast<int>(box->container);
 }

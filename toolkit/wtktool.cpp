@@ -119,7 +119,7 @@ int wtk_app_open(WtkAppSpec *spec)
     bool header = spec->header_left != nullptr && spec->header_right != nullptr;
     if (!header)
         spec->header_height = 0;
-    g_wtk_defer_drawing = 1;
+    g_wtk_event.defer_drawing = 1;
     open_palette_connection(spec->title);
     main_window_args(*spec);
     if (wtk_connect_display(nullptr, 0, spec->font_name, spec->title) < 0)
@@ -134,6 +134,6 @@ int wtk_app_open(WtkAppSpec *spec)
         if (spec->help_file != nullptr)
             make_help(*spec);
     }
-    g_wtk_defer_drawing = 0;
+    g_wtk_event.defer_drawing = 0;
     return static_cast<int>(g_wtk_osd.main_window);
 }

@@ -117,7 +117,7 @@ TEST_F(WtkEvents, HoverBorderTakesRow255AndLeavingRestoresIt)
     move_to(win(one), 5, 5);
     pump();
     EXPECT_EQ(pixel(win(one), -1, 5), g_wtk_palette[WTK_ROW_HOVER].pixel);
-    EXPECT_EQ(g_wtk_hover_window, win(one));
+    EXPECT_EQ(g_wtk_event.hover_window, win(one));
     move_to(win(two), 5, 5);
     pump();
     EXPECT_EQ(pixel(win(one), -1, 5), own);

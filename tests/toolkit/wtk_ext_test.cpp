@@ -641,9 +641,9 @@ TEST_F(WtkExt, SeldomUsedSetters)
     EXPECT_EQ(wtk_parse_geometry(short_text, &x, &y, &w, &h), 0);
     int off = 0, on = 1;
     wtk_set_text_drawing(&off);
-    EXPECT_EQ(g_wtk_text_drawing, 0);
+    EXPECT_EQ(g_wtk_draw.text_drawing, 0);
     wtk_set_text_drawing(&on);
-    EXPECT_EQ(g_wtk_text_drawing, 1);
+    EXPECT_EQ(g_wtk_draw.text_drawing, 1);
     Window outside = XCreateSimpleWindow(toolkit_, win(area_), 5, 5, 30, 30, 0, 0, 0);
     int index = wtk_adopt_window(outside, win(area_), 5, 5, 30, 30, 1, 2);
     ASSERT_GE(index, 0);

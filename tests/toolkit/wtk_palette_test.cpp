@@ -35,7 +35,7 @@ protected:
 
 TEST_P(WtkPaletteDepth, EveryRowHoldsItsNamedColour)
 {
-    EXPECT_EQ(g_wtk_palette_count, 256);
+    EXPECT_EQ(g_wtk_palette_state.count, 256);
     for (int row = 0; row < WTK_PALETTE_ROWS; row++) {
         XColor expected = screen_colour(g_wtk_palette[row].name);
         XColor shown = shown_colour(g_wtk_palette[row].pixel);

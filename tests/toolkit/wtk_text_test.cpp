@@ -26,9 +26,9 @@ std::vector<std::string> split(const char *text, int *longest_out = nullptr)
 
 std::string join(std::vector<const char *> lines, int mode)
 {
-    g_wtk_edit_current_mode = mode;
+    g_wtk_edit.current_mode = mode;
     char *text = wtk_edit_join_lines(const_cast<char *const *>(lines.data()), static_cast<int>(lines.size()));
-    g_wtk_edit_current_mode = WTK_EDIT_SINGLE;
+    g_wtk_edit.current_mode = WTK_EDIT_SINGLE;
     std::string result = text != nullptr ? text : "(null)";
     std::free(text);
     return result;
@@ -117,9 +117,9 @@ TEST(WtkLines, SplitThenJoinInModeOneEndsTheTextWithALineFeed)
     for (const char *text : {"a\n\nb", "a\n\nb\n"}) {
         int count = 0, longest = 0;
         char **lines = wtk_edit_split_lines(text, &count, &longest);
-        g_wtk_edit_current_mode = WTK_EDIT_MULTI;
+        g_wtk_edit.current_mode = WTK_EDIT_MULTI;
         char *joined = wtk_edit_join_lines(lines, count);
-        g_wtk_edit_current_mode = WTK_EDIT_SINGLE;
+        g_wtk_edit.current_mode = WTK_EDIT_SINGLE;
         EXPECT_STREQ(joined, "a\n\nb\n") << text;
         std::free(joined);
         wtk_edit_free_lines(lines, count);
