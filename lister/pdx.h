@@ -69,7 +69,7 @@ struct PdxFile {
     PdxBlock<PdxIndexEntry *> index;      // ascending key order, into entry_block
     PdxBlock<PdxIndexEntry> entry_block;  // the index's entries in file order
     PdxBlock<StrObj> key_block;           // their keys, texts in key_text
-    PdxBlock<char> key_text;              // the keys, each closed by a NUL
+    PdxRoomBlock<char> key_text;          // the keys, each closed by a NUL
     int field_count;
     long position;                        // next byte to read in data
     int record_count;                     // records indexed

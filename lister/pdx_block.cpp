@@ -23,7 +23,7 @@ std::size_t mapped_length(std::size_t size)
 
 }  // namespace
 
-void *pdx_block_allocate(std::size_t size)
+void *pdx_block_allocate(std::size_t size, PdxBlockUse use)
 {
     if (size < k_large)
         return ::operator new(size);
@@ -43,9 +43,9 @@ void *pdx_block_allocate(std::size_t size)
         munmap(reinterpret_cast<void *>(aligned + length), after);
     void *block = reinterpret_cast<void *>(aligned);
 #ifdef MADV_HUGEPAGE
-    // Where the block ends early in its last huge page, that page is cheaper
-    // in small pages than filled with zeros whole.
-    std::size_t huge = size % k_huge >= k_huge / 2 ? length : size / k_huge * k_huge;
+    // A huge page that the block ends in costs its whole size once touched.
+    bool last_pays = use == PDX_BLOCK_FILLED && size % k_huge >= k_huge / 2;
+    std::size_t huge = last_pays ? length : size / k_huge * k_huge;
     if (huge > 0)
         madvise(block, huge, MADV_HUGEPAGE);
 #endif

@@ -22,7 +22,7 @@ void clear_index(PdxFile *pf)
     PdxBlock<PdxIndexEntry *>().swap(pf->index);
     PdxBlock<PdxIndexEntry>().swap(pf->entry_block);
     PdxBlock<StrObj>().swap(pf->key_block);
-    PdxBlock<char>().swap(pf->key_text);
+    PdxRoomBlock<char>().swap(pf->key_text);
 }
 
 // The index's entries in file order: while the records are read each entry
@@ -229,7 +229,7 @@ void reserve_entries(const PdxReader *r, PdxFile *pf)
 
 // Appends the record's key (the key fields' values in field order, at most
 // 255 bytes, the overflow report beyond) to key_text, closed by a NUL.
-void add_key_text(PdxBlock<char> *key_text, std::size_t key_at, std::string_view value)
+void add_key_text(PdxRoomBlock<char> *key_text, std::size_t key_at, std::string_view value)
 {
     std::size_t length = key_text->size() - key_at;
     if (length + value.size() > PDX_TEXT_SIZE - 1) {
