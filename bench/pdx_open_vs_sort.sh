@@ -1,9 +1,13 @@
 #!/bin/sh
 # Opening a parts file of 100,000 generated records with its key index (the
 # tests' pdxtool: one open, one find, close) against sort of its 100,000
-# key lines, both measured in this run. Prints both times and the ratio;
-# fails only when something cannot run, never on the ratio. Closing and the
-# growth from 50,000 to 400,000 records are in bench/pdx_bench.cpp.
+# key lines, both measured in this run; then 1,000 keyed reads in one open
+# (pdxtool read FILE - with the keys on standard input, 50 of them absent),
+# set against the cost of the open: a ninth of what the same keys ten times
+# over cost more than once, so that the machine's noise weighs less. Prints the times and the
+# ratios; fails only when something cannot run or a read gives a wrong
+# answer, never on a ratio. Closing and the growth from 50,000 to 400,000
+# records are in bench/pdx_bench.cpp.
 #
 #   sh bench/pdx_open_vs_sort.sh [BUILD_DIR]
 # BUILD_DIR holds tests/pdxtool (default build/release). TORVIK_BENCH_REPEAT
@@ -26,14 +30,33 @@ trap 'rm -rf "$work"' EXIT
 awk -f "$here/bench_parts.awk" -v what=parts -v file=0 -v files=1 -v records=$records >"$work/parts_pf"
 awk -f "$here/bench_parts.awk" -v what=keys -v files=1 -v records=$records >"$work/keys"
 key=$(sed -n 4242p "$work/keys")
+# Every 100th key; every 20th of those is replaced by one that no file holds
+# (the generated keys have no lower-case letters).
+awk 'NR % 100 == 1 { n++; print (n % 20 == 0 ? "absent-" n : $0) }' "$work/keys" >"$work/reads"
+for i in 1 2 3 4 5 6 7 8 9 10; do cat "$work/reads"; done >"$work/reads10"
 
 open_file() { "$pdxtool" find "$work/parts_pf" "$key" >/dev/null; }
 sort_keys() { sort "$work/keys" >/dev/null; }
+# read gives status 10 when a key is missing, as 50 of the 1,000 are.
+read_keys() { "$pdxtool" read "$work/parts_pf" - <"$1" >"$work/read.out" || [ $? -eq 10 ]; }
+read_1000() { read_keys "$work/reads"; }
+read_10000() { read_keys "$work/reads10"; }
 
 open_file || { echo "pdx_open_vs_sort: pdxtool find failed" >&2; exit 1; }
+read_1000 || { echo "pdx_open_vs_sort: pdxtool read - failed" >&2; exit 1; }
+# 950 records of 5 values and an empty line, 50 empty lines for the absent.
+answered=$(awk 'END { print NR }' "$work/read.out")
+[ "$answered" -eq 5750 ] || { echo "pdx_open_vs_sort: read - gave $answered lines, not 5750" >&2; exit 1; }
 
 opened=$(fastest open_file)
 sorted=$(fastest sort_keys)
 echo "parts file of $records records ($(wc -c <"$work/parts_pf") bytes):" \
     "open with index $(seconds "$opened") s, sort of its key lines $(seconds "$sorted") s," \
     "ratio $(ratio "$opened" "$sorted") (goal: at most 1.00)"
+
+once=$(fastest read_1000)
+tenfold=$(fastest read_10000)
+# A difference within the noise of the machine shows as 0.
+reads=$(awk -v a="$tenfold" -v b="$once" 'BEGIN { print (a > b ? (a - b) / 9 : 0) }')
+echo "1000 keyed reads in one open (50 absent): $(seconds "$reads") s," \
+    "ratio to opening $(ratio "$reads" "$opened") (goal: under 0.10)"

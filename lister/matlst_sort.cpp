@@ -1,5 +1,6 @@
 // Order of the list's entries by the sort keys, and stepping through them
 // in the output direction.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -69,6 +70,16 @@ struct SortItem {
     StrObj *keys[ML_MAX_SORT_KEYS];
 };
 
+// True when no sort key in use orders designators: then every key compares
+// texts byte by byte, and the keys together order the entries totally.
+bool keys_compare_texts()
+{
+    for (const MlKey &key : g_ml.format.sort_keys)
+        if (key.kind != ML_KIND_NONE && is_designator_key(key))
+            return false;
+    return true;
+}
+
 // The first sort key in use when it compares texts; -1 otherwise.
 int prefix_key()
 {
@@ -118,6 +129,25 @@ int compare_prefixed_items(void *a, void *b)
     return compare_items_from(item_a, item_b, 0);
 }
 
+// Sorts the items as the heapsort of clist_sort does. Without two equal
+// entries every correct sort gives that order, so a fast sort runs first
+// where the keys order totally; the heapsort runs, on the list's order,
+// only when it leaves equal neighbours.
+void sort_items(SortItem *items, void **heap, int n, CListCompareFn compare)
+{
+    if (keys_compare_texts()) {
+        std::sort(heap, heap + n, [compare](void *a, void *b) { return compare(a, b) == 2; });
+        bool equal = false;
+        for (int i = 1; i < n && !equal; i++)
+            equal = compare(heap[i - 1], heap[i]) == 0;
+        if (!equal)
+            return;
+        for (int i = 0; i < n; i++)
+            heap[i] = &items[i];
+    }
+    clist_sort_values(heap, n, compare);
+}
+
 }  // namespace
 
 int ml_entry_compare(MlEntry *a, MlEntry *b)
@@ -140,7 +170,7 @@ int ml_sort_entries(void)
     int n = list->count;
     if (n < 2)
         return 0;
-    // The heapsort of clist_sort over items that hold their key fields.
+    // The order of clist_sort's heapsort over items that hold their key fields.
     std::size_t count = static_cast<std::size_t>(n);
     SortItem *items = static_cast<SortItem *>(std::malloc(count * sizeof(SortItem)));
     void **heap = static_cast<void **>(std::malloc(count * sizeof(void *)));
@@ -158,7 +188,7 @@ int ml_sort_entries(void)
         items[i].prefix = prefixed >= 0 ? text_prefix(strobj_text(items[i].keys[prefixed])) : 0;
         heap[i] = &items[i];
     }
-    clist_sort_values(heap, n, prefixed >= 0 ? compare_prefixed_items : compare_items);
+    sort_items(items, heap, n, prefixed >= 0 ? compare_prefixed_items : compare_items);
     node = list->first;
     for (std::size_t i = 0; i < count; i++, node = node->next)
         node->value = static_cast<SortItem *>(heap[i])->entry;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lister/clist.h"
+#include "lister/pdx_block.h"
 #include "lister/str.h"
 
 // Result codes.
@@ -65,16 +66,16 @@ struct PdxFile {
     char path[PDX_PATH_SIZE];
     int keys[PDX_KEY_COUNT];
     char changed;                         // the file may differ from what was read
-    std::vector<PdxIndexEntry *> index;   // ascending key order, into entry_block
-    std::vector<PdxIndexEntry> entry_block;  // the index's entries in file order
-    std::vector<StrObj> key_block;        // their keys, texts in key_text
-    std::string key_text;                 // the keys, each closed by a NUL
+    PdxBlock<PdxIndexEntry *> index;      // ascending key order, into entry_block
+    PdxBlock<PdxIndexEntry> entry_block;  // the index's entries in file order
+    PdxBlock<StrObj> key_block;           // their keys, texts in key_text
+    PdxRoomBlock<char> key_text;          // the keys, each closed by a NUL
     int field_count;
     long position;                        // next byte to read in data
     int record_count;                     // records indexed
     CList *field_defs;                    // PdxFieldDef in file order
     long size;                            // end of what was read (file or header)
-    std::string data;                     // the file's bytes as last read
+    PdxBlock<char> data;                  // the file's bytes as last read
     long nul_offset;                      // first NUL byte in data, -1 for none
     long records_end;                     // end of the last indexed record (or of the header)
     int records_end_break;                // kind of the line end in front of records_end

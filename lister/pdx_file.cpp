@@ -2,12 +2,10 @@
 // replacing it safely.
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -15,22 +13,6 @@
 #include "lister/pdx_report.h"
 #include "support/dir.h"
 #include "support/sys.h"
-
-void pdx_advise_large(void *start, std::size_t size)
-{
-    // Huge pages fill the whole 2 MiB pages inside the room, with one page
-    // fault each instead of 512.
-    const std::uintptr_t huge = std::uintptr_t{1} << 21;
-    std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(start) + huge - 1) & ~(huge - 1);
-    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(huge - 1);
-#ifdef MADV_HUGEPAGE
-    if (end > first)
-        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
-#else
-    (void)first;
-    (void)end;
-#endif
-}
 
 // Reads into the bytes from offset on; the count read, -1 on an error.
 static ssize_t read_into(int fd, char *bytes, std::size_t size)
@@ -49,7 +31,7 @@ static ssize_t read_into(int fd, char *bytes, std::size_t size)
     return static_cast<ssize_t>(done);
 }
 
-bool pdx_read_fd(int fd, std::string *data)
+bool pdx_read_fd(int fd, PdxBlock<char> *data)
 {
     data->clear();
     char chunk[65536];
@@ -58,8 +40,6 @@ bool pdx_read_fd(int fd, std::string *data)
         // it has grown by comes in chunks.
         struct stat st;
         if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            data->reserve(static_cast<std::size_t>(st.st_size));
-            pdx_advise_large(data->data(), data->capacity());
             data->resize(static_cast<std::size_t>(st.st_size));
             ssize_t n = read_into(fd, data->data(), data->size());
             if (n < 0)
@@ -70,14 +50,19 @@ bool pdx_read_fd(int fd, std::string *data)
             ssize_t n = read_into(fd, chunk, sizeof chunk);
             if (n <= 0)
                 return n == 0;
-            data->append(chunk, static_cast<std::size_t>(n));
+            data->insert(data->end(), chunk, chunk + n);
         }
     } catch (...) {
         return false;
     }
 }
 
-int pdx_read_file(const char *path, std::string *data)
+std::string_view pdx_bytes(const PdxFile *pf)
+{
+    return std::string_view(pf->data.data(), pf->data.size());
+}
+
+int pdx_read_file(const char *path, PdxBlock<char> *data)
 {
     data->clear();
     if (path == nullptr || path[0] == '\0')

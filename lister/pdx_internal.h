@@ -37,14 +37,13 @@ bool pdx_is_blank(std::string_view text);
 // gets one).
 void pdx_append_lines(std::string *out, std::string_view bytes);
 
-// Asks for huge pages for the room (not yet written) of a large block; no
-// effect where the system has none.
-void pdx_advise_large(void *start, std::size_t size);
 // Reads the whole file: 0, 1 when it cannot be opened or is no regular
 // file, -1 on a read error. The open never waits (a FIFO is refused).
-int pdx_read_file(const char *path, std::string *data);
+int pdx_read_file(const char *path, PdxBlock<char> *data);
 // Reads from fd to its end; false on a read error.
-bool pdx_read_fd(int fd, std::string *data);
+bool pdx_read_fd(int fd, PdxBlock<char> *data);
+// The handle's bytes as last read.
+std::string_view pdx_bytes(const PdxFile *pf);
 
 // An advisory lock on a parts file (or list file), held across the read,
 // check and write of a change. Every writer takes it, so changes made in

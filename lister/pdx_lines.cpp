@@ -57,9 +57,12 @@ bool pdx_read_line(PdxReader *r, bool skip_comments, std::string_view *line)
     if (skip_comments)
         pdx_skip_comments(r);
     long start = r->pos;
-    while (r->pos < r->end && !is_break(r->data[r->pos]))
-        r->pos++;
-    *line = std::string_view(r->data + start, static_cast<std::size_t>(r->pos - start));
+    const char *bytes = r->data;
+    long pos = start;
+    while (pos < r->end && !is_break(bytes[pos]))
+        pos++;
+    r->pos = pos;
+    *line = std::string_view(bytes + start, static_cast<std::size_t>(pos - start));
     if (r->pos < r->end) {
         take_break(r);
         return true;

@@ -19,10 +19,10 @@ const char *entry_key(const PdxIndexEntry *entry)
 
 void clear_index(PdxFile *pf)
 {
-    std::vector<PdxIndexEntry *>().swap(pf->index);
-    std::vector<PdxIndexEntry>().swap(pf->entry_block);
-    std::vector<StrObj>().swap(pf->key_block);
-    std::string().swap(pf->key_text);
+    PdxBlock<PdxIndexEntry *>().swap(pf->index);
+    PdxBlock<PdxIndexEntry>().swap(pf->entry_block);
+    PdxBlock<StrObj>().swap(pf->key_block);
+    PdxRoomBlock<char>().swap(pf->key_text);
 }
 
 // The index's entries in file order: while the records are read each entry
@@ -32,7 +32,6 @@ bool make_keys(PdxFile *pf)
 {
     try {
         pf->key_block.reserve(pf->entry_block.size());
-        pdx_advise_large(pf->key_block.data(), pf->key_block.capacity() * sizeof(StrObj));
     } catch (...) {
         return false;
     }
@@ -69,8 +68,8 @@ SortItem sort_item(const char *key, std::uint32_t place)
 }
 
 struct Sorter {
-    const std::vector<PdxIndexEntry> &entries;
-    std::vector<SortItem> items;
+    const PdxBlock<PdxIndexEntry> &entries;
+    PdxBlock<SortItem> items;
 
     // pdx_index_compare for sort items: 0 equal, 1 a after b, 2 a before b.
     int compare(const SortItem &a, const SortItem &b) const
@@ -135,11 +134,9 @@ bool sort_index(PdxFile *pf)
     Sorter sorter{pf->entry_block, {}};
     try {
         sorter.items.reserve(n);
-        pdx_advise_large(sorter.items.data(), n * sizeof(SortItem));
         for (std::size_t i = 0; i < n; i++)
             sorter.items.push_back(sort_item(pf->entry_block[i].key->text, static_cast<std::uint32_t>(i)));
         pf->index.reserve(n);
-        pdx_advise_large(pf->index.data(), n * sizeof(PdxIndexEntry *));
     } catch (...) {
         return false;
     }
@@ -225,8 +222,6 @@ void reserve_entries(const PdxReader *r, PdxFile *pf)
         // A key and its NUL are never longer than the record with its
         // separator; room that is never written costs no memory.
         pf->key_text.reserve(static_cast<std::size_t>(r->end - r->pos) + 1);
-        pdx_advise_large(pf->entry_block.data(), pf->entry_block.capacity() * sizeof(PdxIndexEntry));
-        pdx_advise_large(pf->key_text.data(), pf->key_text.capacity());
     } catch (...) {
         // they grow as they go
     }
@@ -234,22 +229,22 @@ void reserve_entries(const PdxReader *r, PdxFile *pf)
 
 // Appends the record's key (the key fields' values in field order, at most
 // 255 bytes, the overflow report beyond) to key_text, closed by a NUL.
-void add_key_text(std::string *key_text, std::size_t key_at, std::string_view value)
+void add_key_text(PdxRoomBlock<char> *key_text, std::size_t key_at, std::string_view value)
 {
     std::size_t length = key_text->size() - key_at;
     if (length + value.size() > PDX_TEXT_SIZE - 1) {
         char key[PDX_TEXT_SIZE];
-        key_text->copy(key, length, key_at);
+        std::memcpy(key, key_text->data() + key_at, length);
         key[length] = '\0';
         char text[PDX_TEXT_SIZE];
         value.copy(text, value.size());
         text[value.size()] = '\0';
         STR_CAT(key, text);
         key_text->resize(key_at);
-        key_text->append(key);
+        key_text->insert(key_text->end(), key, key + std::strlen(key));
         return;
     }
-    key_text->append(value);
+    key_text->insert(key_text->end(), value.begin(), value.end());
 }
 
 // The loop of read_records.
@@ -325,8 +320,9 @@ int pdx_new(PdxFile **var, const char *path)
 
 int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, bool quiet, bool index)
 {
-    const void *nul = std::memchr(pf->data.data(), '\0', pf->data.size());
-    pf->nul_offset = nul != nullptr ? static_cast<const char *>(nul) - pf->data.data() : -1;
+    std::string_view bytes = pdx_bytes(pf);
+    std::size_t nul = bytes.find('\0');
+    pf->nul_offset = nul != std::string_view::npos ? static_cast<long>(nul) : -1;
     pf->size = static_cast<long>(pf->data.size());
     pf->changed = 1;
     clear_index(pf);

@@ -58,7 +58,7 @@ Tail read_tail(const PdxFile *file)
 {
     Tail tail;
     tail.last_break = file->records_end_break;
-    std::string_view rest(file->data);
+    std::string_view rest = pdx_bytes(file);
     rest.remove_prefix(static_cast<std::size_t>(file->records_end));
     if (rest.find('\0') != std::string_view::npos)
         tail.clean = false;
@@ -164,7 +164,7 @@ std::string without_record(PdxFile *pf, long offset)
     std::string_view line;
     for (int i = 0; i <= pf->field_count; i++)
         pdx_read_line(&r, true, &line);
-    std::string_view all(pf->data);
+    std::string_view all = pdx_bytes(pf);
     std::string content;
     content.reserve(all.size());
     pdx_append_lines(&content, all.substr(0, static_cast<std::size_t>(offset)));

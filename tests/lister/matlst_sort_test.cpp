@@ -1,5 +1,6 @@
 // ml_sort_entries against clist_sort with ml_entry_compare on texts that
-// share long prefixes, are empty, or hold bytes above 127.
+// share long prefixes, are empty, or hold bytes above 127; with equal
+// entries, without any, and with a single pair among distinct ones.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -83,6 +84,42 @@ TEST_F(MlSort, OrderIsThatOfClistSortEqualKeysIncluded)
         fill(lines);
         clist_sort(g_ml.entries, ml_entry_compare);
         EXPECT_EQ(sorted, ids()) << "first key at " << place;
+        EXPECT_EQ(sorted.size(), lines.size());
+    }
+}
+
+// Distinct texts that share prefixes of 8 bytes and more.
+std::string distinct_text(std::mt19937 *rng, int i)
+{
+    static const char *const stems[] = {"PN000012", "PN00001", "\xe4PN-0603", "R4K7-0805-F", ""};
+    return stems[(*rng)() % 5] + std::to_string(i) + static_cast<char>("09Z\x80"[(*rng)() % 4]);
+}
+
+TEST_F(MlSort, OrderIsThatOfClistSortWithoutOrWithFewEqualEntries)
+{
+    // The second key tells apart what the first does not, except in the
+    // case that makes one pair of entries equal in both.
+    struct Case {
+        const char *name;
+        bool one_equal_pair;
+    } const cases[] = {{"all distinct", false}, {"one equal pair", true}};
+    for (const Case &c : cases) {
+        std::mt19937 rng(11);
+        std::vector<std::vector<std::string>> lines;
+        for (int i = 0; i < 3000; i++)
+            lines.push_back({std::string(1, static_cast<char>('a' + rng() % 3)), distinct_text(&rng, i), std::to_string(i)});
+        if (c.one_equal_pair) {
+            lines[2500][0] = lines[17][0];
+            lines[2500][1] = lines[17][1];
+        }
+        g_ml.format.sort_keys[0] = MlKey{ML_KIND_L, 1};
+        g_ml.format.sort_keys[1] = MlKey{ML_KIND_L, 2};
+        fill(lines);
+        ASSERT_EQ(ml_sort_entries(), 0);
+        std::vector<std::string> sorted = ids();
+        fill(lines);
+        clist_sort(g_ml.entries, ml_entry_compare);
+        EXPECT_EQ(sorted, ids()) << c.name;
         EXPECT_EQ(sorted.size(), lines.size());
     }
 }

@@ -95,7 +95,7 @@ TEST(PdxRead, DuplicateKeysFollowTheListHeapsort)
     TempDir dir;
     PdxFile *pf = open_full(dir.write("dup_pf", content));
 
-    std::vector<PdxIndexEntry *> file_order(pf->index);
+    std::vector<PdxIndexEntry *> file_order(pf->index.begin(), pf->index.end());
     std::sort(file_order.begin(), file_order.end(),
               [](const PdxIndexEntry *a, const PdxIndexEntry *b) { return a->offset < b->offset; });
     CList *list = nullptr;

@@ -1,0 +1,64 @@
+// Large blocks of a parts-file handle, mapped on their own.
+#include "lister/pdx_block.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace {
+
+const std::size_t k_large = std::size_t{1} << 20;
+const std::size_t k_huge = std::size_t{1} << 21;
+
+std::size_t round_up(std::size_t size, std::size_t unit)
+{
+    return (size + unit - 1) / unit * unit;
+}
+
+// The mapped length of a large block: whole 2 MiB pages.
+std::size_t mapped_length(std::size_t size)
+{
+    return round_up(size, k_huge);
+}
+
+}  // namespace
+
+void *pdx_block_allocate(std::size_t size, PdxBlockUse use)
+{
+    if (size < k_large)
+        return ::operator new(size);
+    std::size_t length = mapped_length(size);
+    if (length < size || length + k_huge < length)
+        throw std::bad_alloc();
+    // Mapped one huge page longer, then cut to a start on a 2 MiB boundary.
+    void *mapped = mmap(nullptr, length + k_huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapped);
+    std::uintptr_t aligned = round_up(start, k_huge);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    std::size_t after = k_huge - (aligned - start);
+    if (after > 0)
+        munmap(reinterpret_cast<void *>(aligned + length), after);
+    void *block = reinterpret_cast<void *>(aligned);
+#ifdef MADV_HUGEPAGE
+    // A huge page that the block ends in costs its whole size once touched.
+    bool last_pays = use == PDX_BLOCK_FILLED && size % k_huge >= k_huge / 2;
+    std::size_t huge = last_pays ? length : size / k_huge * k_huge;
+    if (huge > 0)
+        madvise(block, huge, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void pdx_block_free(void *block, std::size_t size) noexcept
+{
+    if (block == nullptr)
+        return;
+    if (size < k_large) {
+        ::operator delete(block);
+        return;
+    }
+    munmap(block, mapped_length(size));
+}

@@ -1,0 +1,71 @@
+// Large blocks of a parts-file handle: its bytes, index entries and keys.
+// A block of a megabyte or more is mapped on its own and takes pages of
+// 2 MiB where the system has them, so that filling it costs a few page
+// faults instead of one every 4 KiB, and freeing it gives the memory back
+// at once. Smaller blocks come from the heap.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
+// How much of a block will be written.
+enum PdxBlockUse {
+    PDX_BLOCK_FILLED,  // all of it: a huge page at its end pays when half used
+    PDX_BLOCK_ROOM,    // an unknown part: only the huge pages wholly inside it
+};
+
+// Room of size bytes; throws std::bad_alloc when there is none.
+void *pdx_block_allocate(std::size_t size, PdxBlockUse use);
+// Frees what pdx_block_allocate(size, ...) gave.
+void pdx_block_free(void *block, std::size_t size) noexcept;
+
+// The allocator of such blocks. Elements made without a value are left
+// unset (a byte buffer grows without being filled with zeros first).
+template <class T, PdxBlockUse Use = PDX_BLOCK_FILLED>
+struct PdxBlockAllocator {
+    using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = PdxBlockAllocator<U, Use>;
+    };
+
+    PdxBlockAllocator() = default;
+    template <class U>
+    PdxBlockAllocator(const PdxBlockAllocator<U, Use> &) noexcept
+    {
+    }
+
+    T *allocate(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_alloc();
+        return static_cast<T *>(pdx_block_allocate(n * sizeof(T), Use));
+    }
+    void deallocate(T *p, std::size_t n) noexcept { pdx_block_free(p, n * sizeof(T)); }
+
+    template <class U>
+    void construct(U *p) noexcept(noexcept(U()))
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+
+    template <class U>
+    bool operator==(const PdxBlockAllocator<U, Use> &) const noexcept
+    {
+        return true;
+    }
+};
+
+// A block that its owner fills (reserved at the size it will have).
+template <class T>
+using PdxBlock = std::vector<T, PdxBlockAllocator<T>>;
+// A block reserved at an upper bound of what it will hold.
+template <class T>
+using PdxRoomBlock = std::vector<T, PdxBlockAllocator<T, PDX_BLOCK_ROOM>>;
