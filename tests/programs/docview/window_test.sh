@@ -33,6 +33,7 @@ start_docview() {
     SCENE_PID=$!
     wait_for scene_ready || fail "docview did not get ready"
     set -- $(sed -n 's/^font //p' "$WORK/scene.out")
+    [ $# -eq 2 ] || fail "docview reported no font: $(cat "$WORK/scene.out")"
     cw=$1 lh=$2
 }
 
