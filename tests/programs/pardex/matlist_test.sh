@@ -1,60 +1,12 @@
 #!/bin/sh
 # pardex's material lister under a private Xvfb with real clicks and
-# typing: a run through the dialogue writes the list and frames its reports
-# in the report file; refused or failed starts leave the old list as it was.
+# typing: a run through the dialogue writes the list, frames its reports in
+# the report file and ends with "READYWAIT"; refused or failed starts leave
+# the old list as it was.
 set -u
-. "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/matlist_lib.sh"
 
-fixtures="$TORVIK_SOURCE_DIR/tests/fixtures"
-# The messages that end a start, made two, three and four lines long so
-# that the HELP-BOX's height tells them apart; the end of a run in capitals,
-# whose glyphs a field shows whole.
-ready="RUN COMPLETE"
-grep -a -v -e '^NOMATFILE' -e '^UNWRITABLE_RUN' -e '^NOSUCHFILE' -e '^READYWAIT' "$root/msg/pardex_ms" > "$WORK/ms"
-{ lines NOMATFILE 2; lines UNWRITABLE_RUN 3; lines NOSUCHFILE 4; echo "READYWAIT^D^$ready"; } >> "$WORK/ms"
-mv "$WORK/ms" "$root/msg/pardex_ms"
-
-stock="$WORK/stock"
-mkdir -p "$stock" "$WORK/out"
-cp "$fixtures/lister/ml_parts_pf" "$stock/parts_pf"
-printf '%s/\n' "$stock" > "$WORK/stock_vs"
-cp "$fixtures/lister/ml_board_m" "$run/board_m"
-list="$WORK/out/list"
-report="$WORK/out/report"
-
-# field_right CAPTION: a point inside the field right of the caption.
-field_right() {
-    set -- $(abs_of "$(visible_named "$1")")
-    echo $(($1 + $3 + 40)) $(($2 + 8))
-}
-# field_below CAPTION: a point inside the field under the caption.
-field_below() {
-    set -- $(abs_of "$(visible_named "$1")")
-    echo $(($1 + 20)) $(($2 + $4 + 14))
-}
-# type_field WHERE CAPTION TEXT: types the text into the caption's field.
-type_field() {
-    where=$1 caption=$2
-    set -- $("$where" "$caption") "$3"
-    type_into "$1" "$2" "$3"
-}
-start_run() {
-    click_named " START "
-    sleep 0.5
-}
-# The selected parts file from the search table.
-choose_parts_file() {
-    click_named " Select from Search Table "
-    wait_for is_visible "$stock/parts_pf" || fail "the box does not list the parts file"
-    click_named "$stock/parts_pf"
-    click_named "Apply"
-    click_named "Exit"
-    wait_for is_hidden "Found Parts Files" || fail "Exit left the box shown"
-}
-
-start_pardex -V "$WORK/stock_vs" -OM "$list" -l "$report"
-click_named " Material Lister "
-wait_for is_visible "Matlist Output" || fail "no lister window"
+open_lister
 
 # ---- START with no input: "NOMATFILE", the old list stays ----
 echo "checking: START with no input"
@@ -97,30 +49,10 @@ ls -A "$WORK/out" > "$WORK/out.names"
 [ "$(cat "$WORK/out.names")" = "$(printf 'list\nreport')" ] || fail "left beside the list: $(cat "$WORK/out.names")"
 shoot "$(main_window)" lister_run
 
-# The status line's text against the same text typed into the header
-# field: the inked pixels of each, cut to their bounding box.
-# ink NAME X Y W H: that area of the screen, light pixels only, trimmed.
-ink() {
-    import -window root -crop "$4x$5+$2+$3" +repage "$WORK/$1.png" 2>/dev/null &&
-        convert "$WORK/$1.png" -colorspace gray -threshold 50% -trim +repage "$WORK/$1.pbm" ||
-        fail "no crop $1"
-}
-status_ink() {
-    name=$1
-    bar=$(parent_of "$(visible_named " START ")")
-    line=$(xwininfo -children -id "$bar" | awk '/^ +0x/ && !/" START "/ { print $1; exit }')
-    set -- $(abs_of "$line")
-    ink "$name" $(($1 + 2)) $(($2 + 2)) $(($3 - 4)) $(($4 - 4))
-}
-header_ink() {
-    name=$1
-    set -- $(abs_of "$(visible_named "Output Header Line")")
-    ink "$name" $(($1 + $3 + 10)) $2 400 19
-}
 status_ink ready
 type_field field_right "Output Header Line" "$ready"
-header_ink typed
-cmp -s "$WORK/ready.pbm" "$WORK/typed.pbm" || fail "the status line does not show \"$ready\""
+field_ink typed field_right "Output Header Line"
+cmp -s "$WORK/ready.pgm" "$WORK/typed.pgm" || fail "the status line does not show \"$ready\""
 type_field field_right "Output Header Line" ""
 
 # ---- Refused starts: the old list stays ----
@@ -158,9 +90,10 @@ grep -q "^Input file bad_m cannot be opened: no list is written\$" "$report" ||
     fail "no report of the unreadable input: $(cat "$report")"
 grep -q "^$ready\$" "$report" && fail "a failed run reported $ready"
 status_ink failed
-cmp -s "$WORK/ready.pbm" "$WORK/failed.pbm" && fail "the status line shows $ready after a failed run"
+cmp -s "$WORK/ready.pgm" "$WORK/failed.pgm" && fail "the status line shows $ready after a failed run"
 ls -A "$WORK/out" > "$WORK/out.names"
 [ "$(cat "$WORK/out.names")" = "$(printf 'list\nreport')" ] || fail "left beside the list: $(cat "$WORK/out.names")"
 shoot "$(main_window)" lister_failed_run
+
 stop_pardex
 echo "all material-lister checks passed"
