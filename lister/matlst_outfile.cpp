@@ -1,8 +1,6 @@
 // The output file of a run: a regular file is replaced only by a complete
 // list, under its lock; a terminal or another device is written directly.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "lister/matlst.h"
 #include "lister/pdx_internal.h"
@@ -10,6 +8,7 @@
 #include "lister/settings.h"
 #include "support/dir.h"
 #include "support/string.h"
+#include "support/sys.h"
 
 namespace {
 
@@ -22,20 +21,6 @@ struct Output {
 };
 
 Output s_out;
-
-// A file that is no regular one, opened for writing without waiting for a
-// FIFO's reader; blocking again once open.
-FILE *open_directly(const char *path)
-{
-    int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE *fp = fdopen(fd, "wb");
-    if (fp == nullptr)
-        close(fd);
-    return fp;
-}
 
 // Locks the target and opens the temporary file beside it; false with
 // nothing held.
@@ -67,7 +52,7 @@ int ml_output_open(const char *path)
     if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode))
             return -1;
-        g_ml_output_fp = open_directly(path);
+        g_ml_output_fp = sys_open_device_write(path);
         s_out.direct = true;
     } else {
         g_ml_output_fp = open_replacement(path) ? s_out.replace.fp : nullptr;

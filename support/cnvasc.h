@@ -20,3 +20,8 @@ int cnv_ints_to_text(const int *ints, char (&buf)[N], int n, char separator, con
 // text, each ended by any character other than "+", "-" or a digit (which
 // is passed over); returns the last integer read (0 when none was).
 int cnv_text_to_ints(const char *text, int *ints, int n);
+
+// The decimal integer at the start of the text (after blanks, with an
+// optional sign), clamped to the int range; 0 when the text does not start
+// with one.
+int cnv_leading_int(const char *text);

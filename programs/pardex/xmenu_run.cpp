@@ -1,8 +1,6 @@
 // The material lister's run (START) and the callbacks of its fields.
 #include <sys/stat.h>
 
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "lister/matlst.h"
@@ -10,6 +8,7 @@
 #include "lister/settings.h"
 #include "lister/vt.h"
 #include "programs/pardex/xmenu.h"
+#include "support/cnvasc.h"
 #include "support/dir.h"
 #include "support/libkvs.h"
 #include "support/string.h"
@@ -319,23 +318,11 @@ int xm_set_format_key(void *field)
     return 0;
 }
 
-// The decimal integer at the start of text (blanks and a sign allowed),
-// 0 when there is none; held within the int range.
-static int leading_number(const char *text)
-{
-    long value = std::strtol(text, nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
 int xm_set_lines_per_page(void *field)
 {
     char text[256];
     xm_field_text(*static_cast<int *>(field), text);
-    int value = leading_number(text);
+    int value = cnv_leading_int(text);
     if (value >= 0)
         g_lines_per_page = value;
     char shown[16];
