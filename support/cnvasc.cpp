@@ -36,9 +36,11 @@ static bool is_number_char(char c)
     return c == '+' || c == '-' || (c >= '0' && c <= '9');
 }
 
-int cnv_to_int(const char *digits)
+int cnv_leading_int(const char *text)
 {
-    long value = std::strtol(digits, nullptr, 10);
+    if (text == nullptr)
+        return 0;
+    long value = std::strtol(text, nullptr, 10);
     if (value > INT_MAX)
         return INT_MAX;
     if (value < INT_MIN)
@@ -65,7 +67,7 @@ int cnv_text_to_ints(const char *text, int *ints, int n)
         while (is_number_char(*p) && len < FIELD_MAX)
             field[len++] = *p++;
         field[len] = '\0';
-        last = ints[i] = cnv_to_int(field);
+        last = ints[i] = cnv_leading_int(field);
         if (len < FIELD_MAX && *p != '\0')
             p++;  // the character that ended the number
     }

@@ -16,11 +16,13 @@ int cnv_ints_to_text(const int *ints, char (&buf)[N], int n, char separator, con
     return cnv_ints_to_text(ints, buf, N, n, separator, file, line);
 }
 
-// The decimal integer at the start of the text (white space allowed in
-// front), clamped to the int range; 0 when there is none.
-int cnv_to_int(const char *digits);
 
 // Sets the n ints to 0, then reads up to n signed decimal integers from the
 // text, each ended by any character other than "+", "-" or a digit (which
 // is passed over); returns the last integer read (0 when none was).
 int cnv_text_to_ints(const char *text, int *ints, int n);
+
+// The decimal integer at the start of the text (after blanks, with an
+// optional sign), clamped to the int range; 0 when the text does not start
+// with one.
+int cnv_leading_int(const char *text);

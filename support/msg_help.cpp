@@ -60,7 +60,7 @@ MsgHelpRecord **msg_load_help(MsgHelpRecord **array, const char *dir, const char
     while ((kind = msg_read_numbered_line(fp, line, &line_number, &parts)) != MSG_LINE_END) {
         if (kind == MSG_LINE_FAULTY)
             std::fprintf(stderr, "syntax error at line [ %d ] in help-file !\n", line_number);
-        else if (!append(&array, &count, cnv_to_int(parts.start), parts))
+        else if (!append(&array, &count, cnv_leading_int(parts.start), parts))
             std::fputs("malloc error ocurred during help-file load process !\n", stderr);
     }
     if (std::ferror(fp))

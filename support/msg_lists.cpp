@@ -47,7 +47,7 @@ MsgLists *msg_add_numbered(const char *number_text, const char *text, MsgLists *
 {
     if (lists == nullptr)
         return nullptr;
-    int number = number_text != nullptr ? cnv_to_int(number_text) : 0;
+    int number = number_text != nullptr ? cnv_leading_int(number_text) : 0;
     if (number < 0 || number > 50000) {
         std::fprintf(stderr, "message index [ %d ] out of range [ 0 - 50000 ] !\n", number);
         return lists;

@@ -77,7 +77,7 @@ static int read_records(std::vector<MsgRecord *> *records, bool verbose)
             STR_COPY(g_msg_error, "malloc error ocurred during file load process !\n");
             return 0;
         }
-        record->number = cnv_to_int(parts.start);
+        record->number = cnv_leading_int(parts.start);
         msg_copy_numbered_text(record->text, parts);
         records->push_back(record);
         if (verbose)

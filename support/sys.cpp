@@ -64,18 +64,30 @@ int sys_path_usable(const char *path, int kind)
     return 1;
 }
 
-FILE *sys_open_read(const char *path)
+// A stream opened without waiting in the open (for a FIFO's other end),
+// blocking again once open.
+static FILE *open_without_waiting(const char *path, int flags, const char *mode)
 {
     if (path == nullptr)
         return nullptr;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE *fp = fdopen(fd, "r");
+    FILE *fp = fdopen(fd, mode);
     if (fp == nullptr)
         close(fd);
     return fp;
+}
+
+FILE *sys_open_read(const char *path)
+{
+    return open_without_waiting(path, O_RDONLY, "r");
+}
+
+FILE *sys_open_device_write(const char *path)
+{
+    return open_without_waiting(path, O_WRONLY, "wb");
 }
 
 bool sys_write_all(int fd, const char *data, std::size_t len)

@@ -25,6 +25,10 @@ int sys_path_usable(const char *path, int kind);
 // fopen(path, "r") without waiting in the open: a FIFO without a writer
 // opens at once and reads as empty. NULL when it cannot be opened.
 FILE *sys_open_read(const char *path);
+// An existing file opened for writing as it is (neither created nor
+// emptied): for a terminal or another device. A FIFO without a reader is
+// refused at once. NULL when it cannot be opened.
+FILE *sys_open_device_write(const char *path);
 // Writes all of len bytes, again after an interruption; false on any failure.
 bool sys_write_all(int fd, const char *data, std::size_t len);
 

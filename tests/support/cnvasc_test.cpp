@@ -118,4 +118,19 @@ TEST(CnvRoundTrip, TextOfIntsReadsBack)
     EXPECT_EQ(std::vector<int>(back, back + 6), std::vector<int>(ints, ints + 6));
 }
 
+TEST(CnvLeadingInt, TheNumberAtTheStartOnly)
+{
+    struct Case {
+        const char *text;
+        int value;
+    };
+    const Case cases[] = {
+        {"60", 60},   {"  -5", -5}, {"+7 lines", 7}, {"abc", 0},         {"a12", 0},
+        {"", 0},      {"12abc", 12}, {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cnv_leading_int(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(cnv_leading_int(nullptr), 0);
+}
+
 }  // namespace

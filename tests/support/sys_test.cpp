@@ -188,6 +188,27 @@ TEST_F(SysTest, AFifoOpensWithoutWaiting)
     EXPECT_EQ(sys_open_read(path("none").c_str()), nullptr);
 }
 
+TEST_F(SysTest, ADeviceOpensForWritingAsItIsAndAFifoWithoutReaderNot)
+{
+    std::string fifo = path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    alarm(20);  // an open that waits for the reader ends the test program
+    EXPECT_EQ(sys_open_device_write(fifo.c_str()), nullptr);
+    alarm(0);
+    FILE *fp = sys_open_device_write("/dev/null");
+    ASSERT_NE(fp, nullptr);
+    EXPECT_GE(std::fputs("gone", fp), 0);
+    EXPECT_EQ(std::fclose(fp), 0);
+    write_file("f", "keep this");
+    fp = sys_open_device_write(path("f").c_str());
+    ASSERT_NE(fp, nullptr);
+    std::fputs("K", fp);
+    std::fclose(fp);
+    EXPECT_EQ(read_file("f"), "Keep this");  // neither emptied nor appended to
+    EXPECT_EQ(sys_open_device_write(path("none").c_str()), nullptr);
+    EXPECT_EQ(sys_open_device_write(nullptr), nullptr);
+}
+
 TEST_F(SysTest, IsDirectory)
 {
     write_file("f", "");

@@ -1,0 +1,97 @@
+# Shared by the material lister's window tests: pardex_lib.sh's root with
+# a search table of one parts file, an input file in the working
+# directory, an output and a report file, and helpers that type into the
+# lister's fields and read back the texts they show. Sourced, not run.
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
+
+fixtures="$TORVIK_SOURCE_DIR/tests/fixtures"
+# The messages that end a start, made two, three and four lines long so
+# that the HELP-BOX's height tells them apart; the end of a run in capitals,
+# whose glyphs a field shows whole.
+ready="RUN COMPLETE"
+grep -a -v -e '^NOMATFILE' -e '^UNWRITABLE_RUN' -e '^NOSUCHFILE' -e '^READYWAIT' "$root/msg/pardex_ms" > "$WORK/ms"
+{ lines NOMATFILE 2; lines UNWRITABLE_RUN 3; lines NOSUCHFILE 4; echo "READYWAIT^D^$ready"; } >> "$WORK/ms"
+mv "$WORK/ms" "$root/msg/pardex_ms"
+
+stock="$WORK/stock"
+mkdir -p "$stock" "$WORK/out"
+cp "$fixtures/lister/ml_parts_pf" "$stock/parts_pf"
+printf '%s/\n' "$stock" > "$WORK/stock_vs"
+cp "$fixtures/lister/ml_board_m" "$run/board_m"
+list="$WORK/out/list"
+report="$WORK/out/report"
+
+# field_right CAPTION: a point inside the field right of the caption.
+field_right() {
+    set -- $(abs_of "$(visible_named "$1")")
+    echo $(($1 + $3 + 40)) $(($2 + 8))
+}
+# field_below CAPTION: a point inside the field under the caption.
+field_below() {
+    set -- $(abs_of "$(visible_named "$1")")
+    echo $(($1 + 20)) $(($2 + $4 + 14))
+}
+# type_field WHERE CAPTION TEXT: the caption's field emptied with
+# Control-C, the text (which may begin with "-") and Return.
+type_field() {
+    where=$1 caption=$2
+    set -- $("$where" "$caption") "$3"
+    click_at "$1" "$2"
+    xdotool key ctrl+c
+    xdotool type --delay 20 -- "$3"
+    xdotool key Return
+    sleep 0.3
+}
+start_run() {
+    click_named " START "
+    sleep 0.5
+}
+# The selected parts file from the search table.
+choose_parts_file() {
+    click_named " Select from Search Table "
+    wait_for is_visible "$stock/parts_pf" || fail "the box does not list the parts file"
+    click_named "$stock/parts_pf"
+    click_named "Apply"
+    click_named "Exit"
+    wait_for is_hidden "Found Parts Files" || fail "Exit left the box shown"
+}
+
+# Texts are compared as the inked pixels of their areas, cut to their
+# bounding boxes.
+# ink NAME X Y W H: that area of the screen, light pixels only, trimmed,
+# as NAME.pgm (raw pixels and PGM: other formats cost seconds here).
+ink() {
+    import -window root -crop "$4x$5+$2+$3" +repage -depth 8 "rgb:$WORK/$1.rgb" 2>/dev/null &&
+        convert -size "$4x$5" -depth 8 "rgb:$WORK/$1.rgb" -colorspace gray -threshold 50% -trim +repage \
+            "pgm:$WORK/$1.pgm" 2>/dev/null || fail "no crop $1"
+}
+status_ink() {
+    name=$1
+    bar=$(parent_of "$(visible_named " START ")")
+    line=$(xwininfo -children -id "$bar" | awk '/^ +0x/ && !/" START "/ { print $1; exit }')
+    set -- $(abs_of "$line")
+    ink "$name" $(($1 + 2)) $(($2 + 2)) $(($3 - 4)) $(($4 - 4))
+}
+# field_ink NAME WHERE CAPTION: the ink of the caption's field.
+field_ink() {
+    name=$1 where=$2
+    set -- $(abs_of "$(visible_named "$3")")
+    if [ "$where" = field_right ]; then
+        ink "$name" $(($1 + $3 + 12)) $2 300 19
+    else
+        ink "$name" $(($1 + 2)) $(($2 + $4 + 6)) $(($3 - 4)) 19
+    fi
+}
+# shows WHERE CAPTION TEXT: the caption's field shows the text, as the
+# header field shows it typed.
+shows() {
+    type_field field_right "Output Header Line" "$3"
+    field_ink want field_right "Output Header Line"
+    field_ink got "$1" "$2"
+    cmp -s "$WORK/want.pgm" "$WORK/got.pgm" || fail "the field of $2 does not show \"$3\""
+}
+open_lister() {
+    start_pardex -V "$WORK/stock_vs" -OM "$list" -l "$report"
+    click_named " Material Lister "
+    wait_for is_visible "Matlist Output" || fail "no lister window"
+}

@@ -1,0 +1,99 @@
+#!/bin/sh
+# pardex's material lister under a private Xvfb with real clicks and
+# typing: a run through the dialogue writes the list, frames its reports in
+# the report file and ends with "READYWAIT"; refused or failed starts leave
+# the old list as it was.
+set -u
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/matlist_lib.sh"
+
+open_lister
+
+# ---- START with no input: "NOMATFILE", the old list stays ----
+echo "checking: START with no input"
+echo "old list" > "$list"
+start_run
+h_nomat=$(help_box_height)
+close_help_box
+is_hidden "No" || fail "asked about the output before the checks"
+[ "$(cat "$list")" = "old list" ] || fail "START with no input changed the list"
+
+# ---- The settings, and No at "MLFILEEXISTS" ----
+echo "checking: No at MLFILEEXISTS"
+type_field field_right "Matlist Input Files" "board"
+type_field field_below "Format Specification" "gen1"
+type_field field_below "Lines per Page" "0"
+choose_parts_file
+start_run
+wait_for is_visible "No" || fail "no question for the existing output"
+click_named "No"
+wait_for is_hidden "No" || fail "No left the question shown"
+[ "$(cat "$list")" = "old list" ] || fail "No at MLFILEEXISTS changed the list"
+[ ! -s "$report" ] || fail "the report file was not emptied: $(cat "$report")"
+
+# ---- Yes: the list, the report file and "READYWAIT" ----
+echo "checking: a run through the dialogue"
+start_run
+click_named "Yes"
+wait_for is_hidden "Yes" || fail "Yes left the question shown"
+sleep 0.5
+cmp "$fixtures/pardex/ml_board_list" "$list" || fail "the list is not the expected one"
+stars=$(sed -n 's/^STARS^D^//p' "$root/msg/pardex_ms")
+{
+    printf '%s\nMaterial list report for %s\n%s\n' "$stars" "$list" "$stars"
+    printf '%s\n' "Opening the selected parts files" "Reading the input files" \
+        "Looking up the entries in the parts files"
+    printf '%s\nEnd of the material list report\n%s\n\n\n%s\n' "$stars" "$stars" "$ready"
+} > "$WORK/report.want"
+cmp "$WORK/report.want" "$report" || fail "report file: $(diff "$WORK/report.want" "$report")"
+ls -A "$WORK/out" > "$WORK/out.names"
+[ "$(cat "$WORK/out.names")" = "$(printf 'list\nreport')" ] || fail "left beside the list: $(cat "$WORK/out.names")"
+shoot "$(main_window)" lister_run
+
+status_ink ready
+type_field field_right "Output Header Line" "$ready"
+field_ink typed field_right "Output Header Line"
+cmp -s "$WORK/ready.pgm" "$WORK/typed.pgm" || fail "the status line does not show \"$ready\""
+type_field field_right "Output Header Line" ""
+
+# ---- Refused starts: the old list stays ----
+echo "checking: an output that is an input, missing and unreadable inputs"
+echo "old list" > "$list"
+cp "$run/board_m" "$WORK/board.copy"
+type_field field_right "Matlist Output" "$run/board_m"
+start_run
+h_unwritable=$(help_box_height)
+close_help_box
+cmp -s "$WORK/board.copy" "$run/board_m" || fail "the input was overwritten"
+[ "$h_unwritable" -gt "$h_nomat" ] || fail "output = input: a box of $h_unwritable, not UNWRITABLE_RUN"
+type_field field_right "Matlist Output" "$list"
+
+: > "$run/gone_m"
+type_field field_right "Matlist Input Files" "board, gone"
+rm "$run/gone_m"
+start_run
+h_nosuch=$(help_box_height)
+close_help_box
+is_hidden "No" || fail "asked about the output with an input missing"
+[ "$h_nosuch" -gt "$h_unwritable" ] || fail "a missing input: a box of $h_nosuch, not NOSUCHFILE"
+[ "$(cat "$list")" = "old list" ] || fail "a missing input changed the list"
+grep -q "M1730\|cannot be opened" "$report" && fail "a missing input started the run"
+
+# An input that opens but cannot be read.
+ln -s /proc/self/mem "$run/bad_m"
+type_field field_right "Matlist Input Files" "board, bad"
+start_run
+click_named "Yes"
+wait_for is_hidden "Yes" || fail "Yes left the question shown"
+sleep 0.5
+[ "$(cat "$list")" = "old list" ] || fail "a failed run changed the list"
+grep -q "^Input file bad_m cannot be opened: no list is written\$" "$report" ||
+    fail "no report of the unreadable input: $(cat "$report")"
+grep -q "^$ready\$" "$report" && fail "a failed run reported $ready"
+status_ink failed
+cmp -s "$WORK/ready.pgm" "$WORK/failed.pgm" && fail "the status line shows $ready after a failed run"
+ls -A "$WORK/out" > "$WORK/out.names"
+[ "$(cat "$WORK/out.names")" = "$(printf 'list\nreport')" ] || fail "left beside the list: $(cat "$WORK/out.names")"
+shoot "$(main_window)" lister_failed_run
+
+stop_pardex
+echo "all material-lister checks passed"
