@@ -16,7 +16,6 @@ int cnv_ints_to_text(const int *ints, char (&buf)[N], int n, char separator, con
     return cnv_ints_to_text(ints, buf, N, n, separator, file, line);
 }
 
-
 // Sets the n ints to 0, then reads up to n signed decimal integers from the
 // text, each ended by any character other than "+", "-" or a digit (which
 // is passed over); returns the last integer read (0 when none was).

@@ -44,8 +44,11 @@ states() {
     grep -c '^state$' "$WORK/scene.out"
 }
 # after_click N: waits for the Nth report and keeps its lines in $WORK/state.
+has_states() {
+    [ "$(states)" -ge "$1" ]
+}
 after_click() {
-    wait_for test "$(states)" -ge "$1" || fail "no report $1 after a click"
+    wait_for has_states "$1" || fail "no report $1 after a click"
     awk -v n="$1" '/^state$/ { k++; next } k == n' "$WORK/scene.out" | head -n 5 > "$WORK/state"
 }
 expect_state() {
