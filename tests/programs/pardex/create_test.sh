@@ -1,0 +1,138 @@
+#!/bin/sh
+# pardex under a private Xvfb with real clicks and typing: creating parts
+# files from field definitions and from a template, with the settings'
+# write-back, the header bytes written, the question before an existing
+# file is replaced and the refusals of a missing template and of the
+# template named as the new file.
+set -u
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
+
+retext CREATESUCCESS 3
+retext NOTEMPLATE 5
+retext SAMETEMPLATE 7
+
+# field_crop CAPTION FILE: the text of the field under the caption.
+field_crop() {
+    set -- $(abs_of "$(visible_named "$1")") "$2"
+    crop $(($1 + 5)) $(($2 + $4 + lh / 2 + 4)) 150 $((lh - 2)) "$5"
+}
+# row N: the creation row's captions.
+row_name() { rx "Name for field  $1:"; }
+row_length() { rx "Length for field  $1:"; }
+row_legal() { rx "Legal characters for field  $1:"; }
+# fill_row N NAME LENGTH LEGAL
+fill_row() {
+    below_caption "$(row_name "$1")" "$2"
+    below_caption "$(row_length "$1")" "$3"
+    below_caption "$(row_legal "$1")" "$4"
+}
+create_shown() {
+    is_visible "$(row_name 1)"
+}
+create_new_file() {
+    click_named " Create New File "
+}
+answer() {
+    wait_for is_visible "Yes" || fail "no question"
+    click_named "$1"
+    wait_for is_hidden "Yes" || fail "$1 left the question shown"
+}
+
+open_editor
+
+# ---- The settings: number of fields and key fields written back ----
+echo "checking: Number of fields and key fields"
+for typed in 0 21 x ""; do
+    below_caption "Number of fields" "$typed"
+    field_crop "Number of fields" "$WORK/count_$typed.rgb"
+done
+below_caption "Number of fields" 1
+field_crop "Number of fields" "$WORK/count_one.rgb"
+for typed in 0 21 x ""; do
+    cmp -s "$WORK/count_$typed.rgb" "$WORK/count_one.rgb" || fail "the count typed as \"$typed\" does not show 1"
+done
+below_caption "Number of fields" 3
+below_caption "Field numbers for key" "3, 1, 7, "
+field_crop "Field numbers for key" "$WORK/keys_clean.rgb"
+below_caption "Field numbers for key" "1 2"
+field_crop "Field numbers for key" "$WORK/keys_other.rgb"
+cmp -s "$WORK/keys_clean.rgb" "$WORK/keys_other.rgb" && fail "the key fields field shows nothing readable"
+below_caption "Field numbers for key" "3, 1, 3, 25, -2, 7"
+field_crop "Field numbers for key" "$WORK/keys_typed.rgb"
+cmp -s "$WORK/keys_clean.rgb" "$WORK/keys_typed.rgb" || fail "3, 1, 3, 25, -2, 7 is not written back as 3, 1, 7, "
+
+# ---- From field definitions ----
+echo "checking: A parts file from field definitions"
+beside_caption "New File Name:" "$run/made_pf"
+create_new_file
+wait_for create_shown || fail "no creation window"
+is_visible "$(row_name 3)" && is_hidden "$(row_name 4)" || fail "not three rows"
+fill_row 1 Part 300 "A..Z0..9"
+# A leading blank: xdotool would take "-5" for an option.
+fill_row 2 Description " -5" "a..z"
+fill_row 3 Stock 12abc "0..9"
+shoot "$(main_window)" creation_window
+click_named "  OK  "
+created=$(help_box_height)
+close_help_box
+is_hidden "$(row_name 1)" || fail "the creation window stayed shown"
+printf '3\n3 1 7 0 0\nPart\n255\n0..9A..Z\nDescription\n0\na..z\nStock\n12\n0..9\n\n' | expect_file "$run/made_pf"
+
+# An existing file: No keeps it and ends the creation, Yes replaces it.
+cp "$run/made_pf" "$WORK/before"
+create_new_file
+wait_for create_shown || fail "no creation window"
+click_named "  OK  "
+answer "No"
+wait_for is_hidden "$(row_name 1)" || fail "No left the creation window shown"
+expect_file "$run/made_pf" < "$WORK/before"
+create_new_file
+wait_for create_shown || fail "no creation window"
+below_caption "$(row_name 1)" A
+below_caption "$(row_name 2)" B
+below_caption "$(row_name 3)" C
+click_named "  OK  "
+answer "Yes"
+[ "$(help_box_height)" -eq "$created" ] || fail "no CREATESUCCESS after Yes"
+close_help_box
+printf '3\n3 1 7 0 0\nA\n8\n\nB\n8\n\nC\n8\n\n\n' | expect_file "$run/made_pf"
+
+# ---- From a template ----
+echo "checking: A parts file from a template"
+beside_caption "Template File:" "$run/stock"
+beside_caption "New File Name:" "$run/copy_pf"
+create_new_file
+[ "$(help_box_height)" -eq "$created" ] || fail "no CREATESUCCESS for the copy"
+close_help_box
+is_hidden "$(row_name 1)" || fail "a template opened the creation window"
+printf '%s\n' "$header" | expect_file "$run/copy_pf"
+
+# An existing new file is asked about: No keeps its records, Yes replaces it.
+record X1 ab 1 >> "$run/copy_pf"
+cp "$run/copy_pf" "$WORK/before"
+create_new_file
+answer "No"
+expect_file "$run/copy_pf" < "$WORK/before"
+create_new_file
+answer "Yes"
+[ "$(help_box_height)" -eq "$created" ] || fail "no CREATESUCCESS after Yes"
+close_help_box
+printf '%s\n' "$header" | expect_file "$run/copy_pf"
+
+# The template itself as the new file, and a template that does not exist.
+cp "$stock" "$WORK/before"
+beside_caption "New File Name:" "$stock"
+create_new_file
+[ "$(help_box_height)" -eq $((created + 4 * lh)) ] || fail "the template as the new file is not refused"
+close_help_box
+expect_file "$stock" < "$WORK/before"
+beside_caption "New File Name:" "$run/other_pf"
+beside_caption "Template File:" "$run/missing"
+create_new_file
+[ "$(help_box_height)" -eq $((created + 2 * lh)) ] || fail "a missing template is not refused"
+close_help_box
+[ ! -e "$run/other_pf" ] || fail "a missing template made a file"
+stop_pardex
+
+echo "all creation checks passed"
