@@ -12,11 +12,9 @@
 
 int pfe_width_of(const char *text)
 {
-    char copy[256];
-    if (text == nullptr || STR_COPY(copy, text) == nullptr)
-        return 0;
+    std::string copy = text != nullptr ? text : "";
     int width = 0;
-    if (kvs_take_int(copy, &width) == 0)
+    if (kvs_take_int(copy.data(), &width) == 0)
         return 0;
     return width < 0 ? 0 : width > 255 ? 255 : width;
 }
