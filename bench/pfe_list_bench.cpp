@@ -5,13 +5,8 @@
 // order in the file, so the list has to follow the index.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "bench/bench_files.h"
 #include "lister/pdx.h"
@@ -21,13 +16,6 @@
 namespace {
 
 enum { k_records = 100000 };
-
-std::string key_of(int n)
-{
-    char key[16];
-    std::snprintf(key, sizeof key, "%08d", n * 7 + 1);
-    return key;
-}
 
 const std::string &bench_dir()
 {
@@ -40,15 +28,8 @@ const std::string &parts_file()
     static std::string path;
     if (!path.empty())
         return path;
-    std::vector<int> order(k_records);
-    for (int i = 0; i < k_records; i++)
-        order[i] = i;
-    std::shuffle(order.begin(), order.end(), std::mt19937(42));
     path = bench_dir() + "/list100000_pf";
-    std::ofstream out(path, std::ios::binary);
-    out << "4\n1 0 0 0 0\nPart\n8\n0..9\nText\n40\n\nMaker\n20\n\nPrice\n10\n0..9.\n\n";
-    for (int i : order)
-        out << key_of(i) << "\nPart description " << i << "\nMaker " << i % 97 << "\n" << i % 1000 << ".50\n\n";
+    bench_write_parts_file(path, k_records);
     return path;
 }
 

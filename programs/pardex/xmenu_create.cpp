@@ -103,7 +103,9 @@ int pfe_set_key_fields(void *field)
     return 0;
 }
 
-int pfe_may_replace(const char *path)
+// Asks "MLFILEEXISTS" when path is an existing file: 1 when it may be
+// replaced, 0 after No or "UNWRITABLE".
+static int may_replace(const char *path)
 {
     if (!pfe_is_plain_file(path))
         return 1;
@@ -128,7 +130,7 @@ static int copy_template(void)
         xm_show_message("SAMETEMPLATE");
         return -1;
     }
-    if (!pfe_may_replace(g_pf_output_file))
+    if (!may_replace(g_pf_output_file))
         return -1;
     switch (pdx_copy_structure(g_template_file, g_pf_output_file)) {
     case 0:

@@ -103,6 +103,15 @@ int show_key_form(WtkCallback ok)
 
 }  // namespace
 
+// The record of the key search form's key: 0 with the key and the values,
+// else -1.
+static int read_form_record(std::string *key, CList **values)
+{
+    if (g_open_pf == nullptr || pfe_form_key(0, key) != 0)
+        return -1;
+    return pdx_read_record(&g_open_pf, key->c_str(), values) == PDX_OK ? 0 : -1;
+}
+
 int pfe_form_key(int first, std::string *key)
 {
     key->clear();
@@ -130,8 +139,7 @@ int pfe_change_key_ok(void *)
 {
     std::string key;
     CList *values = nullptr;
-    if (g_open_pf == nullptr || pfe_form_key(0, &key) != 0 ||
-        pdx_read_record(&g_open_pf, key.c_str(), &values) != PDX_OK)
+    if (read_form_record(&key, &values) != 0)
         return key_not_found();
     // The record stays in the file until the edited one replaces it.
     pfe_begin_change(key.c_str(), values);
@@ -150,8 +158,7 @@ int pfe_delete_key_ok(void *)
 {
     std::string key;
     CList *values = nullptr;
-    if (g_open_pf == nullptr || pfe_form_key(0, &key) != 0 ||
-        pdx_read_record(&g_open_pf, key.c_str(), &values) != PDX_OK)
+    if (read_form_record(&key, &values) != 0)
         return key_not_found();
     clist_release(&values);
     if (pdx_delete_record(&g_open_pf, key.c_str()) != PDX_OK)
