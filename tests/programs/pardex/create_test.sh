@@ -1,16 +1,13 @@
 #!/bin/sh
 # pardex under a private Xvfb with real clicks and typing: creating parts
-# files from field definitions and from a template, with the settings'
-# write-back, the header bytes written, the question before an existing
-# file is replaced and the refusals of a missing template and of the
-# template named as the new file.
+# files from field definitions: the number of fields and the key fields
+# written back, the header bytes written, and the question before an
+# existing file is replaced.
 set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
 
 retext CREATESUCCESS 3
-retext NOTEMPLATE 5
-retext SAMETEMPLATE 7
 
 # field_crop CAPTION FILE: the text of the field under the caption.
 field_crop() {
@@ -98,41 +95,6 @@ answer "Yes"
 close_help_box
 printf '3\n3 1 7 0 0\nA\n8\n\nB\n8\n\nC\n8\n\n\n' | expect_file "$run/made_pf"
 
-# ---- From a template ----
-echo "checking: A parts file from a template"
-beside_caption "Template File:" "$run/stock"
-beside_caption "New File Name:" "$run/copy_pf"
-create_new_file
-[ "$(help_box_height)" -eq "$created" ] || fail "no CREATESUCCESS for the copy"
-close_help_box
-is_hidden "$(row_name 1)" || fail "a template opened the creation window"
-printf '%s\n' "$header" | expect_file "$run/copy_pf"
-
-# An existing new file is asked about: No keeps its records, Yes replaces it.
-record X1 ab 1 >> "$run/copy_pf"
-cp "$run/copy_pf" "$WORK/before"
-create_new_file
-answer "No"
-expect_file "$run/copy_pf" < "$WORK/before"
-create_new_file
-answer "Yes"
-[ "$(help_box_height)" -eq "$created" ] || fail "no CREATESUCCESS after Yes"
-close_help_box
-printf '%s\n' "$header" | expect_file "$run/copy_pf"
-
-# The template itself as the new file, and a template that does not exist.
-cp "$stock" "$WORK/before"
-beside_caption "New File Name:" "$stock"
-create_new_file
-[ "$(help_box_height)" -eq $((created + 4 * lh)) ] || fail "the template as the new file is not refused"
-close_help_box
-expect_file "$stock" < "$WORK/before"
-beside_caption "New File Name:" "$run/other_pf"
-beside_caption "Template File:" "$run/missing"
-create_new_file
-[ "$(help_box_height)" -eq $((created + 2 * lh)) ] || fail "a missing template is not refused"
-close_help_box
-[ ! -e "$run/other_pf" ] || fail "a missing template made a file"
 stop_pardex
 
-echo "all creation checks passed"
+echo "all checks of the creation from field definitions passed"

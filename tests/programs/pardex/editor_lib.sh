@@ -82,6 +82,33 @@ choose_parts_file() {
     type_into $((file_x + 40)) $((file_y + 8)) "$1"
 }
 
+# The record form of the stock file.
+part_caption=$(rx "Part (max. length 8) ")
+description_caption=$(rx "Description (max. length 20) ")
+stock_caption=$(rx "Stock (max. length 4) ")
+
+# question_box: the question box's window, when it is shown.
+question_box() {
+    wait_for is_visible "Yes" || fail "no question"
+    parent_of "$(visible_named "Yes")"
+}
+record_form_shown() {
+    is_visible "$part_caption"
+}
+# fill_record PART DESCRIPTION STOCK
+fill_record() {
+    wait_for record_form_shown || fail "no record form"
+    below_caption "$part_caption" "$1"
+    below_caption "$description_caption" "$2"
+    below_caption "$stock_caption" "$3"
+}
+record_ok() {
+    click_named "  OK  "
+}
+expect_form_closed() {
+    wait_for is_hidden "$part_caption" || fail "the record form stayed open"
+}
+
 # The search form: its box from OKAY; form_type N TEXT types into its
 # N-th field (from 0).
 form_box() {
@@ -90,7 +117,17 @@ form_box() {
     box_x=$1 box_y=$2
 }
 form_type() {
-    type_into $((box_x + 60)) $((box_y + 2 * lh + $1 * (lh * 7 / 2) + 10)) "$2"
+    x=$((box_x + 60)) y=$((box_y + 2 * lh + $1 * (lh * 7 / 2) + 10))
+    if [ ${#2} -gt 40 ]; then
+        # A long key typed quickly: the field takes the keys as they come.
+        click_at "$x" "$y"
+        xdotool key ctrl+c
+        xdotool type --delay 2 "$2"
+        xdotool key Return
+        sleep 0.3
+    else
+        type_into "$x" "$y" "$2"
+    fi
 }
 form_okay() {
     click_named "OKAY"
