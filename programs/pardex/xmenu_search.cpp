@@ -45,8 +45,8 @@ WtkFormItem form_item(int kind, int row, int y, const char *label)
 }
 
 // The form box of these captioned fields and OKAY, which hides it and runs
-// ok; shown, its fields in g_pfe.search_fields from first on.
-void show_search_box(const std::vector<std::string> &captions, int first, WtkCallback ok)
+// ok; shown, its fields in g_pfe.search_fields in order.
+void show_search_box(const std::vector<std::string> &captions, WtkCallback ok)
 {
     int lh = g_xm_line_height;
     if (g_pfe.search_box > 0)
@@ -71,8 +71,8 @@ void show_search_box(const std::vector<std::string> &captions, int first, WtkCal
                                            static_cast<int>(items.size()), items.data());
     for (int &field : g_pfe.search_fields)
         field = 0;
-    for (std::size_t i = 0; i + 1 < items.size() && first + i < PFE_SEARCH_FIELDS; i++)
-        g_pfe.search_fields[first + i] = items[i].window;
+    for (std::size_t i = 0; i + 1 < items.size() && i < PFE_SEARCH_FIELDS; i++)
+        g_pfe.search_fields[i] = items[i].window;
     wtk_show(&g_pfe.search_box);
 }
 
@@ -94,10 +94,9 @@ int show_key_form(WtkCallback ok)
         STR_FORMAT(caption, "Search field : %s", name.c_str());
         captions.push_back(caption);
     }
-    if (captions.empty()) {
+    if (captions.empty())
         return key_not_found();
-    }
-    show_search_box(captions, 0, ok);
+    show_search_box(captions, ok);
     return 0;
 }
 
@@ -183,7 +182,7 @@ int pfe_list(void *)
         captions.push_back(caption);
     }
     g_pfe.list_item_count = static_cast<int>(captions.size()) + 1;
-    show_search_box(captions, 0, pfe_list_ok);
+    show_search_box(captions, pfe_list_ok);
     return 0;
 }
 

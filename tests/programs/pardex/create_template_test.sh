@@ -11,33 +11,6 @@ retext CREATESUCCESS 3
 retext NOTEMPLATE 5
 retext SAMETEMPLATE 7
 
-# field_crop CAPTION FILE: the text of the field under the caption.
-field_crop() {
-    set -- $(abs_of "$(visible_named "$1")") "$2"
-    crop $(($1 + 5)) $(($2 + $4 + lh / 2 + 4)) 150 $((lh - 2)) "$5"
-}
-# row N: the creation row's captions.
-row_name() { rx "Name for field  $1:"; }
-row_length() { rx "Length for field  $1:"; }
-row_legal() { rx "Legal characters for field  $1:"; }
-# fill_row N NAME LENGTH LEGAL
-fill_row() {
-    below_caption "$(row_name "$1")" "$2"
-    below_caption "$(row_length "$1")" "$3"
-    below_caption "$(row_legal "$1")" "$4"
-}
-create_shown() {
-    is_visible "$(row_name 1)"
-}
-create_new_file() {
-    click_named " Create New File "
-}
-answer() {
-    wait_for is_visible "Yes" || fail "no question"
-    click_named "$1"
-    wait_for is_hidden "Yes" || fail "$1 left the question shown"
-}
-
 open_editor
 # A parts file that does not exist: Add shows "NOPFFOUND" (four lines),
 # one more than "CREATESUCCESS".

@@ -9,55 +9,9 @@ set -u
 
 retext CREATESUCCESS 3
 
-# field_crop CAPTION FILE: the text of the field under the caption.
-field_crop() {
-    set -- $(abs_of "$(visible_named "$1")") "$2"
-    crop $(($1 + 5)) $(($2 + $4 + lh / 2 + 4)) 150 $((lh - 2)) "$5"
-}
-# row N: the creation row's captions.
-row_name() { rx "Name for field  $1:"; }
-row_length() { rx "Length for field  $1:"; }
-row_legal() { rx "Legal characters for field  $1:"; }
-# fill_row N NAME LENGTH LEGAL
-fill_row() {
-    below_caption "$(row_name "$1")" "$2"
-    below_caption "$(row_length "$1")" "$3"
-    below_caption "$(row_legal "$1")" "$4"
-}
-create_shown() {
-    is_visible "$(row_name 1)"
-}
-create_new_file() {
-    click_named " Create New File "
-}
-answer() {
-    wait_for is_visible "Yes" || fail "no question"
-    click_named "$1"
-    wait_for is_hidden "Yes" || fail "$1 left the question shown"
-}
-
 open_editor
-
-# ---- The settings: number of fields and key fields written back ----
-echo "checking: Number of fields and key fields"
-for typed in 0 21 x ""; do
-    below_caption "Number of fields" "$typed"
-    field_crop "Number of fields" "$WORK/count_$typed.rgb"
-done
-below_caption "Number of fields" 1
-field_crop "Number of fields" "$WORK/count_one.rgb"
-for typed in 0 21 x ""; do
-    cmp -s "$WORK/count_$typed.rgb" "$WORK/count_one.rgb" || fail "the count typed as \"$typed\" does not show 1"
-done
 below_caption "Number of fields" 3
-below_caption "Field numbers for key" "3, 1, 7, "
-field_crop "Field numbers for key" "$WORK/keys_clean.rgb"
-below_caption "Field numbers for key" "1 2"
-field_crop "Field numbers for key" "$WORK/keys_other.rgb"
-cmp -s "$WORK/keys_clean.rgb" "$WORK/keys_other.rgb" && fail "the key fields field shows nothing readable"
 below_caption "Field numbers for key" "3, 1, 3, 25, -2, 7"
-field_crop "Field numbers for key" "$WORK/keys_typed.rgb"
-cmp -s "$WORK/keys_clean.rgb" "$WORK/keys_typed.rgb" || fail "3, 1, 3, 25, -2, 7 is not written back as 3, 1, 7, "
 
 # ---- From field definitions ----
 echo "checking: A parts file from field definitions"

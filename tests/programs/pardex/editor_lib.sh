@@ -109,6 +109,29 @@ expect_form_closed() {
     wait_for is_hidden "$part_caption" || fail "the record form stayed open"
 }
 
+# The creation window and its question.
+# row N: the creation row's captions.
+row_name() { rx "Name for field  $1:"; }
+row_length() { rx "Length for field  $1:"; }
+row_legal() { rx "Legal characters for field  $1:"; }
+# fill_row N NAME LENGTH LEGAL
+fill_row() {
+    below_caption "$(row_name "$1")" "$2"
+    below_caption "$(row_length "$1")" "$3"
+    below_caption "$(row_legal "$1")" "$4"
+}
+create_shown() {
+    is_visible "$(row_name 1)"
+}
+create_new_file() {
+    click_named " Create New File "
+}
+answer() {
+    wait_for is_visible "Yes" || fail "no question"
+    click_named "$1"
+    wait_for is_hidden "Yes" || fail "$1 left the question shown"
+}
+
 # The search form: its box from OKAY; form_type N TEXT types into its
 # N-th field (from 0).
 form_box() {
