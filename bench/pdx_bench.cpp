@@ -19,13 +19,6 @@
 
 namespace {
 
-std::string key_of(int n)
-{
-    char key[16];
-    std::snprintf(key, sizeof key, "%08d", n * 7 + 1);
-    return key;
-}
-
 // The directory for the generated files, removed at exit.
 const std::string &bench_dir()
 {
@@ -40,15 +33,8 @@ const std::string &parts_file(int n)
     auto found = made.find(n);
     if (found != made.end())
         return found->second;
-    std::vector<int> order(n);
-    for (int i = 0; i < n; i++)
-        order[i] = i;
-    std::shuffle(order.begin(), order.end(), std::mt19937(42));
     std::string path = bench_dir() + "/bench" + std::to_string(n) + "_pf";
-    std::ofstream out(path, std::ios::binary);
-    out << "4\n1 0 0 0 0\nPart\n8\n0..9\nText\n40\n\nMaker\n20\n\nPrice\n10\n0..9.\n\n";
-    for (int i : order)
-        out << key_of(i) << "\nPart description " << i << "\nMaker " << i % 97 << "\n" << i % 1000 << ".50\n\n";
+    bench_write_parts_file(path, n);
     return made.emplace(n, path).first->second;
 }
 
@@ -90,7 +76,7 @@ void BM_PdxFind10000(benchmark::State &state)
     std::mt19937 random(3);
     std::vector<std::string> keys;
     for (int i = 0; i < 10000; i++)
-        keys.push_back(key_of(static_cast<int>(random() % n)));
+        keys.push_back(bench_part_key(static_cast<int>(random() % n)));
     for (auto _ : state) {
         long found = 0;
         for (const std::string &key : keys)
@@ -113,7 +99,7 @@ void BM_PdxDeleteOne(benchmark::State &state)
         state.PauseTiming();
         PdxFile *pf = open_copy(original, work);
         state.ResumeTiming();
-        if (pdx_delete_record(&pf, key_of(n / 2).c_str()) != 0)
+        if (pdx_delete_record(&pf, bench_part_key(n / 2).c_str()) != 0)
             state.SkipWithError("delete failed");
         state.PauseTiming();
         pdx_close(&pf);

@@ -208,6 +208,8 @@ int pdx_export_list(PdxFile *pf, const char *list_path, const int *keys, const c
 int pdx_scan_parts_files(void);
 // Adds every regular "*_pf" file of the directory (ending in "/") to g_parts_files.
 void pdx_scan_dir(const char *dir);
+// True when both paths exist and name the same file.
+bool pdx_same_file(const char *a, const char *b);
 // Trims name and appends ending unless name is empty or already ends with it.
 void pdx_ensure_suffix(char *name, std::size_t capacity, const char *ending);
 

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lister/pdx_internal.h"
 #include "support/sys.h"
@@ -20,32 +23,32 @@ bool any_key(const int *keys)
 }
 
 // Every record from start_key on: its values and the separator, each line
-// ended by LF. false when re-reading the parts file failed.
+// ended by LF. The walk finds the first record (reading a changed file
+// again); the rest are read by place, without a list of values each.
+// false when re-reading the parts file failed.
 bool list_records(PdxFile *pf, const char *start_key, const char *separator, std::string *out)
 {
     PdxIndexEntry *cursor = nullptr;
-    for (;;) {
-        CList *values = nullptr;
-        if (pdx_next_record(&pf, &cursor, start_key, &values) != PDX_OK) {
-            pdx_index_release(&cursor);
-            return false;
-        }
-        if (values == nullptr)
-            return true;
-        bool complete = cursor != nullptr;
-        if (complete) {
-            StrObj *value = nullptr;
-            while (clist_next(values, &value) == 1) {
-                out->append(strobj_text(value));
-                out->push_back('\n');
-            }
-            out->append(separator);
+    CList *first = nullptr;
+    int r = pdx_next_record(&pf, &cursor, start_key, &first);
+    if (first != nullptr)
+        clist_release(&first);
+    if (r != PDX_OK || cursor == nullptr) {
+        pdx_index_release(&cursor);
+        return r == PDX_OK;
+    }
+    long place = cursor->slot;
+    pdx_index_release(&cursor);
+    std::vector<std::string_view> values;
+    for (; pdx_place_values(pf, place, &values); place++) {
+        for (std::string_view value : values) {
+            out->append(value);
             out->push_back('\n');
         }
-        clist_release(&values);
-        if (!complete)
-            return true;
+        out->append(separator);
+        out->push_back('\n');
     }
+    return true;
 }
 
 // Writes content to a list that is no regular file (a terminal, a
@@ -78,7 +81,10 @@ int pdx_export_list(PdxFile *pf, const char *list_path, const int *keys, const c
             return -1;
         }
     }
+    PdxFile *listed = own != nullptr ? own : pf;
     std::string content;
+    // The list is about the size of the records with a separator each.
+    content.reserve(listed->data.size() + listed->index.size() * (std::strlen(separator) + 1));
     bool ok = list_records(own != nullptr ? own : pf, start_key, separator, &content);
     pdx_close(&own);
     if (!ok)

@@ -68,8 +68,6 @@ int pdx_replace_file(const char *path, std::string_view content, const PdxLock &
 int pdx_write_file(const char *path, std::string_view content);
 // Reports "M0127" for path; PDX_NOT_WRITTEN.
 int pdx_not_written(const char *path);
-// True when both paths exist and name the same file.
-bool pdx_same_file(const char *a, const char *b);
 
 // Reads pf->data into the handle (see pdx_load_header); quiet leaves out
 // the "M0125" report, and without index the records are only checked.

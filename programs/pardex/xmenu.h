@@ -9,11 +9,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "lister/settings.h"
 #include "toolkit/wtk.h"
 
+struct CList;
 struct PdxFile;
 
 // Program settings; each capacity is the limit for every write into it.
@@ -232,8 +234,13 @@ struct PfeWindows {
     int create_page;
     int record_window;
     int record_page;
-    int search_box;
+    int search_box;  // the search form made last
+    // Its text fields: for a key search the key fields in field order, for
+    // a list the output file and then the key fields; 0 for none.
+    int search_fields[9];
+    int list_item_count;  // items of the list form with OKAY
 };
+enum { PFE_SEARCH_FIELDS = 9 };
 extern PfeWindows g_pfe;
 
 // The rows of the creation and record windows, entry n - 1 for field n
@@ -263,18 +270,61 @@ int pfe_may_start_operation(void);
 
 void pfe_build_windows(void);
 
-// Creation (xmenu_create) and records (xmenu_records).
+// Creation (xmenu_create, xmenu_create_rows).
+// 1 when path names an existing file that is no directory; 1 when it names
+// such a file that cannot be written.
+int pfe_is_plain_file(const char *path);
+int pfe_is_unwritable(const char *path);
+// The key field numbers of text (1 to 20, each once, at most five) into
+// keys[5], the rest 0; their count. text is used up.
+int pfe_parse_key_fields(char *text, int *keys);
+// Every non-zero key number followed by ", ".
+void pfe_format_key_fields(const int *keys, char *text, std::size_t capacity);
+// The first number of a length text, within 0 to 255; 0 for none.
+int pfe_width_of(const char *text);
+// A caption of a creation or record row at x 10 and y, its right edge 35
+// from the page's; a field under it; the closing blank label at y and the
+// page scrolled to its start.
+int pfe_make_row_caption(int page, int y, const char *text);
+int pfe_make_row_field(int page, int caption, const char *text);
+void pfe_end_page(int page, int y);
+// The creation window with one row per field, shown; 0.
+int pfe_show_create_rows(int *create_window);
 int pfe_set_new_file_name(void *field);
 int pfe_set_template_file(void *field);
 int pfe_set_number_of_fields(void *field);
 int pfe_set_key_fields(void *field);
 int pfe_create_file(void *create_window);
 int pfe_create_ok(void *create_window);
+
+// Records (xmenu_records, xmenu_search).
+// The start of an operation: the current parts file read with its index
+// into g_open_pf; 0, or -1 after "NOPFSPEC" or "NOPFFOUND" (or, with
+// delete_check, "PFCORRUPT" for a file the store refuses), or while
+// another operation is unfinished.
+int pfe_open_current(int delete_check);
+// The record window with one field per data field of g_open_pf, filled
+// with values unless NULL; shown.
+void pfe_show_record_form(CList *values);
+// The record window for the record of key; the record stays in the file
+// until the window's OK stores the edited one.
+int pfe_begin_change(const char *key, CList *values);
+// The whole text of key in the editor's status line.
+void pfe_show_status_key(const char *key);
+// The key of the search form: the trimmed texts of its fields from entry
+// first on; 0, or -1 when it is longer than 255 characters.
+int pfe_form_key(int first, std::string *key);
+// 0 when path can be written as a list without emptying it and is not the
+// parts file; a file that only this check made is removed again.
+int pfe_probe_output(const char *path, const char *parts_file);
 int pfe_add(void *record_window);
 int pfe_change(void *data);
 int pfe_delete(void *data);
 int pfe_list(void *data);
 int pfe_record_ok(void *record_window);
+int pfe_change_key_ok(void *search_box);
+int pfe_delete_key_ok(void *search_box);
+int pfe_list_ok(void *search_box);
 
 // ---- Choosing parts files (xmenu_choice) ----
 

@@ -87,11 +87,6 @@ void xm_build_file_selectors(void)
     wtk_hide(&g_xm_pf.pfe_selector);
 }
 
-static bool is_plain_file(const char *path)
-{
-    return path != nullptr && path[0] != '\0' && dir_path_type(path) == 0;
-}
-
 // The box filled with every known parts file and shown; 1 when none is known.
 static int select_from_table(int *box)
 {
@@ -122,7 +117,7 @@ int xm_pf_toggle(void *box)
     char *choice = wtk_sel_get_list_choice(xm_win(*static_cast<int *>(box)));
     const char *name = choice != nullptr ? choice : "";
     for (int i = 0; i < g_parts_file_count; i++) {
-        if (str_compare(g_parts_files[i].path, name) == 0 && is_plain_file(name)) {
+        if (str_compare(g_parts_files[i].path, name) == 0 && pfe_is_plain_file(name)) {
             g_parts_files[i].selected = g_parts_files[i].selected ? 0 : 1;
             break;
         }
@@ -202,7 +197,7 @@ int xm_pf_individual_apply(void *selector)
         result = 1;
     } else if (g_parts_file_count >= XM_MAX_PARTS_FILES) {
         xm_show_message("TOMUCHPARTFILES");
-    } else if (is_plain_file(choice)) {
+    } else if (pfe_is_plain_file(choice)) {
         int before = g_parts_file_count;
         ml_add_parts_file(choice);
         if (g_parts_file_count > before)
@@ -237,7 +232,7 @@ int pfe_set_parts_file(void *field)
     char name[256];
     xm_field_text(*static_cast<int *>(field), name);
     pdx_ensure_suffix(name, "_pf");
-    if (is_plain_file(name) && dir_check_access(name, DIR_ACCESS_READ) != 0) {
+    if (pfe_is_plain_file(name) && dir_check_access(name, DIR_ACCESS_READ) != 0) {
         xm_show_message("NOTEMPLATE");
         show_current_pf();
         return 0;
@@ -251,7 +246,7 @@ int pfe_set_parts_file(void *field)
 static void choose_current_pf(char *choice)
 {
     str_trim(choice);
-    if (is_plain_file(choice)) {
+    if (pfe_is_plain_file(choice)) {
         set_current_pf(choice);
     } else {
         xm_show_message("NOPFFOUND");

@@ -1,28 +1,278 @@
-// The record operations of the parts-file editor: Add, Change, Delete and
-// List. Entry points only so far: the editor window wires them.
+// The record operations of the parts-file editor: the start of every
+// operation, Add, and the record window (one captioned value field per data
+// field) with its OK, which stores a new record or the edited one of a
+// Change. The search forms of Change, Delete and List are in
+// xmenu_search.cpp.
+#include <cstring>
+#include <string>
+
+#include "lister/pdx.h"
 #include "programs/pardex/xmenu.h"
+#include "support/string.h"
+#include "support/sys.h"
+#include "toolkit/wtk.h"
+
+namespace {
+
+// The record a Change took out of the form: its key and values. It stays
+// in the file until the edited record replaces it.
+struct ChangedRecord {
+    bool active = false;
+    std::string key;
+    CList *values = nullptr;
+};
+ChangedRecord s_changed;
+
+void forget_changed_record(void)
+{
+    s_changed.active = false;
+    s_changed.key.clear();
+    if (s_changed.values != nullptr)
+        clist_release(&s_changed.values);
+}
+
+}  // namespace
+
+void pfe_show_status_key(const char *key)
+{
+    xm_msg_text(key, g_text_buf, -1);
+    std::size_t length = std::strlen(g_text_buf);
+    while (length > 0 && g_text_buf[length - 1] == '\n')
+        g_text_buf[--length] = '\0';
+    pfe_show_status(g_text_buf);
+}
+
+int pfe_open_current(int delete_check)
+{
+    if (!pfe_may_start_operation())
+        return -1;
+    if (g_current_pf[0] == '\0') {
+        xm_show_message("NOPFSPEC");
+        return -1;
+    }
+    if (sys_path_usable(g_current_pf, SYS_PATH_READABLE) != 1) {
+        xm_show_message("NOPFFOUND");
+        return -1;
+    }
+    if (pdx_new(&g_open_pf, g_current_pf) != 0) {
+        xm_show_message("NOPFFOUND");
+        return -1;
+    }
+    int r = pdx_open(&g_open_pf, 0, 0, nullptr);
+    if (delete_check && r != 0) {
+        xm_show_message("PFCORRUPT");
+        pdx_close(&g_open_pf);
+        return -1;
+    }
+    return 0;
+}
+
+void pfe_show_record_form(CList *values)
+{
+    int count = pdx_field_count(g_open_pf);
+    pfe_rows_reset(count);
+    CList *defs = pdx_field_defs(g_open_pf);
+    int lh = g_xm_line_height;
+    int y = static_cast<int>(-2.5 * lh);
+    PdxFieldDef *def = nullptr;
+    StrObj *value = nullptr;
+    for (int n = 1; n <= count && clist_next(defs, &def) == 1; n++) {
+        y += 4 * lh;
+        char caption[256];
+        STR_FORMAT(caption, "%s (max. length %d) ", strobj_text(def->name), def->width);
+        std::size_t i = static_cast<std::size_t>(n - 1);
+        g_pfe_rows.name_captions[i] = pfe_make_row_caption(g_pfe.record_page, y, caption);
+        g_pfe_rows.name_fields[i] = pfe_make_row_field(g_pfe.record_page, g_pfe_rows.name_captions[i], "");
+        if (values != nullptr && clist_next(values, &value) == 1) {
+            char text[PDX_TEXT_SIZE];
+            if (STR_COPY(text, strobj_text(value)) != nullptr)
+                wtk_text_set(xm_win(g_pfe_rows.name_fields[i]), {10, 0, text});
+        }
+    }
+    clist_release(&defs);
+    pfe_end_page(g_pfe.record_page, y + 5 * lh);
+    wtk_show(&g_pfe.record_window);
+    pfe_set_unfinished_window(g_pfe.record_window);
+}
 
 int pfe_add(void *)
 {
+    if (pfe_open_current(0) != 0)
+        return -1;
+    forget_changed_record();
+    pfe_show_record_form(nullptr);
     return 0;
 }
 
-int pfe_change(void *)
+int pfe_begin_change(const char *key, CList *values)
 {
+    forget_changed_record();
+    s_changed.active = true;
+    s_changed.key = key;
+    clist_share(values, &s_changed.values);
+    pfe_show_record_form(values);
     return 0;
 }
 
-int pfe_delete(void *)
+namespace {
+
+// The form's value of field n, trimmed; the empty text when it has none.
+std::string form_value(int n)
 {
-    return 0;
+    std::size_t i = static_cast<std::size_t>(n - 1);
+    int field = i < g_pfe_rows.name_fields.size() ? g_pfe_rows.name_fields[i] : 0;
+    const WtkLabel *label = field != 0 ? wtk_get_text(xm_win(field)) : nullptr;
+    std::string value = label != nullptr && label->text != nullptr ? label->text : "";
+    value.push_back('\0');
+    str_trim(value.data());
+    value.resize(std::strlen(value.c_str()));
+    return value;
 }
 
-int pfe_list(void *)
+// The check of one value: 0, or PDX_TOO_LONG or PDX_BAD_CHAR. A value that
+// would read back as a comment line counts as a character not allowed.
+int check_value(const std::string &value, int n)
 {
-    return 0;
+    char allowed[256];
+    int r = pdx_validate_value(value.c_str(), n, g_open_pf, allowed);
+    if (r == PDX_VALID && value.compare(0, 2, "$$") == 0)
+        return PDX_BAD_CHAR;
+    return r == PDX_TOO_LONG || r == PDX_BAD_CHAR ? r : PDX_VALID;
 }
 
-int pfe_record_ok(void *)
+void list_faulty_value(int result, int n)
 {
-    return 0;
+    xm_append_msg_text(result == PDX_TOO_LONG ? "FIELD_TOO_LONG" : "FIELD_BAD_CHAR", g_text_buf);
+    char number[32];
+    STR_FORMAT(number, " %d\n", n);
+    STR_CAT(g_text_buf, number);
+}
+
+// The key the store gives a record of these values.
+std::string key_of(CList *values)
+{
+    int keys[PDX_KEY_COUNT];
+    pdx_get_keys(g_open_pf, keys);
+    std::string key;
+    StrObj *value = nullptr;
+    for (int n = 1; clist_next(values, &value) == 1; n++)
+        if (pdx_is_key_field(keys, n))
+            key += strobj_text(value);
+    return key;
+}
+
+// The message for a record the store did not take.
+void show_not_stored(int result)
+{
+    switch (result) {
+    case PDX_KEY:
+        xm_show_message("KEYEXISTS");
+        break;
+    case PDX_CANNOT_OPEN:
+        xm_show_message("NOPFFOUND");
+        break;
+    case PDX_MALFORMED:
+        xm_show_message("PFCORRUPT");
+        break;
+    default:
+        xm_show_message("UNWRITABLE");
+        break;
+    }
+}
+
+// Replaces the changed record by the edited one: 0, or the store's result
+// with the old record in the file.
+int replace_changed(CList *values)
+{
+    if (key_of(values) != s_changed.key) {
+        // The new record first, so that a failure leaves the old one.
+        int r = pdx_add_record(&g_open_pf, values);
+        if (r != PDX_OK)
+            return r;
+        r = pdx_delete_record(&g_open_pf, s_changed.key.c_str());
+        if (r != PDX_OK && r != PDX_KEY)
+            xm_show_message("UNWRITABLE");
+        return PDX_OK;
+    }
+    int r = pdx_delete_record(&g_open_pf, s_changed.key.c_str());
+    if (r != PDX_OK && r != PDX_KEY)
+        return r;
+    bool removed = r == PDX_OK;
+    r = pdx_add_record(&g_open_pf, values);
+    if (r != PDX_OK && removed)
+        pdx_add_record(&g_open_pf, s_changed.values);
+    return r;
+}
+
+// Stores what the form holds: 0, or the store's result.
+int store_record(CList *values, bool any_value)
+{
+    if (!s_changed.active)
+        return any_value ? pdx_add_record(&g_open_pf, values) : PDX_OK;
+    if (any_value)
+        return replace_changed(values);
+    int r = pdx_delete_record(&g_open_pf, s_changed.key.c_str());
+    return r == PDX_KEY ? PDX_OK : r;
+}
+
+// Ends the form: its rows destroyed, the file closed, the window hidden.
+void close_record_form(int *record_window)
+{
+    for (std::size_t i = 0; i < g_pfe_rows.name_fields.size(); i++) {
+        if (g_pfe_rows.name_fields[i] != 0)
+            wtk_destroy(&g_pfe_rows.name_fields[i]);
+        if (g_pfe_rows.name_captions[i] != 0)
+            wtk_destroy(&g_pfe_rows.name_captions[i]);
+    }
+    pfe_rows_reset(0);
+    forget_changed_record();
+    pdx_close(&g_open_pf);
+    wtk_hide(record_window);
+    pfe_set_unfinished_window(0);
+}
+
+}  // namespace
+
+int pfe_record_ok(void *record_window)
+{
+    int *window = static_cast<int *>(record_window);
+    if (g_open_pf == nullptr) {
+        close_record_form(window);
+        return -1;
+    }
+    CList *values = nullptr;
+    clist_create(&values, strobj_release, strobj_share);
+    g_text_buf[0] = '\0';
+    bool faulty = false, any_value = false;
+    int count = pdx_field_count(g_open_pf);
+    for (int n = 1; n <= count; n++) {
+        std::string value = form_value(n);
+        int r = check_value(value, n);
+        if (r != PDX_VALID) {
+            faulty = true;
+            list_faulty_value(r, n);
+        }
+        StrObj *obj = nullptr;
+        strobj_create(&obj, value.c_str());
+        clist_append(values, obj);
+        strobj_release(&obj);
+        any_value = any_value || !value.empty();
+    }
+    int result = 0;
+    if (faulty) {
+        xm_append_msg_text("FATAL_ERRORS", g_text_buf);
+        STR_CAT(g_text_buf, "\n");
+        if (xm_ask_text_buf() == 1)
+            close_record_form(window);
+        result = -1;
+    } else {
+        int r = store_record(values, any_value);
+        if (r == PDX_OK)
+            close_record_form(window);
+        else
+            show_not_stored(r);
+        result = r == PDX_OK ? 0 : -1;
+    }
+    clist_release(&values);
+    return result;
 }

@@ -1,0 +1,59 @@
+#!/bin/sh
+# pardex under a private Xvfb with real clicks and typing: what List
+# refuses. A start key longer than 255 characters (the check of the list
+# file empties no file and leaves none behind), the parts file itself as
+# the list, and a FIFO without a reader.
+set -u
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
+
+retext UNWRITABLE 5
+settext NOENTRYFOUND "NOENTRYFOUND NOENTRYFOUND NOENTRYFOUND"
+
+open_editor
+# A parts file that does not exist: Add shows "NOPFFOUND" (four lines).
+choose_parts_file "$run/missing"
+click_named "  Add  "
+four_lines=$(help_box_height)
+close_help_box
+choose_parts_file "$run/stock"
+
+# ---- List: the refusals ----
+echo "checking: List refusals"
+printf 'kept\n' > "$WORK/list.txt"
+# A start key too long is refused: the check of the list file empties no
+# file and leaves none behind.
+cp "$WORK/list.txt" "$WORK/list.before"
+for list in "$WORK/list.txt" "$WORK/none.txt"; do
+    click_named "  List  "
+    form_box
+    form_type 0 "$list"
+    form_type 1 "$(printf '%0256d' 0)"
+    form_okay
+    expect_status 38
+done
+expect_file "$WORK/list.txt" < "$WORK/list.before"
+[ ! -e "$WORK/none.txt" ] || fail "the check of the list file left a file"
+# The parts file itself as the list: refused, the records kept.
+cp "$stock" "$WORK/before"
+click_named "  List  "
+form_box
+form_type 0 "$stock"
+form_okay
+unwritable_box=$(help_box_height)
+close_help_box
+[ "$unwritable_box" -eq $((four_lines + lh)) ] ||
+    fail "the list over the parts file: a box $unwritable_box high, not UNWRITABLE's"
+expect_file "$stock" < "$WORK/before"
+# A list file that cannot be opened for writing without waiting (a FIFO
+# without a reader) is refused.
+mkfifo "$WORK/fifo"
+click_named "  List  "
+form_box
+form_type 0 "$WORK/fifo"
+form_okay
+[ "$(help_box_height)" -eq "$unwritable_box" ] || fail "a FIFO was taken as the list"
+close_help_box
+stop_pardex
+
+echo "all refusals of List passed"

@@ -1,0 +1,77 @@
+#!/bin/sh
+# pardex under a private Xvfb with real clicks and typing: Add through the
+# editor's record form. A parts file that does not exist, a value with a
+# character that is not allowed (listed with its field number; No returns
+# to the form), the corrected record appended, an existing key refused
+# with the form kept, and a form of empty values that writes nothing.
+set -u
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
+
+retext KEYEXISTS 3
+
+open_editor
+# A parts file that does not exist: Add shows "NOPFFOUND" (four lines).
+choose_parts_file "$run/missing"
+click_named "  Add  "
+four_lines=$(help_box_height)
+close_help_box
+is_hidden "$part_caption" || fail "a record form for a missing parts file"
+choose_parts_file "$run/stock"
+
+# ---- Add: a character that is not allowed, then corrected ----
+echo "checking: Add with a faulty value"
+cp "$stock" "$WORK/before"
+click_named "  Add  "
+fill_record C300 induct0r 7
+shoot "$(main_window)" record_form
+record_ok
+q=$(question_box)
+set -- $(geometry_of "$q")
+one_fault=$4
+crop_of_question() {
+    set -- $(abs_of "$(question_box)")
+    crop $(($1 + 4)) $(($2 + 4)) $(($3 - 8)) $((lh * 3)) "$1.rgb"
+}
+crop_of_question "$WORK/fault2"
+click_named "No"
+wait_for is_hidden "Yes" || fail "No left the question shown"
+record_form_shown || fail "No did not return to the form"
+expect_file "$stock" < "$WORK/before"
+# The same fault in field 3 lists another number; two faults two entries.
+below_caption "$description_caption" inductor
+below_caption "$stock_caption" 7x
+record_ok
+crop_of_question "$WORK/fault3"
+cmp -s "$WORK/fault2.rgb" "$WORK/fault3.rgb" && fail "faults in fields 2 and 3 read the same"
+click_named "No"
+below_caption "$description_caption" induct0r
+record_ok
+set -- $(geometry_of "$(question_box)")
+[ "$4" -eq $((one_fault + 2 * lh)) ] || fail "two faults: a question $4 high, one fault: $one_fault"
+click_named "No"
+below_caption "$description_caption" "  inductor "
+below_caption "$stock_caption" 7
+record_ok
+expect_form_closed
+{ cat "$WORK/before"; record C300 inductor 7; } | expect_file "$stock"
+
+# ---- Add: an existing key is refused and the form stays ----
+echo "checking: Add of an existing key"
+cp "$stock" "$WORK/before"
+click_named "  Add  "
+fill_record A100 other 1
+record_ok
+[ "$(help_box_height)" -eq $((four_lines - lh)) ] || fail "an existing key is not refused with KEYEXISTS"
+close_help_box
+record_form_shown || fail "the form closed after a refused key"
+expect_file "$stock" < "$WORK/before"
+# Every value emptied: nothing is written and the form closes.
+fill_record "" "" ""
+record_ok
+expect_form_closed
+expect_file "$stock" < "$WORK/before"
+
+stop_pardex
+
+echo "all checks of Add passed"

@@ -1,0 +1,75 @@
+#!/bin/sh
+# pardex under a private Xvfb with real clicks and typing: Change
+# abandoned and confirmed, Delete of a missing and of a present key, and
+# List from an empty and from a given start key, with what the parts file
+# and the list hold after each.
+set -u
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
+
+settext DELETESUCCESS "DELETESUCCESS"
+settext NOENTRYFOUND "NOENTRYFOUND NOENTRYFOUND NOENTRYFOUND"
+record C300 inductor 7 >> "$stock"
+cp "$stock" "$WORK/before"
+
+open_editor
+choose_parts_file "$run/stock"
+
+# ---- Change abandoned, then confirmed ----
+echo "checking: Change abandoned and confirmed"
+click_named "  Change  "
+form_box
+form_type 0 A100
+form_okay
+wait_for record_form_shown || fail "no record form for A100"
+below_caption "$stock_caption" 1x
+record_ok
+question_box > /dev/null
+click_named "Yes"
+expect_form_closed
+expect_file "$stock" < "$WORK/before"
+
+click_named "  Change  "
+form_box
+form_type 0 " B200 "
+form_okay
+wait_for record_form_shown || fail "no record form for B200"
+below_caption "$stock_caption" 50
+record_ok
+expect_form_closed
+{ printf '%s\n' "$header"; record A100 resistor 12; record C300 inductor 7; record B200 capacitor 50; } |
+    expect_file "$stock"
+
+# ---- Delete: a missing key, a key too long, then a record ----
+echo "checking: Delete"
+cp "$stock" "$WORK/before"
+click_named "  Delete  "
+form_box
+form_type 0 Z999
+form_okay
+expect_status 38
+expect_file "$stock" < "$WORK/before"
+click_named "  Delete  "
+form_box
+form_type 0 A100
+form_okay
+expect_status 13
+{ printf '%s\n' "$header"; record C300 inductor 7; record B200 capacitor 50; } | expect_file "$stock"
+
+# ---- List: every record in key order, each followed by STARS ----
+echo "checking: List"
+click_named "  List  "
+form_box
+form_type 0 "$WORK/list.txt"
+form_okay
+{ printf '%s\n%s\n%s\n%s\n' B200 capacitor 50 "$stars"; printf '%s\n%s\n%s\n%s\n' C300 inductor 7 "$stars"; } |
+    expect_file "$WORK/list.txt"
+click_named "  List  "
+form_box
+form_type 0 "$WORK/list.txt"
+form_type 1 C
+form_okay
+printf '%s\n%s\n%s\n%s\n' C300 inductor 7 "$stars" | expect_file "$WORK/list.txt"
+stop_pardex
+
+echo "all checks of Change, Delete and List passed"
