@@ -37,6 +37,20 @@ void dialog_buttons(WtkButtonSpec (&specs)[2], int *dialog, WtkCallback callback
     specs[1].callback_data[1] = dialog;
 }
 
+typedef int (*SelectorCreate)(Window parent, int frame_style, int count, WtkButtonSpec *specs,
+                              const WtkMargins *edges, WtkSelLabels labels);
+
+// The selector made by create with the two buttons, kept in *dialog.
+int make_dialog(int *dialog, SelectorCreate create, int parent, const WtkMargins &edges, WtkCallback callback,
+                const char *ok_label, const char *cancel_label, WtkSelLabels labels, unsigned long fg,
+                unsigned long bg)
+{
+    WtkButtonSpec specs[2];
+    dialog_buttons(specs, dialog, callback, ok_label, cancel_label, fg, bg);
+    *dialog = create(wtk_window_of(parent), WTK_FRAME_RAISED, 2, specs, &edges, labels);
+    return *dialog;
+}
+
 }  // namespace
 
 int wtk_sel_file_dialog_create(int parent, int left, int top, int right, int bottom, WtkCallback callback,
@@ -44,12 +58,9 @@ int wtk_sel_file_dialog_create(int parent, int left, int top, int right, int bot
                                const char *files_caption, const char *selection_caption,
                                const char *dirs_caption, unsigned long fg, unsigned long bg)
 {
-    WtkButtonSpec specs[2];
-    dialog_buttons(specs, &g_wtk_tool.file_dialog, callback, ok_label, cancel_label, fg, bg);
-    WtkMargins edges = {left, top, right, bottom};
     WtkSelLabels labels = {{path_caption, files_caption, selection_caption, dirs_caption}};
-    g_wtk_tool.file_dialog = wtk_sel_create_file(wtk_window_of(parent), WTK_FRAME_RAISED, 2, specs, &edges, labels);
-    return g_wtk_tool.file_dialog;
+    return make_dialog(&g_wtk_tool.file_dialog, wtk_sel_create_file, parent, {left, top, right, bottom}, callback,
+                       ok_label, cancel_label, labels, fg, bg);
 }
 
 int wtk_sel_dir_dialog_create(int parent, int left, int top, int right, int bottom, WtkCallback callback,
@@ -57,10 +68,7 @@ int wtk_sel_dir_dialog_create(int parent, int left, int top, int right, int bott
                               const char *tree_caption, const char *selection_caption, unsigned long fg,
                               unsigned long bg)
 {
-    WtkButtonSpec specs[2];
-    dialog_buttons(specs, &g_wtk_tool.dir_dialog, callback, ok_label, cancel_label, fg, bg);
-    WtkMargins edges = {left, top, right, bottom};
     WtkSelLabels labels = {{path_caption, tree_caption, selection_caption, nullptr}};
-    g_wtk_tool.dir_dialog = wtk_sel_create_dir(wtk_window_of(parent), WTK_FRAME_RAISED, 2, specs, &edges, labels);
-    return g_wtk_tool.dir_dialog;
+    return make_dialog(&g_wtk_tool.dir_dialog, wtk_sel_create_dir, parent, {left, top, right, bottom}, callback,
+                       ok_label, cancel_label, labels, fg, bg);
 }

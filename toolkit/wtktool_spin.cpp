@@ -92,6 +92,32 @@ void attach_step(int button, int value_window, int direction, const SpinShared &
     wtk_add_callback(wtk_window_of(button), wtk_spin_step_cb, record);
 }
 
+// A spinner's frame with its outermost buttons; container -1 when the
+// frame cannot be made.
+struct SpinFrame {
+    int container;
+    int left;
+    int right;
+};
+
+SpinFrame spin_frame(int parent, int frame_style, const char *left_label, const char *right_label)
+{
+    SpinFrame frame = {wtk_create_container(wtk_window_of(parent), nullptr, frame_style), -1, -1};
+    if (frame.container < 0)
+        return frame;
+    frame.left = left_button(wtk_window_of(frame.container), left_label);
+    frame.right = right_button(wtk_window_of(frame.container), WTK_BUTTON_PUSH, right_label);
+    return frame;
+}
+
+// The value window between left and right, showing the initial value.
+int spin_value(const SpinFrame &frame, int left, int right, double initial, int editable, int fallback_fg)
+{
+    char text[80];
+    wtk_number_display(text, initial);
+    return value_window(frame.container, left, right, 5, text, editable, fallback_fg);
+}
+
 }  // namespace
 
 double wtk_spin_next(const WtkSpinStep &step, double current)
@@ -130,48 +156,39 @@ int wtk_spin_step_cb(void *data)
 int wtk_spin_create(int parent, double step, double maximum, double minimum, double initial, int editable,
                     int frame_style)
 {
-    int container = wtk_create_container(wtk_window_of(parent), nullptr, frame_style);
-    if (container < 0)
+    SpinFrame frame = spin_frame(parent, frame_style, " < ", " > ");
+    if (frame.container < 0)
         return -1;
+    int value = spin_value(frame, frame.left, frame.right, initial, editable, 242);
     SpinShared shared = {new double(initial), maximum, minimum, step, step};
-    Window frame = wtk_window_of(container);
-    int left = left_button(frame, " < ");
-    int right = right_button(frame, WTK_BUTTON_PUSH, " > ");
-    char text[80];
-    wtk_number_display(text, initial);
-    int value = value_window(container, left, right, 5, text, editable, 242);
-    attach_step(right, value, 1, shared);
-    attach_step(left, value, -1, shared);
+    attach_step(frame.right, value, 1, shared);
+    attach_step(frame.left, value, -1, shared);
     return value;
 }
 
 int wtk_spin2_create(int parent, double step, double big_step, double maximum, double minimum, double initial,
                      int editable, int frame_style)
 {
-    int container = wtk_create_container(wtk_window_of(parent), nullptr, frame_style);
-    if (container < 0)
+    SpinFrame frame = spin_frame(parent, frame_style, " << ", " >> ");
+    if (frame.container < 0)
         return -1;
-    SpinShared shared = {new double(initial), maximum, minimum, step, big_step};
-    Window frame = wtk_window_of(container);
-    int far_left = left_button(frame, " << ");
-    int far_right = right_button(frame, WTK_BUTTON_PUSH, " >> ");
-    wtk_set_arg(WTK_ARG_REFERENCE, far_left);
+    Window container = wtk_window_of(frame.container);
+    wtk_set_arg(WTK_ARG_REFERENCE, frame.left);
     wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, -1);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    row_of(container);
-    int left = wtk_create_button(frame, WTK_BUTTON_PUSH, " < ");
+    row_of(frame.container);
+    int left = wtk_create_button(container, WTK_BUTTON_PUSH, " < ");
     int width = 4 * bevel_of(left) + height_of(left);
     wtk_set_arg(WTK_ARG_WIDTH, width);
-    wtk_set_arg(WTK_ARG_REFERENCE, far_right);
+    wtk_set_arg(WTK_ARG_REFERENCE, frame.right);
     wtk_set_arg(WTK_ARG_LEFT, -width);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    row_of(container);
-    int right = wtk_create_button(frame, WTK_BUTTON_PUSH, " > ");
-    char text[80];
-    wtk_number_display(text, initial);
-    int value = value_window(container, left, right, 5, text, editable, WTK_ROW_MAIN_DARK);
-    attach_step(far_left, value, -2, shared);
-    attach_step(far_right, value, 2, shared);
+    row_of(frame.container);
+    int right = wtk_create_button(container, WTK_BUTTON_PUSH, " > ");
+    int value = spin_value(frame, left, right, initial, editable, WTK_ROW_MAIN_DARK);
+    SpinShared shared = {new double(initial), maximum, minimum, step, big_step};
+    attach_step(frame.left, value, -2, shared);
+    attach_step(frame.right, value, 2, shared);
     attach_step(left, value, -1, shared);
     attach_step(right, value, 1, shared);
     return value;

@@ -3,6 +3,8 @@
 #include "tests/toolkit/wtk_screen.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,15 @@ protected:
         click(button, 4, 4);
         pump();
     }
+    // Presses the buttons labelled so in turn, each followed by the text
+    // the value window must show.
+    void expect_steps(int value, const std::vector<std::pair<const char *, const char *>> &steps)
+    {
+        for (const auto &[label, text] : steps) {
+            press(button_beside(value, label));
+            EXPECT_EQ(text_of(value), text) << "after \"" << label << "\"";
+        }
+    }
 };
 
 TEST_F(WtkSpin, ButtonsStepTheShownValueWithinTheRange)
@@ -105,12 +116,7 @@ TEST_F(WtkSpin, ButtonsStepTheShownValueWithinTheRange)
     ASSERT_GT(value, 0);
     pump();
     EXPECT_EQ(text_of(value), "9");
-    press(button_beside(value, " > "));
-    EXPECT_EQ(text_of(value), "10");
-    press(button_beside(value, " > "));
-    EXPECT_EQ(text_of(value), "10");
-    press(button_beside(value, " < "));
-    EXPECT_EQ(text_of(value), "7");
+    expect_steps(value, {{" > ", "10"}, {" > ", "10"}, {" < ", "7"}});
     int x = 0, y = 0, w = 0, h = 0;
     geometry(win(value), &x, &y, &w, &h);
     EXPECT_EQ(y, 10);
@@ -143,14 +149,7 @@ TEST_F(WtkSpin, BigStepsOutsideSmallStepsInside)
     frame_args();
     int value = wtk_spin2_create(area_, 1, 5, 20, 0, 2, 0, WTK_FRAME_SUNKEN);
     ASSERT_GT(value, 0);
-    press(button_beside(value, " >> "));
-    EXPECT_EQ(text_of(value), "7");
-    press(button_beside(value, " > "));
-    EXPECT_EQ(text_of(value), "8");
-    press(button_beside(value, " << "));
-    EXPECT_EQ(text_of(value), "3");
-    press(button_beside(value, " < "));
-    EXPECT_EQ(text_of(value), "2");
+    expect_steps(value, {{" >> ", "7"}, {" > ", "8"}, {" << ", "3"}, {" < ", "2"}, {" << ", "0"}, {" >> ", "5"}});
 }
 
 TEST_F(WtkSpin, AChoiceStepsThroughItsStringsAndStopsAtTheEnds)

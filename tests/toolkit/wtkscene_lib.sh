@@ -85,3 +85,18 @@ geometry_of() {
 map_state_of() {
     xwininfo -id "$1" | sed -n 's/^ *Map State: //p'
 }
+
+# click NAME: a real click 5 pixels into a window the scene printed.
+click() {
+    xdotool mousemove --window "$(window_of "$1")" 5 5 click 1
+}
+# is_state NAME STATE; expect_mapped NAME; expect_unmapped NAME.
+is_state() {
+    [ "$(map_state_of "$(window_of "$1")")" = "$2" ]
+}
+expect_mapped() {
+    wait_for is_state "$1" IsViewable || fail "$1 not mapped"
+}
+expect_unmapped() {
+    wait_for is_state "$1" IsUnMapped || fail "$1 still mapped"
+}

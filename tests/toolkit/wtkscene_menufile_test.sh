@@ -26,18 +26,6 @@ describe > "$WORK/from_file" || fail "menufile scene not described"
 diff "$WORK/by_calls" "$WORK/from_file" >&2 || fail "the bar read differs from the bar built by calls"
 grep -q '^window Elsewhere' "$WORK/scene.out" && fail "the other bar of the file was built"
 
-click() {
-    xdotool mousemove --window "$(window_of "$1")" 5 5 click 1
-}
-is_state() {
-    [ "$(map_state_of "$(window_of "$1")")" = "$2" ]
-}
-expect_mapped() {
-    wait_for is_state "$1" IsViewable || fail "$1 not mapped"
-}
-expect_unmapped() {
-    wait_for is_state "$1" IsUnMapped || fail "$1 still mapped"
-}
 
 click File
 expect_mapped pulldown-File

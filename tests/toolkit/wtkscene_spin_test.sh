@@ -4,9 +4,6 @@
 # shows its message in the HELP-BOX until it is acknowledged.
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 
-click() {
-    xdotool mousemove --window "$(window_of "$1")" 4 4 click 1
-}
 alive() {
     kill -0 "$SCENE_PID" 2>/dev/null || fail "the scene ended: $(tail -n 3 "$WORK/scene.out")"
 }

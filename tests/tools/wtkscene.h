@@ -37,6 +37,9 @@ int scene_menus_ground(void);
 int scene_menu_callback(const char *action);
 void scene_menufile(void);
 void scene_selectors(void);
+// A program's main window of 640 x 480 with a button bar (Quit, Help) and
+// the help file the scene's first argument names, if any.
+WtkAppSpec scene_app_spec(const char *title);
 // A program's start-up through wtk_app_open, a help file when one is given.
 [[noreturn]] void run_app(void);
 // The same with spinners (wtkscene_tool.cpp).

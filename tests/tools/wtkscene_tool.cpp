@@ -119,19 +119,7 @@ void scene_menufile(void)
 
 void run_spin(void)
 {
-    WtkAppSpec spec{};
-    spec.width = 640;
-    spec.height = 480;
-    spec.bevel_width = 3;
-    spec.margin = 2;
-    spec.font_name = g_font;
-    spec.icon_name = "wtkscene";
-    spec.title = "wtkscene spin";
-    spec.bar_caption = "Bar";
-    spec.button1_label = "Quit";
-    spec.button2_label = "Help";
-    if (!g_scene_args.empty())
-        spec.help_file = g_scene_args[0].c_str();
+    WtkAppSpec spec = scene_app_spec("wtkscene spin");
     shown("main", wtk_app_open(&spec));
     int area = spec.work_area;
     frame_at(100);
