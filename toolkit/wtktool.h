@@ -7,9 +7,31 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "toolkit/wtkint.h"
+
+// One spinner button's record.
+struct WtkSpinStep {
+    int value_window;
+    int direction;  // -2, -1, 1, 2
+    double *value;  // shared by the spinner's buttons
+    double maximum;
+    double minimum;
+    double step;
+    double big_step;
+};
+
+// One arrow of a choice spinner.
+struct WtkChoiceStep {
+    int value_window;
+    int direction;  // -1, 1
+    int *index;     // shared, from 0
+    int count;      // the last index
+    const std::vector<std::string> *strings;
+};
 
 // The module's state.
 struct WtkToolState {
@@ -21,6 +43,12 @@ struct WtkToolState {
     int dir_dialog;
     unsigned long fg;
     unsigned long bg;
+    // What the spinners' callbacks point to, kept while the process runs.
+    std::deque<WtkSpinStep> spin_steps;
+    std::deque<double> spin_values;
+    std::deque<WtkChoiceStep> choice_steps;
+    std::deque<int> choice_indices;
+    std::deque<std::vector<std::string>> choice_lists;
 };
 extern WtkToolState g_wtk_tool;
 void wtk_tool_reset(void);
@@ -96,26 +124,6 @@ bool wtk_number_format(char (&out)[60], double value, const char *format, int un
 void wtk_number_display(char (&out)[80], double value);
 
 // ---- Spinners (wtktool_spin) ----
-
-// One spinner button's record; toolkit-owned, never freed.
-struct WtkSpinStep {
-    int value_window;
-    int direction;  // -2, -1, 1, 2
-    double *value;  // shared by the spinner's buttons
-    double maximum;
-    double minimum;
-    double step;
-    double big_step;
-};
-
-// One arrow of a choice spinner.
-struct WtkChoiceStep {
-    int value_window;
-    int direction;  // -1, 1
-    int *index;     // shared, from 0
-    int count;      // the last index
-    char **strings;
-};
 
 // The value a spinner button steps to from current.
 double wtk_spin_next(const WtkSpinStep &step, double current);

@@ -1,8 +1,5 @@
 // Number spinners (a value between arrow buttons that step it within a
 // range) and the choice spinner that steps through a list of strings.
-#include <cstdlib>
-
-#include "support/string.h"
 #include "toolkit/wtkpalette.h"
 #include "toolkit/wtktool.h"
 
@@ -87,9 +84,9 @@ struct SpinShared {
 
 void attach_step(int button, int value_window, int direction, const SpinShared &shared)
 {
-    auto *record = new WtkSpinStep{value_window, direction, shared.value, shared.maximum,
-                                   shared.minimum, shared.step, shared.big_step};
-    wtk_add_callback(wtk_window_of(button), wtk_spin_step_cb, record);
+    WtkSpinStep &record = g_wtk_tool.spin_steps.emplace_back(WtkSpinStep{
+        value_window, direction, shared.value, shared.maximum, shared.minimum, shared.step, shared.big_step});
+    wtk_add_callback(wtk_window_of(button), wtk_spin_step_cb, &record);
 }
 
 // A spinner's frame with its outermost buttons; container -1 when the
@@ -160,7 +157,7 @@ int wtk_spin_create(int parent, double step, double maximum, double minimum, dou
     if (frame.container < 0)
         return -1;
     int value = spin_value(frame, frame.left, frame.right, initial, editable, 242);
-    SpinShared shared = {new double(initial), maximum, minimum, step, step};
+    SpinShared shared = {&g_wtk_tool.spin_values.emplace_back(initial), maximum, minimum, step, step};
     attach_step(frame.right, value, 1, shared);
     attach_step(frame.left, value, -1, shared);
     return value;
@@ -186,7 +183,7 @@ int wtk_spin2_create(int parent, double step, double big_step, double maximum, d
     row_of(frame.container);
     int right = wtk_create_button(container, WTK_BUTTON_PUSH, " > ");
     int value = spin_value(frame, left, right, initial, editable, WTK_ROW_MAIN_DARK);
-    SpinShared shared = {new double(initial), maximum, minimum, step, big_step};
+    SpinShared shared = {&g_wtk_tool.spin_values.emplace_back(initial), maximum, minimum, step, big_step};
     attach_step(frame.left, value, -2, shared);
     attach_step(frame.right, value, 2, shared);
     attach_step(left, value, -1, shared);
@@ -209,7 +206,8 @@ int wtk_choice_step_cb(void *data)
     auto *step = static_cast<WtkChoiceStep *>(data);
     int result = wtk_choice_next(step->direction, step->count, step->index);
     if (result == 0)
-        wtk_text_set(wtk_window_of(step->value_window), {10, 0, step->strings[*step->index]});
+        wtk_text_set(wtk_window_of(step->value_window),
+                     {10, 0, const_cast<char *>((*step->strings)[*step->index].c_str())});
     return result;
 }
 
@@ -235,16 +233,16 @@ int wtk_choice_create(int parent, const char *caption, const char *first, const 
     int up = wtk_create_button(frame, WTK_BUTTON_ARROW_UP, "");
     if (up < 0)
         return -1;
-    if (count < 0)
-        count = 0;
-    auto **list = new char *[count + 1];
-    list[0] = str_dup(first);
+    std::vector<std::string> &list = g_wtk_tool.choice_lists.emplace_back();
+    list.push_back(first != nullptr ? first : "");
     for (int i = 0; i < count; i++)
-        list[i + 1] = str_dup(strings != nullptr ? strings[i] : nullptr);
-    int value = value_window(container, label, up, 15, list[0] != nullptr ? list[0] : "", editable,
-                             WTK_ROW_MAIN_DARK);
-    int *index = new int(0);
-    wtk_add_callback(wtk_window_of(down), wtk_choice_step_cb, new WtkChoiceStep{value, 1, index, count, list});
-    wtk_add_callback(wtk_window_of(up), wtk_choice_step_cb, new WtkChoiceStep{value, -1, index, count, list});
+        list.push_back(strings != nullptr && strings[i] != nullptr ? strings[i] : "");
+    int value = value_window(container, label, up, 15, list[0].c_str(), editable, WTK_ROW_MAIN_DARK);
+    int *index = &g_wtk_tool.choice_indices.emplace_back(0);
+    int last = static_cast<int>(list.size()) - 1;
+    WtkChoiceStep &downward = g_wtk_tool.choice_steps.emplace_back(WtkChoiceStep{value, 1, index, last, &list});
+    WtkChoiceStep &upward = g_wtk_tool.choice_steps.emplace_back(WtkChoiceStep{value, -1, index, last, &list});
+    wtk_add_callback(wtk_window_of(down), wtk_choice_step_cb, &downward);
+    wtk_add_callback(wtk_window_of(up), wtk_choice_step_cb, &upward);
     return value;
 }

@@ -173,7 +173,7 @@ TEST(WtkNumberFormat, AValueTooLongForItsBufferIsCutWithTheReport)
     EXPECT_EQ(fits.size(), 59u);
     EXPECT_EQ(fits.substr(fits.size() - 2), " K");
     EXPECT_NE(report.find("WARNING! Following internal error occured"), std::string::npos) << report;
-    EXPECT_EQ(report.find("WARNING", report.find("WARNING") + 1) == std::string::npos, false)
+    EXPECT_NE(report.find("WARNING", report.find("WARNING") + 1), std::string::npos)
         << "both cut texts are reported";
 }
 
