@@ -50,7 +50,10 @@ scene_ready() {
 }
 
 # start_scene NAME: runs the scene in the background until it is ready.
+# The output of an earlier scene goes first, so that its "ready" is not
+# taken for this one's.
 start_scene() {
+    : > "$WORK/scene.out"
     "$WTKSCENE" "$@" > "$WORK/scene.out" 2>&1 &
     SCENE_PID=$!
     wait_for scene_ready || fail "scene $* did not get ready"
