@@ -653,3 +653,56 @@ void wtk_help_selector_create(Window parent, const char *help_file, const char *
 // when the help table is empty).
 int wtk_help_topic_cb(void *data);
 int wtk_help_button_cb(void *data);
+
+// ---- Module wtktool: menu description files, numbers, spinners, dialogs ----
+
+// Builds a menu bar with its pull-downs and submenus from a menu
+// description file: the bar window (0 when the file builds none); -1 when
+// the file cannot be opened; the number of the line that ended reading
+// when a line is faulty or a block cannot be built (compare the result
+// with the window expected).
+int wtk_menufile_read(Window parent, const char *path, const char *bar_name, WtkMenuCallback callback);
+
+// Reads the number in a field's or label's text into *value. Mode: 0 no
+// range test; 1 v < maximum; 2 v > minimum; 3 v <= maximum; 4 v >= minimum;
+// 5 minimum < v < maximum; 6 minimum <= v <= maximum; plus 100 for unit
+// letters (k, m, g; none scales by 0.001); negative: no box for an empty
+// or non-numeric text. A non-empty message is shown in the HELP-BOX and
+// acknowledged. 0 stored; -1 empty text or out of range (the value as read
+// stored); -2 no number.
+int wtk_edit_get_number(int window, double *value, double maximum, double minimum, const char *empty_message,
+                        const char *range_message, int mode);
+// Writes a value into an object's text with "%d" or one double conversion
+// (flags, width, precision, f e g E G; "%%" besides), with " K", " M" or
+// " G" when unit is set. Any other format is refused and logged.
+void wtk_edit_set_number(int window, double value, const char *format, int unit);
+
+// A value between " < " and " > " buttons that step it within minimum and
+// maximum; editable: a text field, else a label. The value window.
+int wtk_spin_create(int parent, double step, double maximum, double minimum, double initial, int editable,
+                    int frame_style);
+// The same with " << " and " >> " buttons outside for the big step.
+int wtk_spin2_create(int parent, double step, double big_step, double maximum, double minimum, double initial,
+                     int editable, int frame_style);
+// A spinner button's callback (data: its step record); 0.
+int wtk_spin_step_cb(void *step);
+// A caption, a value showing one of first and the count further strings
+// (copied), and arrows that step through them. The value window, -1 when
+// an arrow cannot be made.
+int wtk_choice_create(int parent, const char *caption, const char *first, const char *const *strings, int count,
+                      int editable, int frame_style);
+// A choice arrow's callback: 0 changed, -1 at the first, 1 at the last.
+int wtk_choice_step_cb(void *step);
+
+// A file or directory selector with OK (callback with the address of the
+// selector's window variable) and Cancel (callback with a pointer to 0,
+// then hidden); captions: path line, files, selection, directories (the
+// directory selector: path line, tree, selection). The selector window.
+int wtk_sel_file_dialog_create(int parent, int left, int top, int right, int bottom, WtkCallback callback,
+                               const char *ok_label, const char *cancel_label, const char *path_caption,
+                               const char *files_caption, const char *selection_caption,
+                               const char *dirs_caption, unsigned long fg, unsigned long bg);
+int wtk_sel_dir_dialog_create(int parent, int left, int top, int right, int bottom, WtkCallback callback,
+                              const char *ok_label, const char *cancel_label, const char *path_caption,
+                              const char *tree_caption, const char *selection_caption, unsigned long fg,
+                              unsigned long bg);

@@ -50,7 +50,10 @@ scene_ready() {
 }
 
 # start_scene NAME: runs the scene in the background until it is ready.
+# The output of an earlier scene goes first, so that its "ready" is not
+# taken for this one's.
 start_scene() {
+    : > "$WORK/scene.out"
     "$WTKSCENE" "$@" > "$WORK/scene.out" 2>&1 &
     SCENE_PID=$!
     wait_for scene_ready || fail "scene $* did not get ready"
@@ -84,4 +87,19 @@ geometry_of() {
 
 map_state_of() {
     xwininfo -id "$1" | sed -n 's/^ *Map State: //p'
+}
+
+# click NAME: a real click 5 pixels into a window the scene printed.
+click() {
+    xdotool mousemove --window "$(window_of "$1")" 5 5 click 1
+}
+# is_state NAME STATE; expect_mapped NAME; expect_unmapped NAME.
+is_state() {
+    [ "$(map_state_of "$(window_of "$1")")" = "$2" ]
+}
+expect_mapped() {
+    wait_for is_state "$1" IsViewable || fail "$1 not mapped"
+}
+expect_unmapped() {
+    wait_for is_state "$1" IsUnMapped || fail "$1 still mapped"
 }

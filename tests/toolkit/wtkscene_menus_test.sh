@@ -9,18 +9,6 @@
 start_xvfb
 start_scene menus
 
-click() {
-    xdotool mousemove --window "$(window_of "$1")" 5 5 click 1
-}
-is_state() {
-    [ "$(map_state_of "$(window_of "$1")")" = "$2" ]
-}
-expect_mapped() {
-    wait_for is_state "$1" IsViewable || fail "$1 not mapped"
-}
-expect_unmapped() {
-    wait_for is_state "$1" IsUnMapped || fail "$1 still mapped"
-}
 # The area the File pull-down covers: the foot of the bar and a button of
 # the work area.
 shot() {

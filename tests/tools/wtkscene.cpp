@@ -6,8 +6,10 @@
 //
 // Scenes: buttons, radio, box, attach, frames, palette, keys, font, boxes,
 // widgets, editor (wtkscene_editor.cpp), menus (wtkscene_menus.cpp),
-// selectors DIR (wtkscene_selectors.cpp), and app [HELPFILE] (a program's
-// start-up through wtk_app_open, wtkscene_app.cpp).
+// selectors DIR (wtkscene_selectors.cpp), menufile FILE (wtkscene_tool.cpp),
+// app [HELPFILE] (a program's start-up through wtk_app_open,
+// wtkscene_app.cpp) and spin [HELPFILE] (the same with spinners,
+// wtkscene_tool.cpp).
 #include <X11/keysym.h>
 
 #include <cstdint>
@@ -448,7 +450,7 @@ void scene_widgets(void)
 
 int usage(void)
 {
-    std::fputs("usage: wtkscene [--font NAME] buttons|radio|box|attach|frames|palette|keys|font|boxes|widgets|editor|menus|selectors|app [ARG...]\n", stderr);
+    std::fputs("usage: wtkscene [--font NAME] buttons|radio|box|attach|frames|palette|keys|font|boxes|widgets|editor|menus|menufile|selectors|app|spin [ARG...]\n", stderr);
     return 2;
 }
 
@@ -476,6 +478,8 @@ int build(const std::string &scene)
         scene_editor();
     else if (scene == "menus")
         scene_menus();
+    else if (scene == "menufile")
+        scene_menufile();
     else if (scene == "selectors")
         scene_selectors();
     else
@@ -515,6 +519,8 @@ int main(int argc, char **argv)
         g_scene_args.push_back(argv[i]);
     if (scene == "app")
         run_app();
+    if (scene == "spin")
+        run_spin();
     shown("main", open_main_window(scene == "attach" ? 400 : 640, scene == "attach" ? 300 : 480));
     if (scene == "font") {
         say("font " + std::to_string(g_wtk_font.char_width) + " " + std::to_string(g_wtk_font.line_height));

@@ -30,6 +30,17 @@ int hide_callback(void *data);
 
 void scene_editor(void);
 void scene_menus(void);
+// The menus scene's work area with its buttons, the bar's attributes set;
+// the area.
+int scene_menus_ground(void);
+// The menus scenes' bar callback.
+int scene_menu_callback(const char *action);
+void scene_menufile(void);
 void scene_selectors(void);
+// A program's main window of 640 x 480 with a button bar (Quit, Help) and
+// the help file the scene's first argument names, if any.
+WtkAppSpec scene_app_spec(const char *title);
 // A program's start-up through wtk_app_open, a help file when one is given.
 [[noreturn]] void run_app(void);
+// The same with spinners (wtkscene_tool.cpp).
+[[noreturn]] void run_spin(void);

@@ -32,24 +32,30 @@ void show_box_buttons(int box)
 
 }  // namespace
 
-void run_app(void)
+WtkAppSpec scene_app_spec(const char *title)
 {
     WtkAppSpec spec{};
     spec.width = 640;
     spec.height = 480;
     spec.bevel_width = 3;
     spec.margin = 2;
-    spec.header_left = "TORVIK";
-    spec.header_right = "wtkscene";
     spec.font_name = g_font;
     spec.icon_name = "wtkscene";
-    spec.menu_bar = 1;
-    spec.title = "wtkscene app";
+    spec.title = title;
     spec.bar_caption = "Bar";
     spec.button1_label = "Quit";
     spec.button2_label = "Help";
     if (!g_scene_args.empty())
         spec.help_file = g_scene_args[0].c_str();
+    return spec;
+}
+
+void run_app(void)
+{
+    WtkAppSpec spec = scene_app_spec("wtkscene app");
+    spec.header_left = "TORVIK";
+    spec.header_right = "wtkscene";
+    spec.menu_bar = 1;
     shown("main", wtk_app_open(&spec));
     shown("work", spec.work_area);
     shown("header", spec.header_box);

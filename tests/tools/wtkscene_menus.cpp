@@ -36,15 +36,6 @@ bool all_closed(void)
     return true;
 }
 
-int on_menu(const char *action)
-{
-    std::string line = std::string("menu ") + action + (all_closed() ? " closed" : " open");
-    int wrap = wtk_find_object(wtk_window_of(g_file[1].window), WTK_CLASS_BUTTON, nullptr);
-    if (std::string(action) == "wrap-action" && wrap >= 0)
-        line += " mark " + std::to_string(g_wtk_objects[wrap].button.pressed);
-    say(line);
-    return 0;
-}
 
 int on_plain(void *)
 {
@@ -54,7 +45,20 @@ int on_plain(void *)
 
 }  // namespace
 
-void scene_menus(void)
+int scene_menu_callback(const char *action)
+{
+    std::string line = std::string("menu ") + action + (all_closed() ? " closed" : " open");
+    int depth = 1;
+    WtkMenuNode *bar = wtk_menu_find_bar("scene");
+    WtkMenuNode *node = bar != nullptr ? wtk_menu_find_name(bar, action, &depth) : nullptr;
+    int button = node != nullptr ? wtk_find_object(node->window, WTK_CLASS_BUTTON, nullptr) : -1;
+    if (button >= 0 && g_wtk_objects[button].button.kind == WTK_BUTTON_CHECK)
+        line += " mark " + std::to_string(g_wtk_objects[button].button.pressed);
+    say(line);
+    return 0;
+}
+
+int scene_menus_ground(void)
 {
     int bar_height = static_cast<int>(1.5 * g_wtk_font.line_height + 4);
     wtk_set_arg(WTK_ARG_LEFT, 0);
@@ -77,7 +81,13 @@ void scene_menus(void)
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_HEIGHT, bar_height);
-    int bar = shown("bar", wtk_menu_create_bar(g_wtk_osd.main_window, on_menu, 2, g_titles, "scene"));
+    return area;
+}
+
+void scene_menus(void)
+{
+    scene_menus_ground();
+    int bar = shown("bar", wtk_menu_create_bar(g_wtk_osd.main_window, scene_menu_callback, 2, g_titles, "scene"));
     wtk_show(&bar);
     shown("pulldown-File", wtk_menu_create_pulldown(g_wtk_osd.main_window, 4, g_file, "scene", "File"));
     shown("pulldown-Edit", wtk_menu_create_pulldown(g_wtk_osd.main_window, 1, g_edit, "scene", "Edit"));
