@@ -12,6 +12,7 @@
 #include "support/dir.h"
 #include "support/libkvs.h"
 #include "support/string.h"
+#include "support/sys.h"
 #include "toolkit/wtk.h"
 
 const int g_xm_sort_forward = 0;
@@ -76,17 +77,12 @@ static bool settings_complete(void)
     return false;
 }
 
-static bool same_file(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // One path of the run against the output (output_st valid when it exists).
 static bool is_output(const char *path, const struct stat *path_st, const struct stat *output_st)
 {
     if (std::strcmp(path, g_ml_output_file) == 0)
         return true;
-    return path_st != nullptr && output_st != nullptr && same_file(*path_st, *output_st);
+    return path_st != nullptr && output_st != nullptr && sys_same_inode(*path_st, *output_st);
 }
 
 // Every input file must exist (one stat each; the missing ones are listed
