@@ -1,4 +1,4 @@
-# Shell helpers of the comparison scripts (bench/*_vs_*.sh), sourced by them.
+# Shell helpers of the bench scripts (bench/*.sh), sourced by them.
 
 now_ns() { date +%s%N; }
 
@@ -20,4 +20,39 @@ fastest() {
         n=$((n + 1))
     done
     echo "$best"
+}
+
+# bench_x_setup NAME TOOL...: the tools must be found; a work directory in
+# work, a private Xvfb (xvfb_pid, DISPLAY exported) and a cleanup at exit
+# that ends pardex_pid and the server. Failures end the script with NAME.
+bench_x_setup() {
+    bench_name=$1
+    shift
+    for tool in Xvfb xdotool "$@"; do
+        command -v "$tool" >/dev/null || { echo "$bench_name: no $tool" >&2; exit 1; }
+    done
+    work=$(mktemp -d)
+    xvfb_pid=
+    pardex_pid=
+    trap bench_x_cleanup EXIT
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    tries=0
+    until grep -q '^[0-9][0-9]*$' "$work/displayfd"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 200 ] || { echo "$bench_name: Xvfb named no display" >&2; exit 1; }
+        sleep 0.05
+    done
+    DISPLAY=":$(head -n 1 "$work/displayfd")"
+    export DISPLAY
+}
+# Under set -e a killed process's status must not end the cleanup early:
+# the server and the work directory would be left behind.
+bench_x_cleanup() {
+    for pid in "$pardex_pid" "$xvfb_pid"; do
+        if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$work"
 }

@@ -18,31 +18,8 @@ build=${1:-build/release}
 pardex=$build/programs/pardex/pardex
 repeat=${TORVIK_BENCH_REPEAT:-5}
 [ -x "$pardex" ] || { echo "pardex_start_idle: no $pardex" >&2; exit 1; }
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "pardex_start_idle: no $tool" >&2; exit 1; }
-done
-work=$(mktemp -d)
-xvfb_pid=
-pardex_pid=
-cleanup() {
-    [ -n "$pardex_pid" ] && kill "$pardex_pid" 2>/dev/null && wait "$pardex_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 . "$here/bench_lib.sh"
-
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-tries=0
-until grep -q '^[0-9][0-9]*$' "$work/displayfd"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 200 ] || { echo "pardex_start_idle: Xvfb named no display" >&2; exit 1; }
-    sleep 0.05
-done
-DISPLAY=":$(head -n 1 "$work/displayfd")"
-export DISPLAY
+bench_x_setup pardex_start_idle
 
 shown() {
     [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" ]

@@ -26,24 +26,13 @@ repeat=${TORVIK_BENCH_REPEAT:-3}
 for program in "$pardex" "$mlrun"; do
     [ -x "$program" ] || { echo "pardex_start_vs_mlrun: no $program" >&2; exit 1; }
 done
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "pardex_start_vs_mlrun: no $tool" >&2; exit 1; }
-done
-work=$(mktemp -d)
-xvfb_pid=
-pardex_pid=
-cleanup() {
-    [ -n "$pardex_pid" ] && kill "$pardex_pid" 2>/dev/null && wait "$pardex_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 die() {
     echo "pardex_start_vs_mlrun: $*" >&2
     exit 1
 }
 
 . "$here/bench_lib.sh"
+bench_x_setup pardex_start_vs_mlrun
 
 # The data of matlst_vs_coreutils.sh at scale 1: parts files in a directory
 # of the search table, input files in pardex's working directory.
@@ -77,17 +66,6 @@ run_mlrun() {
 }
 
 # ---- pardex under Xvfb ----
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-tries=0
-until grep -q '^[0-9][0-9]*$' "$work/displayfd"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 200 ] || die "Xvfb named no display"
-    sleep 0.05
-done
-DISPLAY=":$(head -n 1 "$work/displayfd")"
-export DISPLAY
-
 named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 until_shown() {
     tries=0

@@ -101,7 +101,7 @@ int pdx_lock(const char *path, PdxLock *lock)
                 r = PDX_NOT_WRITTEN;
         // A writer that held the lock before us may have renamed a new file
         // into place: then the new file is the one to lock.
-        if (r == 0 && (stat(path, &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino)) {
+        if (r == 0 && (stat(path, &named) != 0 || !sys_same_inode(named, held))) {
             close(fd);
             continue;
         }
@@ -166,5 +166,5 @@ bool pdx_same_file(const char *a, const char *b)
     struct stat sa, sb;
     if (a == nullptr || b == nullptr || stat(a, &sa) != 0 || stat(b, &sb) != 0)
         return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return sys_same_inode(sa, sb);
 }

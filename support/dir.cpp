@@ -319,7 +319,7 @@ static int copy_file(const char *from, const char *to, bool replace)
             r = 0;
         } else if (!replace) {
             r = DIR_EXISTS;
-        } else if ((existing.st_dev != source.st_dev || existing.st_ino != source.st_ino) &&
+        } else if (!sys_same_inode(existing, source) &&
                    S_ISREG(existing.st_mode) && access(target.c_str(), W_OK) == 0) {
             mode = existing.st_mode & 07777;
             r = 0;

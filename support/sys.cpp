@@ -75,8 +75,11 @@ static FILE *open_without_waiting(const char *path, int flags, const char *mode)
         return nullptr;
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE *fp = fdopen(fd, mode);
-    if (fp == nullptr)
+    if (fp == nullptr) {
+        int why = errno;
         close(fd);
+        errno = why;
+    }
     return fp;
 }
 
@@ -87,7 +90,12 @@ FILE *sys_open_read(const char *path)
 
 FILE *sys_open_device_write(const char *path)
 {
-    return open_without_waiting(path, O_WRONLY, "wb");
+    return open_without_waiting(path, O_WRONLY | O_NOCTTY, "wb");
+}
+
+bool sys_same_inode(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool sys_write_all(int fd, const char *data, std::size_t len)

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+struct stat;
+
 // Writes the prompt, reads one line from standard input (at most
 // capacity - 1 characters; the rest of the line is dropped) and trims it.
 // 1 when the trimmed line is not empty, 0 when it is empty or input ended.
@@ -27,8 +29,10 @@ int sys_path_usable(const char *path, int kind);
 FILE *sys_open_read(const char *path);
 // An existing file opened for writing as it is (neither created nor
 // emptied): for a terminal or another device. A FIFO without a reader is
-// refused at once. NULL when it cannot be opened.
+// refused at once. NULL, with errno telling why, when it cannot be opened.
 FILE *sys_open_device_write(const char *path);
+// True when both records are of one file (the same device and inode).
+bool sys_same_inode(const struct stat &a, const struct stat &b);
 // Writes all of len bytes, again after an interruption; false on any failure.
 bool sys_write_all(int fd, const char *data, std::size_t len);
 

@@ -107,6 +107,8 @@ void xm_append_msg_text(const char *key, char (&buf)[N])
 
 // The key's whole text in the HELP-BOX; does not wait.
 void xm_show_message(const char *key);
+// The same followed by extra (what does not fit is left out).
+void xm_show_message_with(const char *key, const char *extra);
 // The key's whole text in the HELP-BOX, waiting until it is closed.
 void xm_show_message_wait(const char *key);
 // What g_text_buf holds, asked in the question box: 1 Yes, 0 No.

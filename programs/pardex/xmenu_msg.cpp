@@ -89,7 +89,13 @@ void xm_append_msg_text(const char *key, char *buf, std::size_t capacity)
 
 void xm_show_message(const char *key)
 {
+    xm_show_message_with(key, "");
+}
+
+void xm_show_message_with(const char *key, const char *extra)
+{
     xm_msg_text(key, g_text_buf, -1);
+    STR_CAT(g_text_buf, extra);
     wtk_show_box({g_xm.help_box, g_text_buf, -1, -1});
 }
 

@@ -12,6 +12,7 @@
 #include "support/dir.h"
 #include "support/libkvs.h"
 #include "support/string.h"
+#include "support/sys.h"
 #include "toolkit/wtk.h"
 
 const int g_xm_sort_forward = 0;
@@ -25,20 +26,6 @@ enum {
                               : WTK_EDIT_LINE_SIZE,
     XM_MISSING_SIZE = 512,
 };
-
-// g_text_buf in the HELP-BOX; does not wait.
-static void show_text_buf(void)
-{
-    wtk_show_box({g_xm.help_box, g_text_buf, -1, -1});
-}
-
-// The key's whole text followed by extra, in the HELP-BOX.
-static void show_message_with(const char *key, const char *extra)
-{
-    xm_msg_text(key, g_text_buf, -1);
-    STR_CAT(g_text_buf, extra);
-    show_text_buf();
-}
 
 static void set_field_text(int field, char *text)
 {
@@ -76,17 +63,12 @@ static bool settings_complete(void)
     return false;
 }
 
-static bool same_file(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // One path of the run against the output (output_st valid when it exists).
 static bool is_output(const char *path, const struct stat *path_st, const struct stat *output_st)
 {
     if (std::strcmp(path, g_ml_output_file) == 0)
         return true;
-    return path_st != nullptr && output_st != nullptr && same_file(*path_st, *output_st);
+    return path_st != nullptr && output_st != nullptr && sys_same_inode(*path_st, *output_st);
 }
 
 // Every input file must exist (one stat each; the missing ones are listed
@@ -110,7 +92,7 @@ static bool run_files_usable(void)
         clash = clash || is_output(g_ml_inputs[i], exists ? &st : nullptr, output);
     }
     if (missing[0] != '\0') {
-        show_message_with("NOSUCHFILE", missing);
+        xm_show_message_with("NOSUCHFILE", missing);
         return false;
     }
     for (int i = 0; i < g_parts_file_count && !clash; i++) {
@@ -189,7 +171,7 @@ int xm_set_matlist_output(void *field)
 {
     char text[WTK_EDIT_LINE_SIZE];
     xm_field_text(*static_cast<int *>(field), text);
-    if (dir_path_type(text) == 0 && dir_check_access(text, DIR_ACCESS_WRITE) != 0) {
+    if (pfe_is_unwritable(text)) {
         xm_show_message("UNWRITABLE");
         return 0;
     }
@@ -260,7 +242,7 @@ int xm_set_matlist_inputs(void *field)
         STR_CAT(missing, line);
     }
     if (missing[0] != '\0')
-        show_message_with("NOSUCHFILE", missing);
+        xm_show_message_with("NOSUCHFILE", missing);
     static char shown[XM_INPUTS_TEXT_SIZE];
     shown[0] = '\0';
     for (int i = 0; i < g_ml_input_count; i++) {
@@ -306,11 +288,9 @@ int xm_set_format_key(void *field)
         key = format_key_present(second) ? second : nullptr;
     }
     if (key == nullptr) {
-        xm_msg_text("BAD_FORMAT", g_text_buf, -1);
         char tried[sizeof typed + sizeof second + 4];
         STR_FORMAT(tried, "\n%s\n%s\n", typed, second);
-        STR_CAT(g_text_buf, tried);
-        show_text_buf();
+        xm_show_message_with("BAD_FORMAT", tried);
         key = "";
     }
     STR_COPY(g_format_key, key);

@@ -12,6 +12,7 @@
 #include "lister/pdx.h"
 #include "programs/pardex/xmenu.h"
 #include "support/string.h"
+#include "support/sys.h"
 #include "toolkit/wtk.h"
 
 namespace {
@@ -190,15 +191,15 @@ int pfe_probe_output(const char *path, const char *parts_file)
 {
     if (pdx_same_file(path, parts_file))
         return -1;
-    int fd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-        close(fd);
+    // An existing file, device or FIFO is opened as it is, never emptied.
+    if (FILE *fp = sys_open_device_write(path)) {
+        std::fclose(fp);
         return 0;
     }
     if (errno != ENOENT)
         return -1;
     // Only a file this check made is removed again.
-    fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
     close(fd);

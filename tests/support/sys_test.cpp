@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -194,6 +195,7 @@ TEST_F(SysTest, ADeviceOpensForWritingAsItIsAndAFifoWithoutReaderNot)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     alarm(20);  // an open that waits for the reader ends the test program
     EXPECT_EQ(sys_open_device_write(fifo.c_str()), nullptr);
+    EXPECT_EQ(errno, ENXIO) << "a FIFO without a reader";
     alarm(0);
     FILE *fp = sys_open_device_write("/dev/null");
     ASSERT_NE(fp, nullptr);
@@ -206,7 +208,22 @@ TEST_F(SysTest, ADeviceOpensForWritingAsItIsAndAFifoWithoutReaderNot)
     std::fclose(fp);
     EXPECT_EQ(read_file("f"), "Keep this");  // neither emptied nor appended to
     EXPECT_EQ(sys_open_device_write(path("none").c_str()), nullptr);
+    EXPECT_EQ(errno, ENOENT) << "callers tell a missing file from a refused one";
     EXPECT_EQ(sys_open_device_write(nullptr), nullptr);
+}
+
+TEST_F(SysTest, SameInode)
+{
+    write_file("f", "one");
+    write_file("copy", "one");
+    ASSERT_EQ(link(path("f").c_str(), path("link").c_str()), 0);
+    struct stat f, copy, linked;
+    ASSERT_EQ(stat(path("f").c_str(), &f), 0);
+    ASSERT_EQ(stat(path("copy").c_str(), &copy), 0);
+    ASSERT_EQ(stat(path("link").c_str(), &linked), 0);
+    EXPECT_TRUE(sys_same_inode(f, linked));
+    EXPECT_TRUE(sys_same_inode(f, f));
+    EXPECT_FALSE(sys_same_inode(f, copy)) << "equal contents are not one file";
 }
 
 TEST_F(SysTest, IsDirectory)

@@ -52,6 +52,10 @@ expect_file() {
 # open_editor: pardex with the editor shown; lh and the field positions.
 open_editor() {
     start_pardex -V "$WORK/table_vs"
+    show_editor
+}
+# show_editor: the running pardex's editor shown, as open_editor.
+show_editor() {
     click_named " Parts File Editor "
     wait_for is_visible "New File Name:" || fail "no editor window"
     set -- $(abs_of "$(visible_named "Part File Selection:")")

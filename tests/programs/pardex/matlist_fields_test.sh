@@ -25,10 +25,10 @@ shows field_right "Matlist Input Files" "board_m, board_m,"
 # than 256 characters of them; ending another edit of the field keeps them.
 set --
 for n in 1 2 3 4 5 6 7; do
-    cp "$run/board_m" "$stock/board${n}_m"
-    set -- "$@" "$stock/board${n}_m"
+    cp "$run/board_m" "$ml_dir/board${n}_m"
+    set -- "$@" "$ml_dir/board${n}_m"
 done
-"$TORVIK_BUILD_DIR/tests/mlrun" -m "$root/msg/pardex_ms" -l 0 -p "$stock/parts_pf" -o "$WORK/seven.want" "$@" \
+"$TORVIK_BUILD_DIR/tests/mlrun" -m "$root/msg/pardex_ms" -l 0 -p "$ml_dir/parts_pf" -o "$WORK/seven.want" "$@" \
     2>/dev/null || fail "mlrun failed on the seven inputs"
 type_field field_right "Matlist Input Files" "board1, board2, board3, board4, board5, board6, board7"
 set -- $(field_right "Matlist Input Files")
@@ -36,7 +36,7 @@ click_at "$1" "$2"
 xdotool key Return
 sleep 0.3
 type_field field_right "Output Header Line" ""
-choose_parts_file
+select_table_parts_file
 echo "old list" > "$list"
 start_run
 click_named "Yes"

@@ -13,10 +13,10 @@ grep -a -v -e '^NOMATFILE' -e '^UNWRITABLE_RUN' -e '^NOSUCHFILE' -e '^READYWAIT'
 { lines NOMATFILE 2; lines UNWRITABLE_RUN 3; lines NOSUCHFILE 4; echo "READYWAIT^D^$ready"; } >> "$WORK/ms"
 mv "$WORK/ms" "$root/msg/pardex_ms"
 
-stock="$WORK/stock"
-mkdir -p "$stock" "$WORK/out"
-cp "$fixtures/lister/ml_parts_pf" "$stock/parts_pf"
-printf '%s/\n' "$stock" > "$WORK/stock_vs"
+ml_dir="$WORK/lister"
+mkdir -p "$ml_dir" "$WORK/out"
+cp "$fixtures/lister/ml_parts_pf" "$ml_dir/parts_pf"
+printf '%s/\n' "$ml_dir" > "$WORK/lister_vs"
 cp "$fixtures/lister/ml_board_m" "$run/board_m"
 list="$WORK/out/list"
 report="$WORK/out/report"
@@ -46,11 +46,11 @@ start_run() {
     click_named " START "
     sleep 0.5
 }
-# The selected parts file from the search table.
-choose_parts_file() {
+# select_table_parts_file: the parts file chosen from the search table.
+select_table_parts_file() {
     click_named " Select from Search Table "
-    wait_for is_visible "$stock/parts_pf" || fail "the box does not list the parts file"
-    click_named "$stock/parts_pf"
+    wait_for is_visible "$ml_dir/parts_pf" || fail "the box does not list the parts file"
+    click_named "$ml_dir/parts_pf"
     click_named "Apply"
     click_named "Exit"
     wait_for is_hidden "Found Parts Files" || fail "Exit left the box shown"
@@ -91,7 +91,7 @@ shows() {
     cmp -s "$WORK/want.pgm" "$WORK/got.pgm" || fail "the field of $2 does not show \"$3\""
 }
 open_lister() {
-    start_pardex -V "$WORK/stock_vs" -OM "$list" -l "$report"
+    start_pardex -V "$WORK/lister_vs" -OM "$list" -l "$report"
     click_named " Material Lister "
     wait_for is_visible "Matlist Output" || fail "no lister window"
 }

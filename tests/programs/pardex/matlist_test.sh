@@ -22,7 +22,7 @@ echo "checking: No at MLFILEEXISTS"
 type_field field_right "Matlist Input Files" "board"
 type_field field_below "Format Specification" "gen1"
 type_field field_below "Lines per Page" "0"
-choose_parts_file
+select_table_parts_file
 start_run
 wait_for is_visible "No" || fail "no question for the existing output"
 click_named "No"
