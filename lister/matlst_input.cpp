@@ -22,7 +22,13 @@ std::string upper_copy(const char *text)
 
 bool upper_equals(const char *token, const char *marker)
 {
-    return upper_copy(token) == marker;
+    if (strnlen(token, ML_TEXT_SIZE) == ML_TEXT_SIZE)
+        return upper_copy(token) == marker;
+    std::size_t i = 0;
+    for (; token[i] != '\0'; i++)
+        if (str_char_upper(token[i]) != marker[i])
+            return false;
+    return marker[i] == '\0';
 }
 
 // The drawing-id lines: first (when given) as line 1, the rest from the
@@ -115,8 +121,13 @@ void ml_next_token(char *token, std::size_t capacity, int *pos, const char *line
     *pos = static_cast<int>(end) + 1;
     if (end < len)
         (*pos)++;
-    std::string field(line + start, end - start);
-    str_copy_sized(token, field.c_str(), capacity, __FILE__, __LINE__);
+    std::size_t length = end - start;
+    if (length >= capacity) {  // reported, the token stays empty
+        str_copy_sized(token, std::string(line + start, length).c_str(), capacity, __FILE__, __LINE__);
+        return;
+    }
+    std::memcpy(token, line + start, length);
+    token[length] = '\0';
     str_trim(token);
 }
 
