@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lister/matlst.h"
 #include "lister/pdx_report.h"
@@ -143,13 +144,32 @@ void ml_auto_lcol_width(int n, int length)
     }
 }
 
-void ml_parse_line(MlEntry *entry, const char *line, char *skip)
-{
-    *skip = 0;
-    if (entry == nullptr || line == nullptr || line[0] == '\0') {
-        *skip = 1;
-        return;
+namespace {
+
+// Where the plain parser puts a line's fields and quantity.
+struct EntrySink {
+    MlEntry *entry;
+    void add(const char *text) { ml_entry_add_lfield(entry, text); }
+    std::int64_t &quantity() { return entry->quantity; }
+};
+
+struct FieldsSink {
+    MlLineFields *fields;
+    void add(const char *text)
+    {
+        std::vector<std::string> &texts = fields->texts;
+        if (static_cast<std::size_t>(fields->count) < texts.size())
+            texts[fields->count].assign(text);
+        else
+            texts.emplace_back(text);
+        fields->count++;
     }
+    std::int64_t &quantity() { return fields->quantity; }
+};
+
+template <class Sink>
+void parse_plain(Sink sink, const char *line, char *skip)
+{
     int len = static_cast<int>(std::strlen(line));
     int pos = 1;
     int n = 0;
@@ -157,16 +177,40 @@ void ml_parse_line(MlEntry *entry, const char *line, char *skip)
         char token[ML_TEXT_SIZE];
         ml_next_token(token, &pos, line);
         n++;
-        ml_entry_add_lfield(entry, token);
+        sink.add(token);
         if (n == g_ml.format.qty_field)
-            entry->quantity = field_quantity(token);
+            sink.quantity() = field_quantity(token);
         if (read_drawid_line(n, token, &pos, line))
             *skip = 1;
         if (*skip)
-            entry->quantity = 0;
+            sink.quantity() = 0;
         else
             ml_auto_lcol_width(n, static_cast<int>(std::strlen(token)));
     }
+}
+
+}  // namespace
+
+void ml_parse_line(MlEntry *entry, const char *line, char *skip)
+{
+    *skip = 0;
+    if (entry == nullptr || line == nullptr || line[0] == '\0') {
+        *skip = 1;
+        return;
+    }
+    parse_plain(EntrySink{entry}, line, skip);
+}
+
+void ml_parse_line_fields(MlLineFields *fields, const char *line, char *skip)
+{
+    *skip = 0;
+    fields->count = 0;
+    fields->quantity = 0;
+    if (line == nullptr || line[0] == '\0') {
+        *skip = 1;
+        return;
+    }
+    parse_plain(FieldsSink{fields}, line, skip);
 }
 
 void ml_parse_line_refdes(MlEntry *entry, char *line, bool *skip)
