@@ -62,11 +62,29 @@ bool read_drawid_line(int n, const char *token, int *pos, const char *line)
     return false;
 }
 
+// Whether needle occurs in text, both taken in capitals.
+bool contains_in_capitals(const char *text, const char *needle)
+{
+    if (strnlen(text, ML_TEXT_SIZE) == ML_TEXT_SIZE || strnlen(needle, ML_TEXT_SIZE) == ML_TEXT_SIZE)
+        return str_find_nth(upper_copy(needle).c_str(), upper_copy(text).c_str(), 0, 1) >= 0;
+    std::size_t m = std::strlen(needle);
+    std::size_t len = std::strlen(text);
+    if (m == 0)
+        return false;
+    for (std::size_t j = 0; j + m <= len; j++) {
+        std::size_t i = 0;
+        while (i < m && str_char_upper(text[j + i]) == str_char_upper(needle[i]))
+            i++;
+        if (i == m)
+            return true;
+    }
+    return false;
+}
+
 // The quantity of a plain-mode quantity field.
 std::int64_t field_quantity(const char *token)
 {
-    std::string ref = upper_copy(g_ml.ref);
-    if (str_find_nth(ref.c_str(), upper_copy(token).c_str(), 0, 1) >= 0)
+    if (contains_in_capitals(token, g_ml.ref))
         return 0;
     char *end = nullptr;
     long long value = std::strtoll(token, &end, 10);

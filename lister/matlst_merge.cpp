@@ -177,13 +177,15 @@ bool ml_find_equal_entry_refdes(MlEntry *entry, MlEntry **found)
 
 namespace {
 
-// Quantities added, empty input fields of found filled from added.
-void join_fields(MlEntry *found, std::int64_t quantity, const std::vector<const char *> &added)
+// Quantities added, empty input fields of found filled from the added
+// texts (added_text(j) is field j, "" when absent).
+template <class AddedText>
+void join_fields(MlEntry *found, std::int64_t quantity, AddedText added_text)
 {
     found->quantity = saturating_add(found->quantity, quantity);
     StrObj *field = nullptr;
     for (int j = 1; clist_next(found->lfields, &field) == 1; j++) {
-        const char *text = nth_text(added, j);
+        const char *text = added_text(j);
         if (strobj_text(field)[0] == '\0' && text[0] != '\0')
             strobj_set(field, text);
     }
@@ -193,9 +195,8 @@ void join_fields(MlEntry *found, std::int64_t quantity, const std::vector<const 
 
 void ml_merge_line(MlEntry *found, const MlLineFields &fields)
 {
-    std::vector<const char *> added;
-    line_texts(fields, &added);
-    join_fields(found, fields.quantity, added);
+    join_fields(found, fields.quantity,
+                [&fields](int j) { return j <= fields.count ? fields.texts[j - 1].c_str() : ""; });
 }
 
 int ml_entry_from_line(MlEntry **var, const MlLineFields &fields)
@@ -212,7 +213,7 @@ void ml_merge_entry(MlEntry *found, MlEntry *entry)
 {
     std::vector<const char *> added;
     list_texts(entry->lfields, &added);
-    join_fields(found, entry->quantity, added);
+    join_fields(found, entry->quantity, [&added](int j) { return nth_text(added, j); });
     StrObj *first = nullptr;
     if (clist_next(entry->refdes, &first) == 1) {
         StrObj *copy = nullptr;

@@ -74,6 +74,8 @@ TEST_F(MlInput, LineFieldsMatchTheEntryParserFromLineToLine)
         "",
         "x;;y;z;w",
         "b;REF 7;c",
+        "d;xrEfy;e",
+        "e;re;f",
         "DRAWID;first;second;third",
         "q;DWG;one;two",
         "c;-3",
