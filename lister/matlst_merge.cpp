@@ -112,9 +112,9 @@ MlEntry *first_equal_entry(MlEntry *entry, bool refdes)
     return nullptr;
 }
 
-// The texts that the merge keys compare, each closed by a NUL, so that
-// equal keys give equal strings, into index->key. Refdes-field keys are
-// left out.
+// The texts in index->lfields and pfields that the merge keys compare,
+// each closed by a NUL, so that equal keys give equal strings, into
+// index->key. Refdes-field keys are left out.
 const std::string &key_of_texts(MlMergeIndex *index)
 {
     std::string &key = index->key;
@@ -133,6 +133,7 @@ const std::string &key_of_texts(MlMergeIndex *index)
     return key;
 }
 
+// The same for an entry's texts.
 const std::string &merge_key_text(MlMergeIndex *index, MlEntry *entry)
 {
     list_texts(entry->lfields, &index->lfields);
