@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "lister/clist.h"
 #include "lister/str.h"
@@ -169,6 +171,15 @@ void ml_stmt_unify(const char *statement, char *error);
 void ml_next_token(char *token, std::size_t capacity, int *pos, const char *line);
 // Fills a new entry from a line (plain mode); *skip = 1 for no entry.
 void ml_parse_line(MlEntry *entry, const char *line, char *skip);
+// A plain-mode line's fields before they make or join an entry. The
+// texts are kept from line to line; those past count are stale.
+struct MlLineFields {
+    std::vector<std::string> texts;
+    int count = 0;
+    std::int64_t quantity = 0;
+};
+// What ml_parse_line gives a new entry, into fields.
+void ml_parse_line_fields(MlLineFields *fields, const char *line, char *skip);
 void ml_auto_lcol_width(int n, int length);
 // 1 and *found (a new reference) when a listed entry equals entry on
 // every merge key, else 0 and *found NULL.
@@ -286,3 +297,10 @@ void ml_merge_index_add(MlMergeIndex *index, MlEntry *entry);
 // fields of found (up to its own count) filled from entry, and entry's
 // first designator appended to found's.
 void ml_merge_entry(MlEntry *found, MlEntry *entry);
+// The same for a plain-mode line not yet made an entry: 1 and *found (a
+// new reference) for the first indexed entry equal to it, else 0.
+int ml_merge_index_find_line(MlMergeIndex *index, const MlLineFields &fields, MlEntry **found);
+// The line joins found as an entry made of it would.
+void ml_merge_line(MlEntry *found, const MlLineFields &fields);
+// A new entry in *var (must be NULL) made of the line's fields; 0, or -1.
+int ml_entry_from_line(MlEntry **var, const MlLineFields &fields);

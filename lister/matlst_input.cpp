@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lister/matlst.h"
 #include "lister/pdx_report.h"
@@ -22,7 +23,13 @@ std::string upper_copy(const char *text)
 
 bool upper_equals(const char *token, const char *marker)
 {
-    return upper_copy(token) == marker;
+    if (strnlen(token, ML_TEXT_SIZE) == ML_TEXT_SIZE)
+        return upper_copy(token) == marker;
+    std::size_t i = 0;
+    for (; token[i] != '\0'; i++)
+        if (str_char_upper(token[i]) != marker[i])
+            return false;
+    return marker[i] == '\0';
 }
 
 // The drawing-id lines: first (when given) as line 1, the rest from the
@@ -55,11 +62,29 @@ bool read_drawid_line(int n, const char *token, int *pos, const char *line)
     return false;
 }
 
+// Whether needle occurs in text, both taken in capitals.
+bool contains_in_capitals(const char *text, const char *needle)
+{
+    if (strnlen(text, ML_TEXT_SIZE) == ML_TEXT_SIZE || strnlen(needle, ML_TEXT_SIZE) == ML_TEXT_SIZE)
+        return str_find_nth(upper_copy(needle).c_str(), upper_copy(text).c_str(), 0, 1) >= 0;
+    std::size_t m = std::strlen(needle);
+    std::size_t len = std::strlen(text);
+    if (m == 0)
+        return false;
+    for (std::size_t j = 0; j + m <= len; j++) {
+        std::size_t i = 0;
+        while (i < m && str_char_upper(text[j + i]) == str_char_upper(needle[i]))
+            i++;
+        if (i == m)
+            return true;
+    }
+    return false;
+}
+
 // The quantity of a plain-mode quantity field.
 std::int64_t field_quantity(const char *token)
 {
-    std::string ref = upper_copy(g_ml.ref);
-    if (str_find_nth(ref.c_str(), upper_copy(token).c_str(), 0, 1) >= 0)
+    if (contains_in_capitals(token, g_ml.ref))
         return 0;
     char *end = nullptr;
     long long value = std::strtoll(token, &end, 10);
@@ -115,8 +140,13 @@ void ml_next_token(char *token, std::size_t capacity, int *pos, const char *line
     *pos = static_cast<int>(end) + 1;
     if (end < len)
         (*pos)++;
-    std::string field(line + start, end - start);
-    str_copy_sized(token, field.c_str(), capacity, __FILE__, __LINE__);
+    std::size_t length = end - start;
+    if (length >= capacity) {  // reported, the token stays empty
+        str_copy_sized(token, std::string(line + start, length).c_str(), capacity, __FILE__, __LINE__);
+        return;
+    }
+    std::memcpy(token, line + start, length);
+    token[length] = '\0';
     str_trim(token);
 }
 
@@ -132,13 +162,32 @@ void ml_auto_lcol_width(int n, int length)
     }
 }
 
-void ml_parse_line(MlEntry *entry, const char *line, char *skip)
-{
-    *skip = 0;
-    if (entry == nullptr || line == nullptr || line[0] == '\0') {
-        *skip = 1;
-        return;
+namespace {
+
+// Where the plain parser puts a line's fields and quantity.
+struct EntrySink {
+    MlEntry *entry;
+    void add(const char *text) { ml_entry_add_lfield(entry, text); }
+    std::int64_t &quantity() { return entry->quantity; }
+};
+
+struct FieldsSink {
+    MlLineFields *fields;
+    void add(const char *text)
+    {
+        std::vector<std::string> &texts = fields->texts;
+        if (static_cast<std::size_t>(fields->count) < texts.size())
+            texts[fields->count].assign(text);
+        else
+            texts.emplace_back(text);
+        fields->count++;
     }
+    std::int64_t &quantity() { return fields->quantity; }
+};
+
+template <class Sink>
+void parse_plain(Sink sink, const char *line, char *skip)
+{
     int len = static_cast<int>(std::strlen(line));
     int pos = 1;
     int n = 0;
@@ -146,16 +195,40 @@ void ml_parse_line(MlEntry *entry, const char *line, char *skip)
         char token[ML_TEXT_SIZE];
         ml_next_token(token, &pos, line);
         n++;
-        ml_entry_add_lfield(entry, token);
+        sink.add(token);
         if (n == g_ml.format.qty_field)
-            entry->quantity = field_quantity(token);
+            sink.quantity() = field_quantity(token);
         if (read_drawid_line(n, token, &pos, line))
             *skip = 1;
         if (*skip)
-            entry->quantity = 0;
+            sink.quantity() = 0;
         else
             ml_auto_lcol_width(n, static_cast<int>(std::strlen(token)));
     }
+}
+
+}  // namespace
+
+void ml_parse_line(MlEntry *entry, const char *line, char *skip)
+{
+    *skip = 0;
+    if (entry == nullptr || line == nullptr || line[0] == '\0') {
+        *skip = 1;
+        return;
+    }
+    parse_plain(EntrySink{entry}, line, skip);
+}
+
+void ml_parse_line_fields(MlLineFields *fields, const char *line, char *skip)
+{
+    *skip = 0;
+    fields->count = 0;
+    fields->quantity = 0;
+    if (line == nullptr || line[0] == '\0') {
+        *skip = 1;
+        return;
+    }
+    parse_plain(FieldsSink{fields}, line, skip);
 }
 
 void ml_parse_line_refdes(MlEntry *entry, char *line, bool *skip)

@@ -112,15 +112,11 @@ MlEntry *first_equal_entry(MlEntry *entry, bool refdes)
     return nullptr;
 }
 
-// The texts that the merge keys compare, each closed by a NUL, so that
-// equal keys give equal strings, into index->key. Refdes-field keys are
-// left out.
-const std::string &merge_key_text(MlMergeIndex *index, MlEntry *entry)
+// The texts in index->lfields and pfields that the merge keys compare,
+// each closed by a NUL, so that equal keys give equal strings, into
+// index->key. Refdes-field keys are left out.
+const std::string &key_of_texts(MlMergeIndex *index)
 {
-    list_texts(entry->lfields, &index->lfields);
-    index->pfields.clear();
-    if (entry->found)
-        list_texts(entry->pfields, &index->pfields);
     std::string &key = index->key;
     key.clear();
     for (const MlKey &k : g_ml.format.merge_keys) {
@@ -135,6 +131,24 @@ const std::string &merge_key_text(MlMergeIndex *index, MlEntry *entry)
         key += '\0';
     }
     return key;
+}
+
+// The same for an entry's texts.
+const std::string &merge_key_text(MlMergeIndex *index, MlEntry *entry)
+{
+    list_texts(entry->lfields, &index->lfields);
+    index->pfields.clear();
+    if (entry->found)
+        list_texts(entry->pfields, &index->pfields);
+    return key_of_texts(index);
+}
+
+// The texts of a line's fields (valid while fields is unchanged).
+void line_texts(const MlLineFields &fields, std::vector<const char *> *texts)
+{
+    texts->clear();
+    for (int i = 0; i < fields.count; i++)
+        texts->push_back(fields.texts[i].c_str());
 }
 
 std::int64_t saturating_add(std::int64_t a, std::int64_t b)
@@ -162,17 +176,45 @@ bool ml_find_equal_entry_refdes(MlEntry *entry, MlEntry **found)
     return true;
 }
 
-void ml_merge_entry(MlEntry *found, MlEntry *entry)
+namespace {
+
+// Quantities added, empty input fields of found filled from the added
+// texts (added_text(j) is field j, "" when absent).
+template <class AddedText>
+void join_fields(MlEntry *found, std::int64_t quantity, AddedText added_text)
 {
-    found->quantity = saturating_add(found->quantity, entry->quantity);
-    std::vector<const char *> added;
-    list_texts(entry->lfields, &added);
+    found->quantity = saturating_add(found->quantity, quantity);
     StrObj *field = nullptr;
     for (int j = 1; clist_next(found->lfields, &field) == 1; j++) {
-        const char *text = nth_text(added, j);
+        const char *text = added_text(j);
         if (strobj_text(field)[0] == '\0' && text[0] != '\0')
             strobj_set(field, text);
     }
+}
+
+}  // namespace
+
+void ml_merge_line(MlEntry *found, const MlLineFields &fields)
+{
+    join_fields(found, fields.quantity,
+                [&fields](int j) { return j <= fields.count ? fields.texts[j - 1].c_str() : ""; });
+}
+
+int ml_entry_from_line(MlEntry **var, const MlLineFields &fields)
+{
+    if (ml_entry_create(var) != 0)
+        return -1;
+    for (int i = 0; i < fields.count; i++)
+        ml_entry_add_lfield(*var, fields.texts[i].c_str());
+    (*var)->quantity = fields.quantity;
+    return 0;
+}
+
+void ml_merge_entry(MlEntry *found, MlEntry *entry)
+{
+    std::vector<const char *> added;
+    list_texts(entry->lfields, &added);
+    join_fields(found, entry->quantity, [&added](int j) { return nth_text(added, j); });
     StrObj *first = nullptr;
     if (clist_next(entry->refdes, &first) == 1) {
         StrObj *copy = nullptr;
@@ -225,6 +267,22 @@ int ml_merge_index_find(MlMergeIndex *index, MlEntry *entry, MlEntry **found)
         return 1;
     }
     return 0;
+}
+
+int ml_merge_index_find_line(MlMergeIndex *index, const MlLineFields &fields, MlEntry **found)
+{
+    *found = nullptr;
+    if (index == nullptr)
+        return 0;
+    // Plain mode: a new entry has no parts fields and no designators, so
+    // the first entry of its bucket is the equal one.
+    line_texts(fields, &index->lfields);
+    index->pfields.clear();
+    std::uint32_t id = index->keys.find(key_of_texts(index));
+    if (id == MlTextTable::k_none || index->buckets[id].empty())
+        return 0;
+    ml_entry_share(index->buckets[id].front(), found);
+    return 1;
 }
 
 void ml_merge_index_add(MlMergeIndex *index, MlEntry *entry)

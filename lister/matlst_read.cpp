@@ -11,8 +11,33 @@
 
 namespace {
 
-// One input line: a new entry, merged into its equal or appended.
-void read_line(char *line, MlMergeIndex *index, bool refdes)
+// One plain-mode line: merged into its equal, else a new entry appended.
+void read_plain_line(char *line, MlMergeIndex *index, MlLineFields *fields)
+{
+    str_strip_newline(line);
+    str_trim(line);
+    char skip = 0;
+    ml_parse_line_fields(fields, line, &skip);
+    if (skip)
+        return;
+    MlEntry *found = nullptr;
+    if (ml_merge_index_find_line(index, *fields, &found)) {
+        ml_merge_line(found, *fields);
+        ml_entry_release(&found);
+        return;
+    }
+    MlEntry *entry = nullptr;
+    if (ml_entry_from_line(&entry, *fields) != 0)
+        return;
+    if (clist_append(g_ml.entries, entry) == 0) {
+        g_ml.unresolved++;
+        ml_merge_index_add(index, entry);
+    }
+    ml_entry_release(&entry);
+}
+
+// One refdes-mode line: a new entry, merged into its equal or appended.
+void read_refdes_line(char *line, MlMergeIndex *index)
 {
     MlEntry *entry = nullptr;
     if (ml_entry_create(&entry) != 0)
@@ -20,13 +45,7 @@ void read_line(char *line, MlMergeIndex *index, bool refdes)
     str_strip_newline(line);
     str_trim(line);
     bool skip = false;
-    if (refdes) {
-        ml_parse_line_refdes(entry, line, &skip);
-    } else {
-        char plain_skip = 0;
-        ml_parse_line(entry, line, &plain_skip);
-        skip = plain_skip != 0;
-    }
+    ml_parse_line_refdes(entry, line, &skip);
     if (!skip) {
         MlEntry *found = nullptr;
         if (ml_merge_index_find(index, entry, &found)) {
@@ -50,8 +69,13 @@ bool read_file(const char *path, MlMergeIndex *index, bool refdes)
         return false;
     }
     char line[ML_TEXT_SIZE];
-    while (str_read_line(line, sizeof line, g_ml.input_fp) != nullptr)
-        read_line(line, index, refdes);
+    MlLineFields fields;
+    while (str_read_line(line, sizeof line, g_ml.input_fp) != nullptr) {
+        if (refdes)
+            read_refdes_line(line, index);
+        else
+            read_plain_line(line, index, &fields);
+    }
     bool failed = std::ferror(g_ml.input_fp) != 0;
     str_close_file(&g_ml.input_fp);
     if (failed)

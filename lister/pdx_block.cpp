@@ -9,16 +9,26 @@ namespace {
 
 const std::size_t k_large = std::size_t{1} << 20;
 const std::size_t k_huge = std::size_t{1} << 21;
+const std::size_t k_page = std::size_t{1} << 12;
 
 std::size_t round_up(std::size_t size, std::size_t unit)
 {
     return (size + unit - 1) / unit * unit;
 }
 
-// The mapped length of a large block: whole 2 MiB pages.
-std::size_t mapped_length(std::size_t size)
+// A huge page that the block ends in costs its whole size once touched:
+// it pays only when the block fills at least half of it.
+bool last_page_pays(std::size_t size, PdxBlockUse use)
 {
-    return round_up(size, k_huge);
+    return use == PDX_BLOCK_FILLED && size % k_huge >= k_huge / 2;
+}
+
+// The mapped length of a large block: whole 2 MiB pages when the last one
+// pays, else whole small pages, so that the part of the block past its
+// last whole huge page never takes one.
+std::size_t mapped_length(std::size_t size, PdxBlockUse use)
+{
+    return round_up(size, last_page_pays(size, use) ? k_huge : k_page);
 }
 
 }  // namespace
@@ -27,7 +37,7 @@ void *pdx_block_allocate(std::size_t size, PdxBlockUse use)
 {
     if (size < k_large)
         return ::operator new(size);
-    std::size_t length = mapped_length(size);
+    std::size_t length = mapped_length(size, use);
     if (length < size || length + k_huge < length)
         throw std::bad_alloc();
     // Mapped one huge page longer, then cut to a start on a 2 MiB boundary.
@@ -43,16 +53,14 @@ void *pdx_block_allocate(std::size_t size, PdxBlockUse use)
         munmap(reinterpret_cast<void *>(aligned + length), after);
     void *block = reinterpret_cast<void *>(aligned);
 #ifdef MADV_HUGEPAGE
-    // A huge page that the block ends in costs its whole size once touched.
-    bool last_pays = use == PDX_BLOCK_FILLED && size % k_huge >= k_huge / 2;
-    std::size_t huge = last_pays ? length : size / k_huge * k_huge;
+    std::size_t huge = last_page_pays(size, use) ? length : size / k_huge * k_huge;
     if (huge > 0)
         madvise(block, huge, MADV_HUGEPAGE);
 #endif
     return block;
 }
 
-void pdx_block_free(void *block, std::size_t size) noexcept
+void pdx_block_free(void *block, std::size_t size, PdxBlockUse use) noexcept
 {
     if (block == nullptr)
         return;
@@ -60,5 +68,5 @@ void pdx_block_free(void *block, std::size_t size) noexcept
         ::operator delete(block);
         return;
     }
-    munmap(block, mapped_length(size));
+    munmap(block, mapped_length(size, use));
 }

@@ -18,8 +18,8 @@ enum PdxBlockUse {
 
 // Room of size bytes; throws std::bad_alloc when there is none.
 void *pdx_block_allocate(std::size_t size, PdxBlockUse use);
-// Frees what pdx_block_allocate(size, ...) gave.
-void pdx_block_free(void *block, std::size_t size) noexcept;
+// Frees what pdx_block_allocate(size, use) gave.
+void pdx_block_free(void *block, std::size_t size, PdxBlockUse use) noexcept;
 
 // The allocator of such blocks. Elements made without a value are left
 // unset (a byte buffer grows without being filled with zeros first).
@@ -43,7 +43,7 @@ struct PdxBlockAllocator {
             throw std::bad_alloc();
         return static_cast<T *>(pdx_block_allocate(n * sizeof(T), Use));
     }
-    void deallocate(T *p, std::size_t n) noexcept { pdx_block_free(p, n * sizeof(T)); }
+    void deallocate(T *p, std::size_t n) noexcept { pdx_block_free(p, n * sizeof(T), Use); }
 
     template <class U>
     void construct(U *p) noexcept(noexcept(U()))

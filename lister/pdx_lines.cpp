@@ -54,17 +54,22 @@ void pdx_skip_comments(PdxReader *r)
 
 bool pdx_read_line(PdxReader *r, bool skip_comments, std::string_view *line)
 {
-    if (skip_comments)
+    const char *bytes = r->data;
+    if (skip_comments && r->pos + 2 < r->end && bytes[r->pos] == '$')
         pdx_skip_comments(r);
     long start = r->pos;
-    const char *bytes = r->data;
     long pos = start;
     while (pos < r->end && !is_break(bytes[pos]))
         pos++;
     r->pos = pos;
     *line = std::string_view(bytes + start, static_cast<std::size_t>(pos - start));
-    if (r->pos < r->end) {
-        take_break(r);
+    if (pos < r->end) {
+        if (bytes[pos] == '\n' && (pos + 1 == r->end || bytes[pos + 1] != '\r')) {
+            r->pos = pos + 1;  // the common plain LF
+            r->last_break = PDX_BREAK_LF;
+        } else {
+            take_break(r);
+        }
         return true;
     }
     if (r->pos == start || r->cut_at_end)

@@ -210,13 +210,26 @@ bool read_header(PdxReader *r, PdxFile *pf, int override_keys, const int *keys)
     }
 }
 
+long count_byte(const char *from, const char *to, char c)
+{
+    long count = 0;
+    while (from < to) {
+        const void *hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
+        if (hit == nullptr)
+            break;
+        count++;
+        from = static_cast<const char *>(hit) + 1;
+    }
+    return count;
+}
+
 // Room for as many records as the rest of the file can hold.
 void reserve_entries(const PdxReader *r, PdxFile *pf)
 {
     const char *rest = r->data + r->pos;
-    long breaks = std::count(rest, r->data + r->end, '\n');
+    long breaks = count_byte(rest, r->data + r->end, '\n');
     if (breaks == 0)
-        breaks = std::count(rest, r->data + r->end, '\r');
+        breaks = count_byte(rest, r->data + r->end, '\r');
     try {
         pf->entry_block.reserve(static_cast<std::size_t>(breaks / (pf->field_count + 1) + 1));
         // A key and its NUL are never longer than the record with its

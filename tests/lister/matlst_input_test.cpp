@@ -63,6 +63,49 @@ struct TokenCase {
     std::vector<std::string> fields;
 };
 
+// The reader parses plain lines into one reused fields record: each line
+// gives what the entry parser gives, whatever came before it.
+TEST_F(MlInput, LineFieldsMatchTheEntryParserFromLineToLine)
+{
+    g_ml.format.qty_field = 2;
+    const char *const lines[] = {
+        "R1;4;long description text of a part",
+        "a",
+        "",
+        "x;;y;z;w",
+        "b;REF 7;c",
+        "d;xrEfy;e",
+        "e;re;f",
+        "DRAWID;first;second;third",
+        "q;DWG;one;two",
+        "c;-3",
+        " padded ; 12x ;  ",
+        ";;",
+        "last;2;done",
+    };
+    MlLineFields fields;
+    for (const char *line : lines) {
+        char expected_skip = 0;
+        MlEntry *entry = nullptr;
+        ASSERT_EQ(0, ml_entry_create(&entry));
+        ml_parse_line(entry, line, &expected_skip);
+        std::vector<std::string> expected_drawid = drawid_lines();
+        char skip = 0;
+        ml_parse_line_fields(&fields, line, &skip);
+        EXPECT_EQ(expected_skip, skip) << line;
+        EXPECT_EQ(entry->quantity, fields.quantity) << line;
+        EXPECT_EQ(texts_of(entry->lfields),
+                  std::vector<std::string>(fields.texts.begin(), fields.texts.begin() + fields.count))
+            << line;
+        EXPECT_EQ(expected_drawid, drawid_lines()) << line;
+        MlEntry *made = nullptr;
+        ASSERT_EQ(0, ml_entry_from_line(&made, fields));
+        EXPECT_EQ(ml_test::view_of(entry), ml_test::view_of(made)) << line;
+        ml_entry_release(&made);
+        ml_entry_release(&entry);
+    }
+}
+
 TEST_F(MlInput, SeparatorsGiveTheFieldsTrimmed)
 {
     const TokenCase cases[] = {
