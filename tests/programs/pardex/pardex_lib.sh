@@ -5,6 +5,8 @@
 # Sourced, not run.
 : "${PARDEX:?path of the pardex program}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+click_settle=0.2
 
 shots="$TORVIK_BUILD_DIR/tests/programs/pardex"
 mkdir -p "$shots"
@@ -54,25 +56,8 @@ stop_pardex() {
     SCENE_PID=
 }
 
-visible_named() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
-is_visible() {
-    [ -n "$(visible_named "$1")" ]
-}
-is_hidden() {
-    [ -z "$(visible_named "$1")" ]
-}
-click_named() {
-    wait_for is_visible "$1" || fail "no visible button \"$1\""
-    xdotool mousemove --window "$(visible_named "$1")" 5 5 click 1
-    sleep 0.2
-}
 main_window() {
     xdotool search --name "^TORVIK - Material Lister / Parts File Editor" | head -n 1
-}
-shoot() {
-    import -window "$1" "$shots/$2.png" 2>/dev/null || fail "no screenshot $2"
 }
 # abs_of ID: "x y width height" on the screen.
 abs_of() {
