@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lister/pool.h"
+
 namespace {
 
 CListNode *new_node()
 {
-    return static_cast<CListNode *>(std::calloc(1, sizeof(CListNode)));
+    return static_cast<CListNode *>(pool_allocate_zeroed(sizeof(CListNode)));
 }
 
 CListNode *current_node(const CList *list)
@@ -44,11 +46,11 @@ void free_all_nodes(CList *list)
     while (node != first) {
         CListNode *next = node->next;
         list->release(&node->value);
-        std::free(node);
+        pool_free(node);
         node = next;
     }
     list->release(&first->value);
-    std::free(first);
+    pool_free(first);
     list->first = nullptr;
     list->cursor = nullptr;
     list->count = 0;
@@ -86,7 +88,7 @@ int clist_create(CList **var, CListReleaseFn release, CListShareFn share)
 {
     if (var == nullptr || *var != nullptr)
         return CLIST_REFUSED;
-    CList *list = static_cast<CList *>(std::calloc(1, sizeof(CList)));
+    CList *list = static_cast<CList *>(pool_allocate_zeroed(sizeof(CList)));
     if (list == nullptr)
         return CLIST_REFUSED;
     list->magic = CLIST_MAGIC;
@@ -107,7 +109,7 @@ int clist_release(CList **var)
         return 0;
     free_all_nodes(list);
     list->magic = 0;
-    std::free(list);
+    pool_free(list);
     return 0;
 }
 
@@ -228,7 +230,7 @@ int clist_remove(CList *list, void **var, int backwards)
         list->cursor = nullptr;
         list->count = 0;
         list->release(&gone->value);
-        std::free(gone);
+        pool_free(gone);
         return 0;
     }
     bool was_first = gone == list->first;
@@ -242,7 +244,7 @@ int clist_remove(CList *list, void **var, int backwards)
     list->cursor = before;  // the element after the removed one is current
     list->count--;
     list->release(&gone->value);
-    std::free(gone);
+    pool_free(gone);
 
     CListNode *handed = nullptr;
     if (!backwards && !was_last)
@@ -266,7 +268,7 @@ int clist_insert(CList *list, void *ref_value, void *value, int before)
     if (node == nullptr)
         return CLIST_REFUSED;
     if (!clist_seek(list, ref_value)) {
-        std::free(node);
+        pool_free(node);
         return CLIST_NOT_IN_LIST;
     }
     CListNode *ref = current_node(list);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "lister/matlst.h"
+#include "lister/pool.h"
 #include "support/string.h"
 
 MlState g_ml;
@@ -48,7 +49,7 @@ int ml_entry_create(MlEntry **var)
 {
     if (var == nullptr || *var != nullptr)
         return -1;
-    MlEntry *entry = static_cast<MlEntry *>(std::calloc(1, sizeof(MlEntry)));
+    MlEntry *entry = static_cast<MlEntry *>(pool_allocate_zeroed(sizeof(MlEntry)));
     if (entry == nullptr)
         return -1;
     entry->refs = 1;
@@ -82,7 +83,7 @@ int ml_entry_release(MlEntry **slot)
     clist_release(&entry->lfields);
     clist_release(&entry->pfields);
     clist_release(&entry->refdes);
-    std::free(entry);
+    pool_free(entry);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lister/pool.h"
+
 namespace {
 
 // A heap copy of text (NULL as the empty text) with the room the objects
@@ -11,7 +13,7 @@ namespace {
 char *copy_text(const char *text)
 {
     std::size_t len = text != nullptr ? std::strlen(text) : 0;
-    char *copy = static_cast<char *>(std::malloc(text != nullptr ? len + 4 : 5));
+    char *copy = static_cast<char *>(pool_allocate(text != nullptr ? len + 4 : 5));
     if (copy == nullptr)
         return nullptr;
     if (len > 0)
@@ -35,7 +37,7 @@ int strobj_create(StrObj **var, const char *text)
 {
     if (var == nullptr || *var != nullptr)
         return -1;
-    StrObj *obj = static_cast<StrObj *>(std::malloc(sizeof(StrObj)));
+    StrObj *obj = static_cast<StrObj *>(pool_allocate(sizeof(StrObj)));
     if (obj == nullptr)
         return 0;
     obj->magic = STROBJ_MAGIC;
@@ -64,9 +66,9 @@ int strobj_release(StrObj **var)
     *var = nullptr;
     if (--obj->refs > 0)
         return 0;
-    std::free(obj->text);
+    pool_free(obj->text);
     obj->magic = 0;
-    std::free(obj);
+    pool_free(obj);
     return 0;
 }
 
@@ -104,7 +106,7 @@ int strobj_set(StrObj *obj, const char *text)
         return 0;
     // Copied before the old buffer goes: text may point into it.
     char *copy = copy_text(text);
-    std::free(obj->text);
+    pool_free(obj->text);
     obj->text = copy;
     return 0;
 }
