@@ -56,3 +56,26 @@ bench_x_cleanup() {
     done
     rm -rf "$work"
 }
+
+# fastest_pair F G ARG...: F ARG... and G ARG... by turns, $repeat times
+# each, so that both meet the same load on the machine; the fastest times in
+# ns are left in first_ns and second_ns.
+fastest_pair() {
+    pair_first=$1
+    pair_second=$2
+    shift 2
+    first_ns=""
+    second_ns=""
+    pair_n=0
+    while [ "$pair_n" -lt "$repeat" ]; do
+        start=$(now_ns)
+        "$pair_first" "$@"
+        took=$(($(now_ns) - start))
+        if [ -z "$first_ns" ] || [ "$took" -lt "$first_ns" ]; then first_ns=$took; fi
+        start=$(now_ns)
+        "$pair_second" "$@"
+        took=$(($(now_ns) - start))
+        if [ -z "$second_ns" ] || [ "$took" -lt "$second_ns" ]; then second_ns=$took; fi
+        pair_n=$((pair_n + 1))
+    done
+}

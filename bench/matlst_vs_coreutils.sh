@@ -9,7 +9,7 @@
 #
 #   sh bench/matlst_vs_coreutils.sh [BUILD_DIR]
 # BUILD_DIR holds tests/mlrun (default build/release). TORVIK_BENCH_REPEAT
-# (default 3): runs of each side, the fastest counts.
+# (default 5): runs of each side, taken by turns; the fastest counts.
 set -eu
 
 LC_ALL=C
@@ -17,7 +17,7 @@ export LC_ALL
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build/release}
 mlrun=$build/tests/mlrun
-repeat=${TORVIK_BENCH_REPEAT:-3}
+repeat=${TORVIK_BENCH_REPEAT:-5}
 [ -x "$mlrun" ] || { echo "matlst_vs_coreutils: no $mlrun" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -91,8 +91,9 @@ run_pipeline() {
 measure() {
     make_data "$1"
     run_mlrun "$1" || { echo "matlst_vs_coreutils: mlrun failed" >&2; exit 1; }
-    ml=$(fastest run_mlrun "$1")
-    pipe=$(fastest run_pipeline "$1")
+    fastest_pair run_mlrun run_pipeline "$1"
+    ml=$first_ns
+    pipe=$second_ns
     entries=$(wc -l <"$work/$1/pipe.out")
     missing=$(grep -c 'NOT FOUND' "$work/$1/pipe.out" || true)
     echo "scale $1: $((50000 * $1)) lines in 20 files, $entries entries ($missing in no file)," \

@@ -11,7 +11,7 @@
 #
 #   sh bench/pdx_open_vs_sort.sh [BUILD_DIR]
 # BUILD_DIR holds tests/pdxtool (default build/release). TORVIK_BENCH_REPEAT
-# (default 5): runs of each side, the fastest counts.
+# (default 5): runs of each side, taken by turns; the fastest counts.
 set -eu
 
 LC_ALL=C
@@ -48,8 +48,9 @@ read_1000 || { echo "pdx_open_vs_sort: pdxtool read - failed" >&2; exit 1; }
 answered=$(awk 'END { print NR }' "$work/read.out")
 [ "$answered" -eq 5750 ] || { echo "pdx_open_vs_sort: read - gave $answered lines, not 5750" >&2; exit 1; }
 
-opened=$(fastest open_file)
-sorted=$(fastest sort_keys)
+fastest_pair open_file sort_keys
+opened=$first_ns
+sorted=$second_ns
 echo "parts file of $records records ($(wc -c <"$work/parts_pf") bytes):" \
     "open with index $(seconds "$opened") s, sort of its key lines $(seconds "$sorted") s," \
     "ratio $(ratio "$opened" "$sorted") (goal: at most 1.00)"
