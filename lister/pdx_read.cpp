@@ -43,11 +43,14 @@ bool make_keys(PdxFile *pf)
     return true;
 }
 
-// One entry while the index is sorted: its first 16 key bytes as two
-// numbers that order like the bytes, and its place in file order.
+// Key bytes an item holds.
+const std::size_t k_inline = 24;
+
+// One entry while the index is sorted: k_inline bytes of its key, from the
+// start or from where the keys of its run begin to differ, as numbers that
+// order like the bytes, and its place in file order.
 struct SortItem {
-    std::uint64_t head;
-    std::uint64_t tail;
+    std::uint64_t words[k_inline / 8];
     std::uint32_t place;
 };
 
@@ -61,26 +64,42 @@ std::uint64_t big_endian(const char *bytes, std::size_t count)
 
 SortItem sort_item(const char *key, std::uint32_t place)
 {
+    SortItem item{{}, place};
     std::size_t length = std::strlen(key);
-    std::uint64_t head = big_endian(key, length);
-    std::uint64_t tail = length > 8 ? big_endian(key + 8, length - 8) : 0;
-    return SortItem{head, tail, place};
+    for (std::size_t w = 0; w < k_inline / 8 && 8 * w < length; w++)
+        item.words[w] = big_endian(key + 8 * w, length - 8 * w);
+    return item;
+}
+
+// 0 when the items hold the same bytes, 1 when a's sort after b's, 2 before.
+int compare_words(const SortItem &a, const SortItem &b)
+{
+    for (std::size_t w = 0; w < k_inline / 8; w++)
+        if (a.words[w] != b.words[w])
+            return a.words[w] > b.words[w] ? 1 : 2;
+    return 0;
+}
+
+// Equal bytes that end the key: the last byte held is its end or beyond.
+bool ends_within(const SortItem &item)
+{
+    return (item.words[k_inline / 8 - 1] & 0xFF) == 0;
 }
 
 struct Sorter {
     const PdxBlock<PdxIndexEntry> &entries;
     PdxBlock<SortItem> items;
 
-    // pdx_index_compare for sort items: 0 equal, 1 a after b, 2 a before b.
+    const char *key(const SortItem &item) const { return entries[item.place].key->text; }
+
+    // pdx_index_compare for items made from the keys' starts: 0 equal, 1 a
+    // after b, 2 a before b.
     int compare(const SortItem &a, const SortItem &b) const
     {
-        if (a.head != b.head)
-            return a.head > b.head ? 1 : 2;
-        if (a.tail != b.tail)
-            return a.tail > b.tail ? 1 : 2;
-        if ((a.tail & 0xFF) == 0)  // both keys end within the 16 bytes
-            return 0;
-        int c = std::strcmp(entries[a.place].key->text + 16, entries[b.place].key->text + 16);
+        int c = compare_words(a, b);
+        if (c != 0 || ends_within(a))
+            return c;
+        c = std::strcmp(key(a) + k_inline, key(b) + k_inline);
         return c == 0 ? 0 : (c > 0 ? 1 : 2);
     }
 
@@ -115,12 +134,31 @@ struct Sorter {
         }
     }
 
-    bool has_equal_neighbours() const
+    // Sorts the items by their keys: by the bytes the items hold, so that
+    // the sort seldom reaches the texts; then each run of keys that agree
+    // in those bytes and go on beyond them by their next bytes, which its
+    // items take over. true when two keys are equal (the items then no
+    // longer hold the keys' first bytes).
+    bool sort() { return sort_from(items.data(), items.data() + items.size(), 0); }
+
+    bool sort_from(SortItem *first, SortItem *last, std::size_t at)
     {
-        for (std::size_t i = 1; i < items.size(); i++)
-            if (compare(items[i - 1], items[i]) == 0)
-                return true;
-        return false;
+        std::sort(first, last, [](const SortItem &a, const SortItem &b) { return compare_words(a, b) == 2; });
+        bool equal = false;
+        for (SortItem *run = first; run != last;) {
+            SortItem *end = run + 1;
+            while (end != last && compare_words(*end, *run) == 0)
+                end++;
+            if (end - run > 1 && ends_within(*run)) {
+                equal = true;
+            } else if (end - run > 1) {
+                for (SortItem *item = run; item != end; item++)
+                    *item = sort_item(key(*item) + at + k_inline, item->place);
+                equal = sort_from(run, end, at + k_inline) || equal;
+            }
+            run = end;
+        }
+        return equal;
     }
 };
 
@@ -140,11 +178,9 @@ bool sort_index(PdxFile *pf)
     } catch (...) {
         return false;
     }
-    std::sort(sorter.items.begin(), sorter.items.end(),
-              [&sorter](const SortItem &a, const SortItem &b) { return sorter.compare(a, b) == 2; });
-    if (sorter.has_equal_neighbours()) {
-        std::sort(sorter.items.begin(), sorter.items.end(),
-                  [](const SortItem &a, const SortItem &b) { return a.place < b.place; });
+    if (sorter.sort()) {
+        for (std::size_t i = 0; i < n; i++)
+            sorter.items[i] = sort_item(pf->entry_block[i].key->text, static_cast<std::uint32_t>(i));
         sorter.heapsort();
     }
     for (std::size_t i = 0; i < n; i++) {

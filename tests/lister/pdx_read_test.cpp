@@ -84,16 +84,17 @@ TEST(PdxRead, LfAndCrLfAndCrReadAlike)
     }
 }
 
-TEST(PdxRead, DuplicateKeysFollowTheListHeapsort)
+// The index must hold the records in exactly the order the list sort
+// gives them from file order, so that a duplicate resolves to the same
+// record; the first index entry of each key is what pdx_find gives.
+void expect_list_sort_order(const std::vector<std::string> &keys)
 {
-    // Many records over few keys: the index must hold them in exactly the
-    // order the list sort gives, so a duplicate resolves to the same record.
-    std::mt19937 random(7);
     std::string content = "2\n1 0 0 0 0\nKey\n10\n\nNo\n10\n\n\n";
-    for (int i = 0; i < 3000; i++)
-        content += std::to_string(random() % 40) + "\n" + std::to_string(i) + "\n\n";
+    for (std::size_t i = 0; i < keys.size(); i++)
+        content += keys[i] + "\n" + std::to_string(i) + "\n\n";
     TempDir dir;
-    PdxFile *pf = open_full(dir.write("dup_pf", content));
+    PdxFile *pf = open_full(dir.write("order_pf", content));
+    ASSERT_EQ(pf->index.size(), keys.size());
 
     std::vector<PdxIndexEntry *> file_order(pf->index.begin(), pf->index.end());
     std::sort(file_order.begin(), file_order.end(),
@@ -113,7 +114,6 @@ TEST(PdxRead, DuplicateKeysFollowTheListHeapsort)
     for (const PdxIndexEntry *e : pf->index)
         index_offsets.push_back(e->offset);
     EXPECT_EQ(sorted_offsets, index_offsets);
-    // The first index entry of each key is what pdx_find gives.
     for (std::size_t i = 0; i < pf->index.size(); i++) {
         const char *key = pf->index[i]->key->text;
         if (i == 0 || std::strcmp(key, pf->index[i - 1]->key->text) != 0) {
@@ -121,6 +121,53 @@ TEST(PdxRead, DuplicateKeysFollowTheListHeapsort)
         }
     }
     pdx_close(&pf);
+}
+
+// Keys of a common prefix of each of the lengths, then a random tail of
+// 0 to 3 bytes out of alphabet.
+std::vector<std::string> prefixed_keys(std::mt19937 &random, int count, const std::vector<int> &prefix_lengths,
+                                       const std::string &alphabet)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; i++) {
+        int length = prefix_lengths[random() % prefix_lengths.size()];
+        std::string key(static_cast<std::size_t>(length), 'P');
+        for (int t = static_cast<int>(random() % 4); t > 0; t--)
+            key += alphabet[random() % alphabet.size()];
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+TEST(PdxRead, IndexOrderIsTheListSortsOrder)
+{
+    std::mt19937 random(7);
+    std::vector<std::string> few_short;  // many duplicates
+    for (int i = 0; i < 3000; i++)
+        few_short.push_back(std::to_string(random() % 40));
+    // Keys that agree up to and across the 8-, 16-, 24- and 48-byte marks,
+    // with and without equal keys, high bytes among them.
+    std::vector<int> marks = {0, 7, 8, 15, 16, 17, 22, 23, 24, 25, 46, 47, 48, 49, 60};
+    std::string wide = "AZaz09-\xe4\xff";
+    std::vector<std::string> unique_long;
+    for (int i = 0; i < 2000; i++)
+        unique_long.push_back(std::string(static_cast<std::size_t>(marks[i % marks.size()]), 'K') + "-" +
+                              std::to_string(i));
+    struct Case {
+        const char *name;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"few short keys", few_short},
+        {"long keys over shared prefixes, no two equal", unique_long},
+        {"long keys over shared prefixes, many equal", prefixed_keys(random, 3000, marks, "ab")},
+        {"keys of a wider alphabet", prefixed_keys(random, 3000, marks, wide)},
+        {"keys cut at 255 bytes become equal", {std::string(300, 'x') + "1", std::string(255, 'x'), "y",
+                                                std::string(256, 'x') + "2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        expect_list_sort_order(c.keys);
+    }
 }
 
 TEST(PdxRead, RecordsIndexedInByteOrderOfKeys)
