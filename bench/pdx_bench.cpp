@@ -174,8 +174,12 @@ const std::string &realistic_file(int n)
     return made.emplace(n, path).first->second;
 }
 
+// Opening time per record count, for the growth from one size to the next.
+std::map<long, double> s_open_seconds;
+
 // Opening with the index and closing, timed apart: open_ms, close_ms and
-// their ratio close_per_open (goal: under 0.1).
+// their ratio close_per_open (goal: under 0.1); growth, the opening time
+// against that of half as many records (goal: at most 2.2).
 void BM_PdxOpenCloseRealistic(benchmark::State &state)
 {
     const std::string &path = realistic_file(static_cast<int>(state.range(0)));
@@ -195,6 +199,10 @@ void BM_PdxOpenCloseRealistic(benchmark::State &state)
     state.counters["open_ms"] = opening / n * 1000;
     state.counters["close_ms"] = closing / n * 1000;
     state.counters["close_per_open"] = closing / opening;
+    s_open_seconds[state.range(0)] = opening / n;
+    auto half = s_open_seconds.find(state.range(0) / 2);
+    if (half != s_open_seconds.end())
+        state.counters["growth"] = opening / n / half->second;
 }
 BENCHMARK(BM_PdxOpenCloseRealistic)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
