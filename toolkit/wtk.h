@@ -104,6 +104,8 @@ extern WtkColour g_wtk_palette[WTK_PALETTE_ROWS];
 
 // Pixel of the first row named exactly so, -1 when none.
 long wtk_palette_pixel(const char *name);
+// Pixel of a row; 0 for a number outside the palette.
+unsigned long wtk_palette_row_pixel(int row);
 // Row 0 to 254 nearest to an 8-bit colour.
 int wtk_palette_nearest(int red, int green, int blue);
 // Gives a row a new colour; nonzero on success, the row unchanged otherwise.
@@ -256,6 +258,8 @@ int wtk_create_container(Window parent, const WtkLabel *label, int frame_style);
 int wtk_create_button(Window parent, int kind, const char *label);
 // A text-only button; the pane's bars follow it only when update is set.
 int wtk_create_button2(Window parent, int kind, const char *label, int update);
+// A box button in the main rows' colours that calls fn with data.
+WtkButtonSpec wtk_box_button(const char *label, WtkCallback fn, void *data);
 // A hidden box with up to four push buttons in a row and its input filter.
 int wtk_create_message_box(Window parent, const char *message, int frame_style, int count, WtkButtonSpec *specs);
 // A hidden box of buttons and captioned text fields; its size is fixed.

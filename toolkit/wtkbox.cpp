@@ -114,6 +114,18 @@ static void size_button_row(WtkObject &o, int n, const ButtonRow &row)
     o.container.min_width += 2 * b * n + 2 * m * n;
 }
 
+WtkButtonSpec wtk_box_button(const char *label, WtkCallback fn, void *data)
+{
+    WtkButtonSpec spec{};
+    spec.fg = g_wtk_palette[WTK_ROW_MAIN_FG].pixel;
+    spec.bg = g_wtk_palette[WTK_ROW_MAIN_BG].pixel;
+    spec.callback_count = 1;
+    spec.callback_fn[0] = fn;
+    spec.callback_data[0] = data;
+    spec.label = label;
+    return spec;
+}
+
 int wtk_create_message_box(Window parent, const char *message, int frame_style, int count, WtkButtonSpec *specs)
 {
     int p = wtk_find_object(parent, WTK_CLASS_CONTAINER, nullptr);

@@ -79,6 +79,11 @@ Colormap *wtk_palette_alloc(Window window, int shared, Display *display)
     return &g_wtk_colormap;
 }
 
+unsigned long wtk_palette_row_pixel(int row)
+{
+    return row >= 0 && row < WTK_PALETTE_ROWS ? g_wtk_palette[row].pixel : 0;
+}
+
 long wtk_palette_pixel(const char *name)
 {
     if (name == nullptr)

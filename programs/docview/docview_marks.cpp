@@ -12,17 +12,12 @@ static Window win(int id)
     return static_cast<Window>(static_cast<unsigned int>(id));
 }
 
-static unsigned long row_pixel(int row)
-{
-    return g_wtk_palette[row].pixel;
-}
-
 static void colour_button(int button, int fg_row, int bg_row)
 {
     if (button == 0)
         return;
-    wtk_set_object_colour(win(button), row_pixel(fg_row), 0);
-    wtk_set_object_colour(win(button), row_pixel(bg_row), 1);
+    wtk_set_object_colour(win(button), wtk_palette_row_pixel(fg_row), 0);
+    wtk_set_object_colour(win(button), wtk_palette_row_pixel(bg_row), 1);
 }
 
 // The status text in the status line, the topic list back at its start.
@@ -76,8 +71,8 @@ static void draw_mark(int line, int column, void *)
 {
     const DvWindows &w = g_dv_windows;
     wtk_text_draw_styled(win(w.text_canvas), 10 + column * w.char_width, (line + 1) * w.line_height,
-                         g_dv_search.mark_key, static_cast<int>(row_pixel(DV_ROW_HIT_FG)),
-                         static_cast<int>(row_pixel(DV_ROW_HIT_BG)), nullptr);
+                         g_dv_search.mark_key, static_cast<int>(wtk_palette_row_pixel(DV_ROW_HIT_FG)),
+                         static_cast<int>(wtk_palette_row_pixel(DV_ROW_HIT_BG)), nullptr);
 }
 
 int dv_mark_hits(void *)

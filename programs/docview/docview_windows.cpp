@@ -22,11 +22,6 @@ static Window win(int id)
     return static_cast<Window>(static_cast<unsigned int>(id));
 }
 
-static unsigned long row_pixel(int row)
-{
-    return g_wtk_palette[row].pixel;
-}
-
 static int hide_callback(void *window)
 {
     return wtk_hide(static_cast<int *>(window));
@@ -107,36 +102,24 @@ static void create_startup_container(void)
     g_dv_windows.startup = wtk_create_container(win(g_dv_windows.main_window), nullptr, WTK_FRAME_NONE);
 }
 
-static WtkButtonSpec box_button(const char *label, WtkCallback fn, void *data)
-{
-    WtkButtonSpec spec{};
-    spec.fg = row_pixel(WTK_ROW_MAIN_FG);
-    spec.bg = row_pixel(WTK_ROW_MAIN_BG);
-    spec.callback_count = 1;
-    spec.callback_fn[0] = fn;
-    spec.callback_data[0] = data;
-    spec.label = label;
-    return spec;
-}
-
 static void create_message_boxes(void)
 {
     static char ok_label[DV_TEXT_BUFFER_SIZE];
     STR_FORMAT(ok_label, " %s ", dv_msg("OK_WORD"));
-    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(row_pixel(246)));
-    WtkButtonSpec help[1] = {box_button(ok_label, hide_callback, &g_dv_windows.help_box)};
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(246)));
+    WtkButtonSpec help[1] = {wtk_box_button(ok_label, hide_callback, &g_dv_windows.help_box)};
     g_dv_windows.help_box = wtk_create_message_box(win(g_dv_windows.main_window), "HELP-BOX", WTK_FRAME_RAISED, 1, help);
 
-    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(row_pixel(246)));
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(246)));
     wtk_set_arg(WTK_ARG_MARGIN, 5);
-    WtkButtonSpec error[1] = {box_button(dv_msg("YES_WORD"), hide_callback, &g_dv_windows.error_box)};
+    WtkButtonSpec error[1] = {wtk_box_button(dv_msg("YES_WORD"), hide_callback, &g_dv_windows.error_box)};
     g_dv_windows.error_box = wtk_create_message_box(win(g_dv_windows.main_window), "ERROR-BOX", WTK_FRAME_RAISED, 1, error);
 
     static int yes = 1, no = 0;
-    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(row_pixel(WTK_ROW_HOVER)));
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_HOVER)));
     wtk_set_arg(WTK_ARG_MARGIN, 2);
-    WtkButtonSpec question[2] = {box_button(dv_msg("YES_WORD"), dv_button_value, &yes),
-                                 box_button(dv_msg("NO_WORD"), dv_button_value, &no)};
+    WtkButtonSpec question[2] = {wtk_box_button(dv_msg("YES_WORD"), dv_button_value, &yes),
+                                 wtk_box_button(dv_msg("NO_WORD"), dv_button_value, &no)};
     question[1].callback_count = 2;
     question[1].callback_fn[1] = hide_callback;
     question[1].callback_data[1] = &g_dv_windows.question_box;

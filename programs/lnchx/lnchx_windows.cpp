@@ -27,11 +27,6 @@ static Window win(int id)
     return static_cast<Window>(static_cast<unsigned int>(id));
 }
 
-static unsigned long row_pixel(int row)
-{
-    return g_wtk_palette[row].pixel;
-}
-
 LxGeometry lx_parse_geometry(const char *value)
 {
     LxGeometry g = {540, 650, 1, 1};
@@ -83,18 +78,6 @@ static void open_main_window(const LxGeometry &g)
     g_lx_descent = wtk_get_font_size(&g_lx_char_width, &g_lx_line_height);
 }
 
-static WtkButtonSpec box_button(const char *label, WtkCallback fn, void *data)
-{
-    WtkButtonSpec spec{};
-    spec.fg = row_pixel(WTK_ROW_MAIN_FG);
-    spec.bg = row_pixel(WTK_ROW_MAIN_BG);
-    spec.callback_count = 1;
-    spec.callback_fn[0] = fn;
-    spec.callback_data[0] = data;
-    spec.label = label;
-    return spec;
-}
-
 static int hide_callback(void *window)
 {
     return wtk_hide(static_cast<int *>(window));
@@ -102,12 +85,12 @@ static int hide_callback(void *window)
 
 static void create_boxes(void)
 {
-    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(row_pixel(WTK_ROW_MAIN_FG)));
-    WtkButtonSpec error_buttons[2] = {box_button("OK", hide_callback, &g_lx_error_box),
-                                      box_button("ABORT", lx_exit_callback, nullptr)};
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
+    WtkButtonSpec error_buttons[2] = {wtk_box_button("OK", hide_callback, &g_lx_error_box),
+                                      wtk_box_button("ABORT", lx_exit_callback, nullptr)};
     g_lx_error_box = wtk_create_message_box(win(g_lx_main_window), "", WTK_FRAME_RAISED, 2, error_buttons);
-    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(row_pixel(WTK_ROW_MAIN_FG)));
-    WtkButtonSpec help_buttons[1] = {box_button("OK", hide_callback, &g_lx_help_box)};
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
+    WtkButtonSpec help_buttons[1] = {wtk_box_button("OK", hide_callback, &g_lx_help_box)};
     g_lx_help_box = wtk_create_message_box(win(g_lx_main_window), "", WTK_FRAME_RAISED, 1, help_buttons);
 }
 
@@ -143,7 +126,7 @@ void lx_show_error_box(const char *text)
     wtk_x_bell(100, 2000, 400);
     if (g_lx_error_box < 0)
         return;
-    wtk_show_box({g_lx_error_box, text, static_cast<long>(row_pixel(WTK_ROW_MAIN_FG)), -1});
+    wtk_show_box({g_lx_error_box, text, static_cast<long>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)), -1});
 }
 
 int lx_help_callback(void *)

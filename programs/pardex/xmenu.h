@@ -151,10 +151,7 @@ extern int g_xm_header_height;
 extern const char *const g_xm_topics_english[19];
 extern const char *const g_xm_topics_german[19];
 
-// Shared pieces of the windows. Pixel of a palette row.
-long xm_row_pixel(int row);
-// A box button in the boxes' colours with one callback; one more.
-WtkButtonSpec xm_box_button(const char *label, WtkCallback fn, void *data);
+// Shared pieces of the windows. One more callback of a box button.
 void xm_add_spec_callback(WtkButtonSpec &spec, WtkCallback fn, void *data);
 // A caption: a push button without bevel and margin; place it first.
 int xm_make_caption(int parent, const char *text);

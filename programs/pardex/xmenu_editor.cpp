@@ -175,7 +175,7 @@ static void make_editor_body(int body)
     wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, -static_cast<int>(1.5 * lh));
     int create = xm_make_push_button(body, label, pfe_create_file, &g_pfe.create_window);
 
-    wtk_set_arg(WTK_ARG_BG, static_cast<int>(xm_row_pixel(WTK_ROW_MAIN_DARK)));
+    wtk_set_arg(WTK_ARG_BG, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_DARK)));
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
     wtk_set_arg(WTK_ARG_RIGHT, 20);

@@ -183,7 +183,7 @@ void xm_build_matlist_window(void)
     int bottom_bar = xm_make_bottom_bar(g_xm_ml.window, 1, start, &g_xm_ml.start_button);
     wtk_add_callback(xm_win(g_xm_ml.start_button), xm_matlist_start, &g_xm_ml.window);
 
-    wtk_set_arg(WTK_ARG_BG, static_cast<int>(xm_row_pixel(WTK_ROW_MAIN_DARK)));
+    wtk_set_arg(WTK_ARG_BG, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_DARK)));
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
     wtk_set_arg(WTK_ARG_LEFT, 10);

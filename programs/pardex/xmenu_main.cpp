@@ -44,21 +44,6 @@ const char *const g_xm_topics_german[19] = {
     "Materiallisten-Eingabedatei", "Muster-Bauteildatei", "Suchtabellendatei",
 };
 
-long xm_row_pixel(int row)
-{
-    return static_cast<long>(g_wtk_palette[row].pixel);
-}
-
-WtkButtonSpec xm_box_button(const char *label, WtkCallback fn, void *data)
-{
-    WtkButtonSpec spec{};
-    spec.fg = g_wtk_palette[WTK_ROW_MAIN_FG].pixel;
-    spec.bg = g_wtk_palette[WTK_ROW_MAIN_BG].pixel;
-    spec.label = label;
-    xm_add_spec_callback(spec, fn, data);
-    return spec;
-}
-
 void xm_add_spec_callback(WtkButtonSpec &spec, WtkCallback fn, void *data)
 {
     if (spec.callback_count >= WTK_MAX_CALLBACKS)
@@ -80,7 +65,7 @@ int xm_make_field(int parent, const char *text)
     wtk_set_arg(WTK_ARG_MARGIN, 4);
     wtk_set_arg(WTK_ARG_HEIGHT, static_cast<int>(1.5 * g_xm_line_height));
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    wtk_set_arg(WTK_ARG_BG, static_cast<int>(xm_row_pixel(WTK_ROW_MAIN_DARK)));
+    wtk_set_arg(WTK_ARG_BG, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_DARK)));
     return wtk_edit_create({parent, WTK_FRAME_SUNKEN, 10, 0, text, nullptr});
 }
 
@@ -176,14 +161,14 @@ static void make_boxes(void)
     xm_label_text("YES_WORD", "Yes", nullptr, yes);
     xm_label_text("NO_WORD", "No", nullptr, no);
 
-    WtkButtonSpec help[1] = {xm_box_button(ok, xm_hide, &g_xm.help_box)};
-    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(xm_row_pixel(WTK_ROW_MAIN_FG)));
+    WtkButtonSpec help[1] = {wtk_box_button(ok, xm_hide, &g_xm.help_box)};
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
     g_xm.help_box = wtk_create_message_box(xm_win(g_xm.work_area), "HELP-BOX", WTK_FRAME_RAISED, 1, help);
 
-    WtkButtonSpec question[2] = {xm_box_button(yes, xm_answer_value, const_cast<int *>(&k_yes)),
-                                 xm_box_button(no, xm_answer_value, const_cast<int *>(&k_no))};
+    WtkButtonSpec question[2] = {wtk_box_button(yes, xm_answer_value, const_cast<int *>(&k_yes)),
+                                 wtk_box_button(no, xm_answer_value, const_cast<int *>(&k_no))};
     xm_add_spec_callback(question[1], xm_hide, &g_xm.question_box);
-    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(xm_row_pixel(WTK_ROW_MAIN_FG)));
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
     wtk_set_arg(WTK_ARG_MARGIN, 4);
     g_xm.question_box = wtk_create_message_box(xm_win(g_xm.work_area), "", WTK_FRAME_RAISED, 2, question);
 }
@@ -332,8 +317,8 @@ void xm_build_help_box(void)
     xm_label_text("CANCEL", "Exit", nullptr, cancel);
     xm_label_text("HELP_HEADER", "Select help item", nullptr, header);
     xm_label_text("HELP_CHOICE", "Your choice", nullptr, choice);
-    WtkButtonSpec buttons[2] = {xm_box_button(apply, xm_help_apply, &g_xm.topic_box),
-                                xm_box_button(cancel, xm_hide, &g_xm.topic_box)};
+    WtkButtonSpec buttons[2] = {wtk_box_button(apply, xm_help_apply, &g_xm.topic_box),
+                                wtk_box_button(cancel, xm_hide, &g_xm.topic_box)};
     WtkMargins edges = {230, 50, 230, 50};
     WtkSelLabels labels = {{header, choice, nullptr, nullptr}};
     g_xm.topic_box = wtk_sel_create_list(xm_win(g_xm.work_area), WTK_FRAME_RAISED, 2, buttons, &edges, labels);

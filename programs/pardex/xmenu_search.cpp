@@ -35,8 +35,8 @@ WtkFormItem form_item(int kind, int row, int y, const char *label)
 {
     WtkFormItem item{};
     item.kind = kind;
-    item.fg = static_cast<unsigned long>(xm_row_pixel(WTK_ROW_MAIN_FG));
-    item.bg = static_cast<unsigned long>(xm_row_pixel(row));
+    item.fg = wtk_palette_row_pixel(WTK_ROW_MAIN_FG);
+    item.bg = wtk_palette_row_pixel(row);
     item.x = kind == WTK_FORM_FIELD ? 10 : 5;
     item.y = y;
     item.width = 470;
