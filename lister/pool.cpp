@@ -25,25 +25,34 @@ const std::size_t k_slab = std::size_t{1} << 16;
 const std::size_t k_unit = 16;
 const int k_classes = POOL_LARGEST / k_unit;
 
-// The first bytes of a slab: the size its room is cut in. Room starts one
-// unit in, so every object is aligned to the unit.
-struct SlabHead {
-    std::uint32_t size;
-};
-static_assert(sizeof(SlabHead) <= k_unit);
-
 struct FreeRoom {
     FreeRoom *next;
 };
 
-struct SizeClass {
-    FreeRoom *free;  // room given back
-    char *next;      // unused room of the newest slab
+// The first bytes of a slab. A slab with room that is not its class's
+// current one is on the class's list; a slab whose objects are all given
+// back starts again from its first room, and unless it is current it
+// waits on the list of empty slabs for any class.
+struct Slab {
+    std::uint32_t size;  // of its room
+    std::uint32_t live;  // objects handed out
+    FreeRoom *free;      // room given back
+    char *next;          // unused room from here to end
     char *end;
+    Slab *before;  // neighbours on a list
+    Slab *after;
+    bool listed;
+};
+const std::size_t k_head = (sizeof(Slab) + k_unit - 1) / k_unit * k_unit;
+
+struct SizeClass {
+    Slab *current;
+    Slab *with_room;  // list of other slabs with room
 };
 
 struct PoolState {
     SizeClass classes[k_classes];
+    Slab *empty;      // list of empty slabs
     char *next_slab;  // slabs not yet used in the newest chunk
     char *chunk_end;
     std::vector<std::uintptr_t> chunks;  // starts, ascending
@@ -56,6 +65,40 @@ PoolState s_pool;
 int class_of(std::size_t size)
 {
     return size == 0 ? 0 : static_cast<int>((size - 1) / k_unit);
+}
+
+Slab *slab_of(const void *room)
+{
+    return reinterpret_cast<Slab *>(reinterpret_cast<std::uintptr_t>(room) & ~(k_slab - 1));
+}
+
+void push(Slab **list, Slab *slab)
+{
+    slab->before = nullptr;
+    slab->after = *list;
+    if (*list != nullptr)
+        (*list)->before = slab;
+    *list = slab;
+    slab->listed = true;
+}
+
+void unlink(Slab **list, Slab *slab)
+{
+    if (slab->before != nullptr)
+        slab->before->after = slab->after;
+    else
+        *list = slab->after;
+    if (slab->after != nullptr)
+        slab->after->before = slab->before;
+    slab->listed = false;
+}
+
+// All of the slab's room unused again.
+void restart(Slab *slab)
+{
+    slab->free = nullptr;
+    slab->next = reinterpret_cast<char *>(slab) + k_head;
+    slab->end = slab->next + (k_slab - k_head) / slab->size * slab->size;
 }
 
 // A new chunk becomes the source of slabs; false when there is no memory.
@@ -74,35 +117,75 @@ bool add_chunk()
     return true;
 }
 
-// A new slab for the class; false when there is no memory.
-bool add_slab(int cls)
+// An empty slab for the class: one given back, else a new one; NULL when
+// there is no memory.
+Slab *empty_slab(int cls)
 {
-    if (s_pool.next_slab == s_pool.chunk_end && !add_chunk())
-        return false;
-    char *slab = s_pool.next_slab;
-    s_pool.next_slab += k_slab;
-    std::size_t size = (cls + 1) * k_unit;
-    reinterpret_cast<SlabHead *>(slab)->size = static_cast<std::uint32_t>(size);
-    SizeClass &c = s_pool.classes[cls];
-    c.next = slab + k_unit;
-    c.end = c.next + (k_slab - k_unit) / size * size;
-    return true;
+    Slab *slab = s_pool.empty;
+    if (slab != nullptr) {
+        unlink(&s_pool.empty, slab);
+    } else {
+        if (s_pool.next_slab == s_pool.chunk_end && !add_chunk())
+            return nullptr;
+        slab = reinterpret_cast<Slab *>(s_pool.next_slab);
+        s_pool.next_slab += k_slab;
+        slab->listed = false;
+    }
+    slab->size = static_cast<std::uint32_t>((cls + 1) * k_unit);
+    slab->live = 0;
+    restart(slab);
+    return slab;
+}
+
+bool has_room(const Slab *slab)
+{
+    return slab->free != nullptr || slab->next != slab->end;
 }
 
 void *take(std::size_t size)
 {
     int cls = class_of(size);
     SizeClass &c = s_pool.classes[cls];
-    if (c.free != nullptr) {
-        FreeRoom *room = c.free;
-        c.free = room->next;
+    if (c.current == nullptr || !has_room(c.current)) {
+        Slab *slab = c.with_room;
+        if (slab != nullptr)
+            unlink(&c.with_room, slab);
+        else if ((slab = empty_slab(cls)) == nullptr)
+            return nullptr;
+        c.current = slab;
+    }
+    Slab *slab = c.current;
+    slab->live++;
+    if (slab->free != nullptr) {
+        FreeRoom *room = slab->free;
+        slab->free = room->next;
         return room;
     }
-    if (c.next == c.end && !add_slab(cls))
-        return nullptr;
-    void *room = c.next;
-    c.next += (cls + 1) * k_unit;
+    void *room = slab->next;
+    slab->next += slab->size;
     return room;
+}
+
+void give_back(void *room)
+{
+    Slab *slab = slab_of(room);
+    SizeClass &c = s_pool.classes[class_of(slab->size)];
+    slab->live--;
+    if (slab->live == 0) {
+        // Used from its start again, so that the next objects lie together.
+        restart(slab);
+        if (slab == c.current)
+            return;
+        if (slab->listed)
+            unlink(&c.with_room, slab);
+        push(&s_pool.empty, slab);
+        return;
+    }
+    FreeRoom *freed = static_cast<FreeRoom *>(room);
+    freed->next = slab->free;
+    slab->free = freed;
+    if (slab != c.current && !slab->listed)
+        push(&c.with_room, slab);
 }
 
 #endif
@@ -154,16 +237,10 @@ void pool_free(void *room) noexcept
 {
     if (room == nullptr)
         return;
-    if (!pool_owns(room)) {
+    if (pool_owns(room))
+        give_back(room);
+    else
         std::free(room);
-        return;
-    }
-    auto slab = reinterpret_cast<std::uintptr_t>(room) & ~(k_slab - 1);
-    std::uint32_t size = reinterpret_cast<const SlabHead *>(slab)->size;
-    FreeRoom *freed = static_cast<FreeRoom *>(room);
-    SizeClass &c = s_pool.classes[class_of(size)];
-    freed->next = c.free;
-    c.free = freed;
 }
 
 #endif

@@ -2,8 +2,10 @@
 // material-list entries) in chunks of 2 MiB pages, so that a run making
 // hundreds of thousands of them takes a few page faults and no heap search
 // for each. Room of up to POOL_LARGEST bytes comes from slabs that each
-// hold one size; freed room is kept for the next object of its size and
-// the chunks stay with the process. Larger requests go to the heap.
+// hold one size; freed room serves the next object of its size, and a slab
+// whose objects are all freed is used from its start again, for any size,
+// so that the objects of the next run lie together as those of the first.
+// The chunks stay with the process. Larger requests go to the heap.
 // Under the address sanitizer every request goes to the heap, so that its
 // checks see each object.
 #pragma once

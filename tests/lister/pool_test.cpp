@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -54,6 +55,36 @@ TEST(Pool, FreedRoomServesTheNextObjectOfItsSizeOnly)
     pool_free(a);
     pool_free(b);
     pool_free(other_size);
+}
+
+// Objects freed in any order leave their slabs empty; the next objects
+// then lie one after the other again, as at first.
+TEST(Pool, EmptiedSlabsServeFromTheirStartAgain)
+{
+    if (!k_pooled)
+        GTEST_SKIP() << "the heap serves every request under the address sanitizer";
+    auto in_sequence = [](const std::vector<char *> &rooms) {
+        int steps = 0;
+        for (std::size_t i = 1; i < rooms.size(); i++)
+            steps += rooms[i] - rooms[i - 1] == 112;
+        return steps;
+    };
+    std::vector<char *> rooms;
+    for (int i = 0; i < 3000; i++)  // five slabs of 112-byte room
+        rooms.push_back(static_cast<char *>(pool_allocate(100)));
+    std::shuffle(rooms.begin(), rooms.end(), std::mt19937(3));
+    for (char *room : rooms)
+        pool_free(room);
+    rooms.clear();
+    for (int i = 0; i < 3000; i++)
+        rooms.push_back(static_cast<char *>(pool_allocate(100)));
+    EXPECT_GE(in_sequence(rooms), 2990);  // all but the steps between slabs
+    // An emptied slab serves another size too.
+    for (char *room : rooms)
+        pool_free(room);
+    void *other = pool_allocate(200);
+    EXPECT_EQ(pool_owns(other), 1);
+    pool_free(other);
 }
 
 TEST(Pool, ZeroedRoomIsZeroAfterReuse)
