@@ -204,7 +204,14 @@ void BM_PdxOpenCloseRealistic(benchmark::State &state)
     if (half != s_open_seconds.end())
         state.counters["growth"] = opening / n / half->second;
 }
-BENCHMARK(BM_PdxOpenCloseRealistic)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
+// Several openings of each size, so that the growth is not that of one cold run.
+BENCHMARK(BM_PdxOpenCloseRealistic)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Arg(400000)
+    ->MinTime(0.3)
+    ->Unit(benchmark::kMillisecond);
 
 // One open, 1,000 keyed reads of which 5% find nothing, close: the reads'
 // time against the open's as reads_per_open (goal: under 0.1).
