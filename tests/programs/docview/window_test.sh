@@ -28,7 +28,10 @@ printf 'Not a book either.\n' > "$root/msg/readme"
 book="$TORVIK_SOURCE_DIR/tests/fixtures/docview/search_he"
 
 # start_docview ARGS...: the driver in the background until it is ready.
+# The output of an earlier start goes first, so that its "ready" is not
+# taken for this one's.
 start_docview() {
+    : > "$WORK/scene.out"
     "$root/bin/docview" "$@" > "$WORK/scene.out" 2>&1 &
     SCENE_PID=$!
     wait_for scene_ready || fail "docview did not get ready"
