@@ -8,19 +8,27 @@ seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 # a / b with two decimals.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+# took: the time of "$@" in ns.
+timed() {
+    start=$(now_ns)
+    "$@"
+    took=$(($(now_ns) - start))
+}
+
 # The fastest of $repeat runs of "$@", in ns.
 fastest() {
     best=""
     n=0
     while [ "$n" -lt "$repeat" ]; do
-        start=$(now_ns)
-        "$@"
-        took=$(($(now_ns) - start))
+        timed "$@"
         if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
         n=$((n + 1))
     done
     echo "$best"
 }
+
+# The first shown window named exactly $1, empty when none.
+visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 
 # bench_x_setup NAME TOOL...: the tools must be found; a work directory in
 # work, a private Xvfb (xvfb_pid, DISPLAY exported) and a cleanup at exit
@@ -68,13 +76,9 @@ fastest_pair() {
     second_ns=""
     pair_n=0
     while [ "$pair_n" -lt "$repeat" ]; do
-        start=$(now_ns)
-        "$pair_first" "$@"
-        took=$(($(now_ns) - start))
+        timed "$pair_first" "$@"
         if [ -z "$first_ns" ] || [ "$took" -lt "$first_ns" ]; then first_ns=$took; fi
-        start=$(now_ns)
-        "$pair_second" "$@"
-        took=$(($(now_ns) - start))
+        timed "$pair_second" "$@"
         if [ -z "$second_ns" ] || [ "$took" -lt "$second_ns" ]; then second_ns=$took; fi
         pair_n=$((pair_n + 1))
     done

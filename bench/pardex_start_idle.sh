@@ -22,7 +22,7 @@ repeat=${TORVIK_BENCH_REPEAT:-5}
 bench_x_setup pardex_start_idle
 
 shown() {
-    [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" ]
+    [ -n "$(visible_named "$1")" ]
 }
 start() {
     "$pardex" -R "$source_dir/sample" -l "$work/pardex.log" >"$work/pardex.out" 2>&1 &

@@ -67,10 +67,9 @@ run_mlrun() {
 }
 
 # ---- pardex under Xvfb ----
-named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 until_shown() {
     tries=0
-    until [ -n "$(named "$1")" ]; do
+    until [ -n "$(visible_named "$1")" ]; do
         tries=$((tries + 1))
         [ "$tries" -lt 300 ] || die "\"$1\" never shown"
         kill -0 "$pardex_pid" 2>/dev/null || die "pardex ended: $(cat "$work/pardex.out")"
@@ -79,13 +78,13 @@ until_shown() {
 }
 click() {
     until_shown "$1"
-    xdotool mousemove --window "$(named "$1")" 5 5 click 1
+    xdotool mousemove --window "$(visible_named "$1")" 5 5 click 1
     sleep 0.2
 }
 # type_after CAPTION DX DY TEXT: types into the field at that offset from
 # the caption's top left corner (right of it or under it), then Return.
 type_after() {
-    xdotool mousemove --window "$(named "$1")" "$2" "$3" click 1
+    xdotool mousemove --window "$(visible_named "$1")" "$2" "$3" click 1
     sleep 0.2
     xdotool type --delay 5 -- "$4"
     xdotool key Return
@@ -121,7 +120,7 @@ start_once() {
 }
 run_mlrun || die "mlrun failed"
 until_shown " START "
-start_button=$(named " START ")
+start_button=$(visible_named " START ")
 first=$(start_once)
 # The lists, but for the clock in their page headers.
 unclocked() {

@@ -1,7 +1,5 @@
 // Entries of the material list: creation, the entry list's callbacks and
 // the field accessors.
-#include <cstdlib>
-
 #include "lister/matlst.h"
 #include "lister/pool.h"
 #include "support/string.h"

@@ -92,6 +92,14 @@ struct Sorter {
 
     const char *key(const SortItem &item) const { return entries[item.place].key->text; }
 
+    // The items made from the keys' starts, in file order (room reserved).
+    void start_in_file_order()
+    {
+        items.clear();
+        for (std::size_t i = 0; i < entries.size(); i++)
+            items.push_back(sort_item(entries[i].key->text, static_cast<std::uint32_t>(i)));
+    }
+
     // pdx_index_compare for items made from the keys' starts: 0 equal, 1 a
     // after b, 2 a before b.
     int compare(const SortItem &a, const SortItem &b) const
@@ -172,15 +180,13 @@ bool sort_index(PdxFile *pf)
     Sorter sorter{pf->entry_block, {}};
     try {
         sorter.items.reserve(n);
-        for (std::size_t i = 0; i < n; i++)
-            sorter.items.push_back(sort_item(pf->entry_block[i].key->text, static_cast<std::uint32_t>(i)));
+        sorter.start_in_file_order();
         pf->index.reserve(n);
     } catch (...) {
         return false;
     }
     if (sorter.sort()) {
-        for (std::size_t i = 0; i < n; i++)
-            sorter.items[i] = sort_item(pf->entry_block[i].key->text, static_cast<std::uint32_t>(i));
+        sorter.start_in_file_order();
         sorter.heapsort();
     }
     for (std::size_t i = 0; i < n; i++) {

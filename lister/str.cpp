@@ -1,7 +1,6 @@
 // Reference-counted string objects.
 #include "lister/str.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "lister/pool.h"

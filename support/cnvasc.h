@@ -1,4 +1,4 @@
-// Module cnvasc: integer lists in text form.
+// Module cnvasc: integer lists in text form and numbers held to the int range.
 #pragma once
 
 #include <cstddef>
@@ -25,3 +25,6 @@ int cnv_text_to_ints(const char *text, int *ints, int n);
 // optional sign), clamped to the int range; 0 when the text does not start
 // with one.
 int cnv_leading_int(const char *text);
+
+// x truncated toward zero and held to the int range; 0 for NaN.
+int cnv_clamped_int(double x);

@@ -260,6 +260,8 @@ int wtk_create_button(Window parent, int kind, const char *label);
 int wtk_create_button2(Window parent, int kind, const char *label, int update);
 // A box button in the main rows' colours that calls fn with data.
 WtkButtonSpec wtk_box_button(const char *label, WtkCallback fn, void *data);
+// Appends a callback to the spec; nothing when it holds WTK_MAX_CALLBACKS.
+void wtk_spec_add_callback(WtkButtonSpec *spec, WtkCallback fn, void *data);
 // A hidden box with up to four push buttons in a row and its input filter.
 int wtk_create_message_box(Window parent, const char *message, int frame_style, int count, WtkButtonSpec *specs);
 // A hidden box of buttons and captioned text fields; its size is fixed.

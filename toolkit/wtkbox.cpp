@@ -119,11 +119,18 @@ WtkButtonSpec wtk_box_button(const char *label, WtkCallback fn, void *data)
     WtkButtonSpec spec{};
     spec.fg = g_wtk_palette[WTK_ROW_MAIN_FG].pixel;
     spec.bg = g_wtk_palette[WTK_ROW_MAIN_BG].pixel;
-    spec.callback_count = 1;
-    spec.callback_fn[0] = fn;
-    spec.callback_data[0] = data;
     spec.label = label;
+    wtk_spec_add_callback(&spec, fn, data);
     return spec;
+}
+
+void wtk_spec_add_callback(WtkButtonSpec *spec, WtkCallback fn, void *data)
+{
+    if (spec->callback_count >= WTK_MAX_CALLBACKS)
+        return;
+    spec->callback_fn[spec->callback_count] = fn;
+    spec->callback_data[spec->callback_count] = data;
+    spec->callback_count++;
 }
 
 int wtk_create_message_box(Window parent, const char *message, int frame_style, int count, WtkButtonSpec *specs)

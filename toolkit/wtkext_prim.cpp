@@ -1,8 +1,8 @@
 // Simple figures drawn into an object's window with the one context.
-#include <climits>
 #include <cmath>
 #include <vector>
 
+#include "support/cnvasc.h"
 #include "toolkit/wtkdraw.h"
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkfont.h"
@@ -141,14 +141,7 @@ void wtk_draw_circle(Window window, long pixel, int x, int y, int radius)
 
 int wtk_arc_units(double degrees)
 {
-    double units = std::round(degrees * 64.0);
-    if (std::isnan(units))
-        return 0;
-    if (units >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (units <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(units);
+    return cnv_clamped_int(std::round(degrees * 64.0));
 }
 
 void wtk_draw_arc(Window window, long pixel, int x, int y, int radius, double start, double extent)

@@ -36,12 +36,6 @@ WtkButtonSpec box_button(const char *label)
     return spec;
 }
 
-void add_callback(WtkButtonSpec &spec, WtkCallback fn, void *data)
-{
-    spec.callback_fn[spec.callback_count] = fn;
-    spec.callback_data[spec.callback_count++] = data;
-}
-
 int hide_cb(void *data)
 {
     return wtk_hide(static_cast<int *>(data));
@@ -66,13 +60,13 @@ void wtk_std_boxes_create(Window parent, const char *ok_label, const char *yes_l
     g_wtk_tool.fg = g_wtk_palette[WTK_ROW_MAIN_FG].pixel;
     g_wtk_tool.bg = g_wtk_palette[WTK_ROW_MAIN_BG].pixel;
     WtkButtonSpec ok = box_button(ok_label);
-    add_callback(ok, hide_cb, &g_wtk_tool.help_box);
+    wtk_spec_add_callback(&ok, hide_cb, &g_wtk_tool.help_box);
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(g_wtk_tool.fg));
     g_wtk_tool.help_box = wtk_create_message_box(parent, "HELP-BOX", WTK_FRAME_RAISED, 1, &ok);
     WtkButtonSpec answers[2] = {box_button(yes_label), box_button(no_label)};
-    add_callback(answers[0], wtk_return_value_cb, const_cast<int *>(&k_yes));
-    add_callback(answers[1], wtk_return_value_cb, const_cast<int *>(&k_no));
-    add_callback(answers[1], hide_cb, &g_wtk_tool.question_box);
+    wtk_spec_add_callback(&answers[0], wtk_return_value_cb, const_cast<int *>(&k_yes));
+    wtk_spec_add_callback(&answers[1], wtk_return_value_cb, const_cast<int *>(&k_no));
+    wtk_spec_add_callback(&answers[1], hide_cb, &g_wtk_tool.question_box);
     g_wtk_tool.question_box = wtk_create_message_box(parent, nullptr, WTK_FRAME_RAISED, 2, answers);
     g_wtk_tool.ready = 1;
 }
@@ -121,8 +115,8 @@ void wtk_help_selector_create(Window parent, const char *help_file, const char *
         std::exit(1);
     }
     WtkButtonSpec specs[2] = {box_button(ok_label), box_button(cancel_label)};
-    add_callback(specs[0], wtk_help_topic_cb, &g_wtk_tool.help_selector);
-    add_callback(specs[1], hide_cb, &g_wtk_tool.help_selector);
+    wtk_spec_add_callback(&specs[0], wtk_help_topic_cb, &g_wtk_tool.help_selector);
+    wtk_spec_add_callback(&specs[1], hide_cb, &g_wtk_tool.help_selector);
     WtkMargins edges = {230, 50, 230, 50};
     WtkSelLabels labels = {{list_caption, selection_caption, nullptr, nullptr}};
     g_wtk_tool.help_selector = wtk_sel_create_list(parent, WTK_FRAME_RAISED, 2, specs, &edges, labels);

@@ -26,15 +26,10 @@ void dialog_buttons(WtkButtonSpec (&specs)[2], int *dialog, WtkCallback callback
                     const char *cancel_label, unsigned long fg, unsigned long bg)
 {
     specs[0] = dialog_button(ok_label, fg, bg);
-    specs[0].callback_count = 1;
-    specs[0].callback_fn[0] = callback;
-    specs[0].callback_data[0] = dialog;
+    wtk_spec_add_callback(&specs[0], callback, dialog);
     specs[1] = dialog_button(cancel_label, fg, bg);
-    specs[1].callback_count = 2;
-    specs[1].callback_fn[0] = callback;
-    specs[1].callback_data[0] = const_cast<int *>(&k_cancelled);
-    specs[1].callback_fn[1] = hide_cb;
-    specs[1].callback_data[1] = dialog;
+    wtk_spec_add_callback(&specs[1], callback, const_cast<int *>(&k_cancelled));
+    wtk_spec_add_callback(&specs[1], hide_cb, dialog);
 }
 
 typedef int (*SelectorCreate)(Window parent, int frame_style, int count, WtkButtonSpec *specs,

@@ -1,10 +1,10 @@
 // Numbers with unit letters read from and written into the texts of
 // fields and labels.
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "support/cnvasc.h"
 #include "support/libkvs.h"
 #include "support/string.h"
 #include "toolkit/wtktool.h"
@@ -77,18 +77,6 @@ bool takes_one_double(const char *format)
         }
     }
     return conversions == 1;
-}
-
-// x truncated toward zero and held to the int range; 0 for NaN.
-int clamped_int(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (x <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(x);
 }
 
 const char *scale_to_unit(double *x)
@@ -182,7 +170,7 @@ bool wtk_number_format(char (&out)[60], double value, const char *format, int un
     const char *unit_text = unit ? scale_to_unit(&value) : "";
     char number[60];
     if (whole)
-        STR_FORMAT(number, "%d", clamped_int(value));
+        STR_FORMAT(number, "%d", cnv_clamped_int(value));
     else
         STR_FORMAT(number, format, value);
     STR_FORMAT(out, "%s%s", number, unit_text);

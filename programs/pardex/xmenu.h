@@ -151,9 +151,8 @@ extern int g_xm_header_height;
 extern const char *const g_xm_topics_english[19];
 extern const char *const g_xm_topics_german[19];
 
-// Shared pieces of the windows. One more callback of a box button.
-void xm_add_spec_callback(WtkButtonSpec &spec, WtkCallback fn, void *data);
-// A caption: a push button without bevel and margin; place it first.
+// Shared pieces of the windows. A caption: a push button without bevel
+// and margin; place it first.
 int xm_make_caption(int parent, const char *text);
 // A text field of the dialogues: sunken, 1.5 line heights, text at x 10.
 int xm_make_field(int parent, const char *text);

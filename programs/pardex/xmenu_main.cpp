@@ -44,15 +44,6 @@ const char *const g_xm_topics_german[19] = {
     "Materiallisten-Eingabedatei", "Muster-Bauteildatei", "Suchtabellendatei",
 };
 
-void xm_add_spec_callback(WtkButtonSpec &spec, WtkCallback fn, void *data)
-{
-    if (spec.callback_count >= WTK_MAX_CALLBACKS)
-        return;
-    spec.callback_fn[spec.callback_count] = fn;
-    spec.callback_data[spec.callback_count] = data;
-    spec.callback_count++;
-}
-
 int xm_make_caption(int parent, const char *text)
 {
     wtk_set_arg(WTK_ARG_BEVEL, 0);
@@ -167,7 +158,7 @@ static void make_boxes(void)
 
     WtkButtonSpec question[2] = {wtk_box_button(yes, xm_answer_value, const_cast<int *>(&k_yes)),
                                  wtk_box_button(no, xm_answer_value, const_cast<int *>(&k_no))};
-    xm_add_spec_callback(question[1], xm_hide, &g_xm.question_box);
+    wtk_spec_add_callback(&question[1], xm_hide, &g_xm.question_box);
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
     wtk_set_arg(WTK_ARG_MARGIN, 4);
     g_xm.question_box = wtk_create_message_box(xm_win(g_xm.work_area), "", WTK_FRAME_RAISED, 2, question);
