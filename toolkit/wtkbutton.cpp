@@ -301,6 +301,7 @@ void wtk_set_button_label(Window window, const char *label)
         std::free(copy);
         return;
     }
+    wtk_draw_text_changed();
     std::free(stored->text);
     stored->text = copy;
     WtkObject &o = g_wtk_objects[index];

@@ -3,12 +3,14 @@
 #include "toolkit/wtkdraw.h"
 
 #include <cstring>
+#include <vector>
 
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtkint.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpalette.h"
+#include "toolkit/wtkpane.h"
 
 WtkDrawState g_wtk_draw;
 
@@ -86,6 +88,21 @@ void wtk_draw_bevel(Window window, int x, int y, int height, int width, int obje
     wtk_x_set_foreground(o.fg);
 }
 
+// One axis of a frame in a window that shows [origin, origin + shown) of
+// the object's extent: the frame's start and length there, its far parts
+// that lie out of view pulled in to just beyond the window.
+static void frame_span(int origin, int shown, int extent, int b, int *start, int *length)
+{
+    int from = -origin, to = extent - origin;
+    int low = -2 * b - 2, high = shown + 2 * b + 2;
+    if (from < low)
+        from = low;
+    if (to > high)
+        to = high;
+    *start = from;
+    *length = to - from;
+}
+
 void wtk_draw_frame(int object)
 {
     wtk_debug_hook();
@@ -93,30 +110,34 @@ void wtk_draw_frame(int object)
         return;
     const WtkObject &o = g_wtk_objects[object];
     Window window = o.window;
-    int w = o.width, h = o.height, b = o.bevel;
+    int x = 0, y = 0, w = o.width, h = o.height, b = o.bevel;
+    if (o.placed && !o.parked) {
+        frame_span(o.area.x, o.area.width, o.width, b, &x, &w);
+        frame_span(o.area.y, o.area.height, o.height, b, &y, &h);
+    }
     switch (o.frame_style) {
     case WTK_FRAME_NONE:
         break;
     case WTK_FRAME_LINE:
         wtk_x_set_foreground(o.fg);
-        wtk_x_draw_rectangle(window, 1, 1, w - 2, h - 2);
+        wtk_x_draw_rectangle(window, x + 1, y + 1, w - 2, h - 2);
         break;
     case WTK_FRAME_RAISED:
-        wtk_draw_bevel(window, 0, 0, h, w, object, WTK_RAISED, 0);
+        wtk_draw_bevel(window, x, y, h, w, object, WTK_RAISED, 0);
         break;
     case WTK_FRAME_RAISED_SUNKEN:
-        wtk_draw_bevel(window, 0, 0, h, w, object, WTK_RAISED, 0);
-        wtk_draw_bevel(window, b, b, h - 2 * b, w - 2 * b, object, WTK_SUNKEN, 0);
+        wtk_draw_bevel(window, x, y, h, w, object, WTK_RAISED, 0);
+        wtk_draw_bevel(window, x + b, y + b, h - 2 * b, w - 2 * b, object, WTK_SUNKEN, 0);
         break;
     case WTK_FRAME_SUNKEN_RAISED: {
         int inset = static_cast<int>(0.75 * b);
         int smaller = static_cast<int>(1.5 * b);
-        wtk_draw_bevel(window, 0, 0, h, w, object, WTK_SUNKEN, 0);
-        wtk_draw_bevel(window, inset, inset, h - smaller, w - smaller, object, WTK_RAISED, 0);
+        wtk_draw_bevel(window, x, y, h, w, object, WTK_SUNKEN, 0);
+        wtk_draw_bevel(window, x + inset, y + inset, h - smaller, w - smaller, object, WTK_RAISED, 0);
         break;
     }
     default:
-        wtk_draw_bevel(window, 0, 0, h, w, object, WTK_SUNKEN, 0);
+        wtk_draw_bevel(window, x, y, h, w, object, WTK_SUNKEN, 0);
         break;
     }
 }
@@ -131,6 +152,74 @@ void wtk_fill_object(Window window, int x, int y, int height, int width, int obj
     wtk_x_set_foreground(g_wtk_objects[object].fg);
 }
 
+void wtk_draw_text_changed(void)
+{
+    g_wtk_draw.text_serial++;
+}
+
+namespace {
+
+// Where the lines of the last long text drawn far from its start begin.
+struct LineTable {
+    const char *text = nullptr;
+    unsigned long serial = 0;
+    std::vector<std::size_t> starts;
+};
+LineTable s_lines;
+
+// Lines skipped by scanning before the table is worth building.
+constexpr int WTK_LINE_TABLE_FROM = 64;
+
+// The start of line n of text, or NULL when it has fewer lines. A stored
+// text (an object's own) keeps a table of its line starts while unchanged.
+const char *line_start(const char *text, int n, bool stored)
+{
+    if (n <= 0)
+        return text;
+    if (stored && n >= WTK_LINE_TABLE_FROM) {
+        if (s_lines.text != text || s_lines.serial != g_wtk_draw.text_serial) {
+            s_lines.text = text;
+            s_lines.serial = g_wtk_draw.text_serial;
+            s_lines.starts.assign(1, 0);
+            for (const char *p = text; (p = std::strchr(p, '\n')) != nullptr; p++)
+                s_lines.starts.push_back(static_cast<std::size_t>(p + 1 - text));
+        }
+        return static_cast<std::size_t>(n) < s_lines.starts.size() ? text + s_lines.starts[static_cast<size_t>(n)]
+                                                                   : nullptr;
+    }
+    const char *line = text;
+    for (int k = 0; k < n; k++) {
+        line = std::strchr(line, '\n');
+        if (line == nullptr)
+            return nullptr;
+        line++;
+    }
+    return line;
+}
+
+// Draws one line, only its columns near [0, width) when it is long.
+void draw_line(Window window, int x, int y, const char *line, int length, int width)
+{
+    int cw = g_wtk_font.char_width > 0 ? g_wtk_font.char_width : 1;
+    int room = width / cw + 16;
+    int first = x < 0 ? -x / cw - 8 : 0;
+    if (first < 0)
+        first = 0;
+    if (length <= room + 64 && x >= -cw * 64) {
+        wtk_x_draw_image_string(window, x, y, line, length);
+        return;
+    }
+    if (first >= length || x + first * cw >= width)
+        return;
+    int shown = length - first < room ? length - first : room;
+    wtk_x_draw_image_string(window, x + first * cw, y, line + first, shown);
+}
+
+}  // namespace
+
+// Text is drawn in content coordinates: into a window that shows part of
+// its object's content (a page, a child of a page) it is shifted by the
+// part's origin, and only the lines and columns in the window are drawn.
 void wtk_draw_text(Window window, int x, int y, const char *text, int font)
 {
     wtk_debug_hook();
@@ -138,12 +227,28 @@ void wtk_draw_text(Window window, int x, int y, const char *text, int font)
         return;
     int previous = g_wtk_font.current;
     wtk_select_font(font);
-    const char *line = text;
-    while (*line != '\0') {
+    int object = -1;
+    WtkRect area = wtk_window_area(window, &object);
+    bool clipped = object >= 0 && g_wtk_objects[object].placed;
+    int lh = g_wtk_font.line_height > 0 ? g_wtk_font.line_height : 1;
+    int first = 0, last = -1;
+    if (clipped) {
+        x -= area.x;
+        y -= area.y;
+        int below = y + lh;
+        first = below >= 0 ? 0 : (-below) / lh;
+        last = (area.height + g_wtk_font.ascent - y) / lh + 1;
+    }
+    const WtkLabel *own = clipped ? g_wtk_objects[object].label : nullptr;
+    const char *line = line_start(text, first, own != nullptr && own->text == text);
+    for (int k = first; line != nullptr && *line != '\0' && (last < 0 || k <= last); k++) {
         const char *end = std::strchr(line, '\n');
         int length = end != nullptr ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
-        wtk_x_draw_image_string(window, x, y, line, length);
-        y += g_wtk_font.line_height;
+        int baseline = y + k * lh;
+        if (clipped)
+            draw_line(window, x, baseline, line, length, area.width);
+        else
+            wtk_x_draw_image_string(window, x, baseline, line, length);
         if (end == nullptr)
             break;
         line = end + 1;
@@ -157,6 +262,8 @@ void wtk_draw_container(int object)
     if (!valid(object))
         return;
     WtkObject *o = &g_wtk_objects[object];
+    if (o->parked)
+        return;
     if (o->label != nullptr) {
         wtk_gc_set_colours(object);
         wtk_place_label(o->window, o->label);

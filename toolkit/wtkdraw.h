@@ -18,10 +18,13 @@ struct WtkDrawState {
     int text_drawing = 1;  // text is drawn only while this is nonzero
     int menus_open = 0;    // menu titles drawn open
     Window menu_title = 0;  // the title toggled last
+    unsigned long text_serial = 0;  // raised whenever a stored text is freed
 };
 extern WtkDrawState g_wtk_draw;
 
 void wtk_draw_reset(void);
+// A stored text is about to be freed or replaced: no line table of it stays.
+void wtk_draw_text_changed(void);
 
 // The two six-point polygons of a bevel at (x, y), object's colours.
 void wtk_draw_bevel(Window window, int x, int y, int height, int width, int object, int state, int outline);

@@ -182,7 +182,7 @@ static void draw_label(int object)
 void wtk_draw_button(int object)
 {
     wtk_debug_hook();
-    if (!valid(object) || g_wtk_objects[object].window == 0)
+    if (!valid(object) || g_wtk_objects[object].window == 0 || g_wtk_objects[object].parked)
         return;
     const WtkObject &o = g_wtk_objects[object];
     wtk_fill_object(o.window, 0, 0, o.height, o.width, object, WTK_COLOUR_BG);

@@ -162,6 +162,7 @@ void wtk_clear_edit(Window window)
     int b = o.bevel;
     wtk_x_clear_area(o.window, b, b, o.width - 2 * b, o.height - 2 * b);
     if (o.label != nullptr) {
+        wtk_draw_text_changed();
         std::free(o.label->text);
         o.label->text = nullptr;
     }

@@ -61,6 +61,7 @@ static WtkLabel *store_text(int index, Window window, const WtkLabel &label)
         std::free(copy);
         return nullptr;
     }
+    wtk_draw_text_changed();
     std::free(stored->text);
     stored->text = nullptr;
     WtkLabel placed = {label.x, label.y, copy};

@@ -123,8 +123,7 @@ void wtk_align_buttons(int left, int right, int n, const int *windows)
         o.x = x[static_cast<size_t>(i)];
         o.y = y;
         o.width = width + 2 * bevel;
-        wtk_x_resize_window(o.window, o.width, o.height);
-        wtk_x_move_window(o.window, o.x, o.y);
+        wtk_place_window(index);
         if (!g_wtk_event.defer_drawing)
             draw_placed(index);
     }

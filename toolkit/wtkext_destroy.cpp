@@ -51,7 +51,9 @@ int wtk_redraw(int *variable)
     const WtkObject &o = g_wtk_objects[index];
     if (!o.shown)
         return -1;
-    wtk_x_move_resize_window(o.window, o.x, o.y, o.width, o.height);
+    wtk_place_window(index);
+    if (o.parked)
+        return 0;
     wtk_gc_set_colours(index);
     int font = g_wtk_font.current;
     if (o.font != font)

@@ -99,7 +99,7 @@ void place(Window window, int x, int y, int width, int height)
     o.y = y;
     o.width = width - 2 * o.margin;
     o.height = height - 2 * o.margin;
-    wtk_x_move_resize_window(o.window, o.x, o.y, o.width, o.height);
+    wtk_place_window(index);
     if (o.object_class == WTK_CLASS_BUTTON)
         wtk_draw_button(index);
 }

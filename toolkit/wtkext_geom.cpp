@@ -8,6 +8,7 @@
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkpane.h"
 
 void wtk_set_object_colour(Window window, unsigned long pixel, int index)
 {
@@ -142,8 +143,7 @@ int wtk_move_resize(Window window, const WtkPoint *point, const WtkSize *size)
     Window parent = g_wtk_objects[index].parent_window;
     int parent_index = wtk_find_object(parent, WTK_CLASS_ANY, nullptr);
     if (parent_index < 0) {
-        const WtkObject &o = g_wtk_objects[index];
-        wtk_x_move_resize_window(o.window, o.x, o.y, o.width, o.height);
+        wtk_place_window(index);
         return parent_index;
     }
     return wtk_relayout(parent, parent_index);
@@ -159,7 +159,7 @@ void wtk_apply_geometry(Window window)
     WtkObject &o = g_wtk_objects[index];
     o.orig_width = o.width;
     o.orig_height = o.height;
-    wtk_x_move_resize_window(o.window, o.x, o.y, o.width, o.height);
+    wtk_place_window(index);
 }
 
 Window wtk_get_parent(Window window)

@@ -109,6 +109,11 @@ struct WtkScrollWords {
     int thumb_x, thumb_y, track_start, thumb_width, thumb_height;
 };
 
+// A rectangle of an object's content, in the object's own coordinates.
+struct WtkRect {
+    int x, y, width, height;
+};
+
 struct WtkObject {
     Window window;  // 0: a free (destroyed) record
     Window parent_window;
@@ -141,6 +146,15 @@ struct WtkObject {
         WtkScrollWords scroll;
     };
     unsigned char vertical;
+    // Pages and their children (wtkpane_place): the part of the content the
+    // X window shows, the last X geometry sent, the record's rectangle when
+    // it was last placed, and whether the window is parked out of view.
+    WtkRect area;
+    WtkRect sent;
+    WtkRect laid;
+    int x_border;
+    unsigned char placed;  // area, sent and laid are set
+    unsigned char parked;
 };
 
 #ifdef WTK_OBJECTS_STEP_ONE

@@ -5,11 +5,13 @@
 #include "support/memory.h"
 #include "support/libkvs.h"
 #include "support/string.h"
+#include "toolkit/wtkdraw.h"
 #include "toolkit/wtkevent.h"
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtkint.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkpane.h"
 #include "toolkit/wtkpalette.h"
 
 WtkIntState g_wtk_int;
@@ -238,9 +240,12 @@ Window wtk_create_window(int index, Window parent_window, int border_width)
     wtk_layout_object(index);
     object->orig_width = object->width;
     object->orig_height = object->height;
-    Window window = wtk_x_create_window(parent_window, object->x, object->y, object->width, object->height,
+    WtkRect geometry = wtk_creation_geometry(index, border_width);
+    Window window = wtk_x_create_window(parent_window, geometry.x, geometry.y, geometry.width, geometry.height,
                                         border_width, WTK_WINDOW_VALUE_MASK, 0, object->bg);
     wtk_object_set_window(index, window);
+    if (window != 0)
+        wtk_created_window(index);
     if (window != 0 && parent_window != g_wtk_osd.root_window)
         wtk_x_map_window(window);
     return window;
@@ -250,6 +255,7 @@ void wtk_object_free(int index)
 {
     if (index < 0 || index >= g_wtk_object_count)
         return;
+    wtk_place_forget(index);
     WtkObject *object = &g_wtk_objects[index];
     if (object->window != 0) {
         wtk_objects_unmap_window(object->window, index);
@@ -261,6 +267,7 @@ void wtk_object_free(int index)
         wtk_objects_unmap_window(object->scroll.arrow2, index);
     }
     if (object->label != nullptr) {
+        wtk_draw_text_changed();
         std::free(object->label->text);
         std::free(object->label);
     }

@@ -3,6 +3,7 @@
 #include "toolkit/wtkext.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkpane.h"
 #include "toolkit/wtkpalette.h"
 
 // data: the address of the framed window's variable.
@@ -69,6 +70,6 @@ int wtk_move_callback(void *data)
     o.y = y;
     wtk_clamp_to_parent(index);
     o.frozen = 1;
-    wtk_x_move_window(o.window, o.x, o.y);
+    wtk_place_window(index);
     return 0;
 }

@@ -40,12 +40,14 @@ void relayout_one(int index)
     Window window = o->window;
     if (hidden)
         wtk_x_map_window(window);
-    wtk_x_move_resize_window(window, o->x, o->y, o->width, o->height);
+    wtk_place_window(index);
+    o = &g_wtk_objects[index];
     wtk_gc_set_colours(index);
     int font = g_wtk_font.current;
     wtk_select_font(o->font);
     wtk_x_clear_window(window);
-    wtk_redraw_by_class(index, old_width, old_height);
+    if (!o->parked)
+        wtk_redraw_by_class(index, old_width, old_height);
     if (hidden)
         wtk_x_unmap_window(window);
     wtk_select_font(font);
@@ -60,7 +62,9 @@ void repaint_one(int index, int start)
     if (!o->shown)
         return;
     if (start > 0)
-        wtk_x_move_resize_window(o->window, o->x, o->y, o->width, o->height);
+        wtk_place_window(index);
+    if (o->parked)
+        return;
     wtk_gc_set_colours(index);
     int font = g_wtk_font.current;
     wtk_select_font(o->font);
@@ -194,8 +198,7 @@ int wtk_relayout(Window window, int start)
         if (o->window == 0 || o->content != WTK_CONTENT_FRAMED)
             continue;
         wtk_clamp_to_parent(index);
-        o = &g_wtk_objects[index];
-        wtk_x_move_resize_window(o->window, o->x, o->y, o->width, o->height);
+        wtk_place_window(index);
     }
     return result;
 }
@@ -245,7 +248,7 @@ std::vector<int> wtk_place_children(Window window, int y)
         WtkObject *c = &g_wtk_objects[child];
         c->x = x;
         c->y = y != 0 ? y : first_y;
-        wtk_x_move_window(c->window, c->x, c->y);
+        wtk_place_window(child);
         x += step + item_width;
     }
     return children;
@@ -282,7 +285,7 @@ void wtk_buttons_widen(int container)
         WtkObject *c = &g_wtk_objects[child];
         c->width = width;
         wtk_x_clear_window(c->window);
-        wtk_x_move_resize_window(c->window, c->x, c->y, c->width, c->height);
+        wtk_place_window(child);
         wtk_draw_button(child);
     }
 }
@@ -296,7 +299,8 @@ void wtk_buttons_widen_centre(Window container_window)
     for (int child : narrow_buttons(container)) {
         WtkObject *c = &g_wtk_objects[child];
         c->width = width;
-        wtk_x_move_resize_window(c->window, c->x, c->y, c->width, c->height);
+        wtk_place_window(child);
+        c = &g_wtk_objects[child];
         wtk_x_clear_window(c->window);
         if (c->label != nullptr && c->label->text != nullptr) {
             int chars = static_cast<int>(std::strlen(c->label->text));

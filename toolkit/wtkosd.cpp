@@ -122,6 +122,12 @@ void wtk_x_move_resize_window(Window w, int x, int y, int width, int height)
         XMoveResizeWindow(g_wtk_osd.display, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
+void wtk_x_configure_window(Window w, int x, int y, int width, int height)
+{
+    if (g_wtk_osd.display != nullptr && w != 0 && width > 0 && height > 0)
+        XMoveResizeWindow(g_wtk_osd.display, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+}
+
 void wtk_x_clear_window(Window w)
 {
     if (g_wtk_osd.display != nullptr && w != 0)

@@ -29,6 +29,7 @@ struct WtkOsdState {
     char about_text[WTK_ABOUT_TEXT_SIZE] = "";
     Window host_windows[15] = {};   // drawing styles 1 and 2
     int host_metric = 0;
+    void (*before_wait)(void) = nullptr;  // runs before the next event is awaited
 };
 extern WtkOsdState g_wtk_osd;
 
@@ -78,6 +79,8 @@ void wtk_x_move_window(Window w, int x, int y);
 void wtk_x_resize_window(Window w, int width, int height);
 // Also stores the geometry in the window's object.
 void wtk_x_move_resize_window(Window w, int x, int y, int width, int height);
+// The same without touching the object.
+void wtk_x_configure_window(Window w, int x, int y, int width, int height);
 // Without exposure events.
 void wtk_x_clear_area(Window w, int x, int y, int width, int height);
 void wtk_x_select_input(Window w, long mask);

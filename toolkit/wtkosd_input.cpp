@@ -11,6 +11,8 @@ static WtkErrorMessageFn s_error_message_fn = nullptr;
 
 void wtk_x_next_event(XEvent *event)
 {
+    if (g_wtk_osd.before_wait != nullptr)
+        g_wtk_osd.before_wait();
     if (g_wtk_osd.display != nullptr)
         XNextEvent(g_wtk_osd.display, event);
     else

@@ -17,6 +17,7 @@
 #include "toolkit/wtkmenu.h"
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpalette.h"
+#include "toolkit/wtkpane.h"
 #include "toolkit/wtksel.h"
 #include "toolkit/wtktool.h"
 
@@ -203,6 +204,7 @@ static void osd_reset(void)
 // as the others may still talk to the display.
 static void (*const k_module_resets[])(void) = {
     wtk_objects_reset,
+    wtk_place_reset,
     wtk_fonts_reset,
     wtk_bitmap_reset,
     wtk_event_reset,

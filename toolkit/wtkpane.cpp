@@ -198,17 +198,28 @@ int wtk_pane_add_page(Window pane)
     return static_cast<int>(window);
 }
 
+// The page a window is or lies on, else the pane's current page.
+static int page_of_window(int index, int pane)
+{
+    if (valid(index) && g_wtk_objects[index].object_class == WTK_CLASS_PAGE)
+        return index;
+    int page = wtk_page_of_child(index);
+    return page >= 0 ? page : g_wtk_objects[pane].pane.current_page;
+}
+
 static void step_bar(Window window, int direction, bool first)
 {
-    int pane = wtk_pane_of(wtk_find_object(window, WTK_CLASS_ANY, nullptr));
+    int index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
+    int pane = wtk_pane_of(index);
     if (pane < 0)
         return;
+    int page = page_of_window(index, pane);
     const WtkPaneWords &words = g_wtk_objects[pane].pane;
     int bar = first ? words.bar1 : words.bar2;
     if (!valid(bar) || g_wtk_objects[bar].object_class != WTK_CLASS_SCROLLBAR)
         return;
     const WtkScrollWords &scroll = g_wtk_objects[bar].scroll;
-    wtk_scrollbar_track(bar, direction == 0 ? scroll.arrow1 : scroll.arrow2, 0, 0, 1);
+    wtk_scrollbar_track_page(bar, page, direction == 0 ? scroll.arrow1 : scroll.arrow2, 0, 0, 1);
 }
 
 void wtk_pane_step_bar1(Window window, int direction)

@@ -1,8 +1,29 @@
 // Module wtkpane: scroll panes and their scroll bars. A pane is a frame
 // object, a viewport inside the frame's margins, up to two scroll bars in
 // the margins and any number of pages; the page added last is the current
-// one, and its bars follow its size. Scrolling moves the page window.
+// one, and its bars follow its size.
+//
+// Content of any size: X gives a window a 16-bit position and size, so the
+// records hold every position and size of a page and of its children in
+// content coordinates, and only what shows has an X window in place
+// (wtkpane_place.cpp). A page's X window is the part of the page inside
+// the viewport; its record keeps the page's full size and its position
+// (minus the scroll offset). A child of a page that overlaps the view is
+// placed at its content position less the view's origin; one that does not
+// is parked beyond the page window's top left corner, mapped, its size
+// kept. A child too large for X (a long text's canvas) gets a window over
+// the part in view only. Every object records which part of its content
+// its window shows (WtkObject::area), and drawing into it (texts, frames)
+// is shifted by that origin and limited to the lines and columns in view.
+// Each page keeps an index of its children sorted by their top edge and
+// the list of those in view, so a scroll step moves, parks and redraws
+// the windows in view and those that leave it, whatever the size of the
+// content. A page that grows while it is filled only notes that it moved;
+// its windows are placed once, at the next scroll or before the next
+// event is awaited.
 #pragma once
+
+#include <vector>
 
 #include "toolkit/wtkint.h"
 
@@ -11,7 +32,32 @@ enum {
     WTK_THUMB_MIN_LENGTH = 8,
     WTK_PAGE_LIST_STEP = 10,
     WTK_PAGE_GROWTH_EXTRA = 5,
+    WTK_X_EXTENT = 30000,  // the largest window size placed whole
 };
+
+// ---- Placing windows (wtkpane_place) ----
+
+// The geometry an object's X window is created with (its record, or for a
+// page and its children what shows); notes the border width.
+WtkRect wtk_creation_geometry(int index, int border_width);
+// Called once the window exists.
+void wtk_created_window(int index);
+// Brings an object's X window to its record: any object, any time.
+void wtk_place_window(int index);
+// A page moved or grew while being filled: placed at the next flush.
+void wtk_page_moved(int page);
+// Places every page that moved.
+void wtk_place_flush(void);
+// The children of a page whose windows are in view.
+void wtk_page_showing(int page, std::vector<Window> *windows);
+// The page that holds an object directly, -1 when none.
+int wtk_page_of_child(int index);
+// An object leaves its page (before its record is freed).
+void wtk_place_forget(int index);
+void wtk_place_reset(void);
+// The part of the content of the object owning window that the window
+// shows; its index to *object when given.
+WtkRect wtk_window_area(Window window, int *object);
 
 // The pane frame an object belongs to, -1 when none.
 int wtk_pane_of(int index);
@@ -25,6 +71,8 @@ void wtk_scrollbar_draw(int bar);
 // Tracks the pointer on a bar until the first button is released;
 // programmatic: window is an arrow, and the page goes to the start or end.
 void wtk_scrollbar_track(int bar, Window window, int x, int y, int programmatic);
+// The same for a given page of the bar's pane (the current one or another).
+void wtk_scrollbar_track_page(int bar, int page, Window window, int x, int y, int programmatic);
 // Recomputes the bars of a pane from a child's rectangle on the current
 // page: mode 0 may grow the page, mode 2 redraws whole bars.
 void wtk_pane_update_scrollbars(int pane, int x, int y, int width, int height, int mode);

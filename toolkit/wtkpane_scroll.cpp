@@ -202,7 +202,7 @@ static void grow_page(int page, const WtkObject &bar, int far)
         p.width += growth;
         p.x -= growth;
     }
-    wtk_x_move_resize_window(p.window, p.x, p.y, p.width, p.height);
+    wtk_page_moved(page);
 }
 
 // Thumb length and place from the page's extent and position; the bar is

@@ -100,37 +100,19 @@ int clamp(int value, int low, int high)
     return value < low ? low : value > high ? high : value;
 }
 
-// A button wholly outside the viewport along the bar needs no redraw.
-bool out_of_view(const WtkObject &child, const WtkObject &page, const WtkObject &bar, int viewport)
-{
-    if (child.object_class != WTK_CLASS_BUTTON)
-        return false;
-    int near = along(bar, child.x + page.x, child.y + page.y);
-    int size = along(bar, child.width, child.height) + 2 * child.margin;
-    int visible = bar_length(bar);
-    if (viewport >= 0 && viewport < g_wtk_object_count)
-        visible = along(bar, g_wtk_objects[viewport].width, g_wtk_objects[viewport].height);
-    return near + size <= 0 || near >= visible;
-}
-
-// Redraws the objects on the page; each is looked up again by window.
+// Redraws the objects on the page that show; each is looked up again by
+// window, as a redraw may run callbacks.
 void redraw_children(const Track &t)
 {
-    const int *list = nullptr;
-    int count = wtk_objects_children(t.page_window, &list);
+    int page = wtk_find_object_exact(t.page_window, WTK_CLASS_PAGE, nullptr);
     std::vector<Window> windows;
-    for (int i = 0; i < count; i++)
-        windows.push_back(g_wtk_objects[list[i]].window);
+    wtk_page_showing(page, &windows);
     for (Window window : windows) {
-        int bar = bar_again(t);
-        int page = wtk_find_object_exact(t.page_window, WTK_CLASS_PAGE, nullptr);
         int child = wtk_find_object_exact(window, WTK_CLASS_ANY, nullptr);
-        if (bar < 0 || page < 0 || child < 0 || window == 0)
+        if (bar_again(t) < 0 || child < 0 || window == 0)
             return;
         const WtkObject &o = g_wtk_objects[child];
-        int pane = g_wtk_objects[bar].scroll.pane;
-        int viewport = wtk_pane_is_frame(pane) ? g_wtk_objects[pane].pane.viewport : -1;
-        if (out_of_view(o, g_wtk_objects[page], g_wtk_objects[bar], viewport))
+        if (o.parked)
             continue;
         int variable = static_cast<int>(window);
         if ((o.object_class & WTK_CLASS_CONTAINER) && o.object_class != WTK_CLASS_PANE)
@@ -159,9 +141,9 @@ bool apply(Track &t, int q)
         p.y = position;
     else
         p.x = position;
-    wtk_x_move_window(p.window, p.x, p.y);
-    if (p.label != nullptr)
-        wtk_x_clear_window(p.window);
+    wtk_place_window(page);
+    if (g_wtk_objects[page].label != nullptr)
+        wtk_x_clear_window(t.page_window);
     int variable = static_cast<int>(t.page_window);
     wtk_redraw(&variable);
     redraw_children(t);
@@ -230,12 +212,16 @@ void finish(void)
 
 void wtk_scrollbar_track(int bar, Window window, int x, int y, int programmatic)
 {
-    if (!is_bar(bar))
+    if (is_bar(bar))
+        wtk_scrollbar_track_page(bar, wtk_bar_page(g_wtk_objects[bar]), window, x, y, programmatic);
+}
+
+void wtk_scrollbar_track_page(int bar, int page, Window window, int x, int y, int programmatic)
+{
+    if (!is_bar(bar) || page < 0 || page >= g_wtk_object_count || g_wtk_objects[page].window == 0 ||
+        g_wtk_objects[page].object_class != WTK_CLASS_PAGE)
         return;
     const WtkObject &o = g_wtk_objects[bar];
-    int page = wtk_bar_page(o);
-    if (page < 0)
-        return;
     const WtkObject &p = g_wtk_objects[page];
     int n = bar_length(o), start = o.scroll.track_start, extent = along(o, p.width, p.height);
     int track = n - 2 * start;

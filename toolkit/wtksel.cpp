@@ -210,7 +210,7 @@ void wtk_sel_fit_page(WtkSelBox *box)
     if (size.height < 1)
         size.height = 1;
     wtk_store_geometry(box->page, nullptr, &size);
-    wtk_x_resize_window(box->page, size.width, size.height);
+    wtk_place_window(page);
 }
 
 std::string wtk_sel_text_of(Window window)

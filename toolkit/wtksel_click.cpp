@@ -77,7 +77,9 @@ void wtk_sel_button_press(Window window, XEvent *event)
         return;
     std::string text = wtk_sel_text_of(window);
     int line = 0;
-    char *picked = wtk_sel_line_at(text.c_str(), event->xbutton.y, 10, &line);
+    // The window may show only part of the canvas: content coordinates.
+    int y = event->xbutton.y + wtk_window_area(window, nullptr).y;
+    char *picked = wtk_sel_line_at(text.c_str(), y, 10, &line);
     if (picked == nullptr)
         return;
     std::string name = picked;
@@ -203,7 +205,7 @@ int wtk_sel_fill_list(Window selector, const char *const *texts, int count, int 
         if (far_y + 5 > size.height)
             size.height = far_y + 5;
         wtk_store_geometry(box->page, &origin, &size);
-        wtk_x_move_resize_window(box->page, 0, 0, size.width, size.height);
+        wtk_place_window(page);
         wtk_pane_update_scrollbars(pane, 0, 0, size.width, size.height, 2);
         int variable = static_cast<int>(box->page);
         wtk_pane_scroll_up(&variable);

@@ -72,7 +72,7 @@ void show_in_canvas(Window canvas, Window page, const std::string &text, int lea
     WtkSize size = {width, lines * lh + 30};
     for (Window w : {page, canvas}) {
         wtk_store_geometry(w, &origin, &size);
-        wtk_x_move_resize_window(w, 0, 0, size.width, size.height);
+        wtk_place_window(wtk_sel_index(w, WTK_CLASS_ANY));
     }
     wtk_x_clear_window(canvas);
     wtk_sel_set_text(canvas, text, 10, lh + 5);

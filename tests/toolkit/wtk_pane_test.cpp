@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -70,13 +71,30 @@ protected:
         return object(page_, WTK_CLASS_PAGE).y;
     }
 
-    // Page y as the server has it, asked on the test's own connection
-    // (safe from the helper thread while the toolkit tracks).
+    // Page y as the server shows it, asked on the test's own connection
+    // (safe from the helper thread while the toolkit tracks): the topmost
+    // button whose top is in view, its place in the page window less its
+    // place in the content (button N at 5 + 30 (N - 1)).
     int server_page_y(void)
     {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(input_, win(page_), &attributes);
-        return attributes.y;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(input_, win(page_), &root, &parent, &children, &count))
+            return 1;
+        int best = -1, at = 1;
+        for (unsigned int i = 0; i < count; i++) {
+            char *name = nullptr;
+            XWindowAttributes a{};
+            int n = 0;
+            if (XFetchName(input_, children[i], &name) && name != nullptr && std::sscanf(name, "Button %d", &n) == 1 &&
+                XGetWindowAttributes(input_, children[i], &a) && a.y >= 0 && (best < 0 || a.y < best)) {
+                best = a.y;
+                at = a.y - (5 + 30 * (n - 1));
+            }
+            XFree(name);
+        }
+        XFree(children);
+        return at;
     }
 
     void press_at(Window window, int x, int y)
@@ -146,7 +164,10 @@ TEST_F(WtkPanes, FortyButtonsGrowThePageAndMapTheBar)
     int x = 0, y = 0, w = 0, h = 0;
     geometry(win(page_), &x, &y, &w, &h);
     EXPECT_EQ(y, 0);
-    EXPECT_EQ(h, kFullExtent);
+    EXPECT_EQ(h, kViewportHeight) << "the page's window is the part in view";
+    EXPECT_EQ(server_page_y(), 0);
+    geometry(win(last_), &x, &y, &w, &h);
+    EXPECT_LT(y + h, 0) << "a button out of view lies outside the page's window";
 }
 
 TEST_F(WtkPanes, AChildThirtyPixelsBelowGrowsThePageByThirtyFive)

@@ -2,7 +2,9 @@
 # directory, then the scroll pane of 40 buttons driven by real input
 # (xdotool, through XTest) and measured with xwininfo: one step per arrow
 # click, a held arrow repeating only after 0.4 s, a trough click, and the
-# thumb dragged to the end showing the last button.
+# thumb dragged to the end showing the last button. The page's position is
+# read off a button in view: its place in the page's window less its place
+# in the content (button N at 5 + 30 (N - 1)).
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 
 start_xvfb
@@ -11,7 +13,17 @@ start_scene widgets
 page=$(window_of page)
 bar=$(window_of bar)
 page_y() {
-    geometry_of "$page" | cut -d' ' -f2
+    xwininfo -children -id "$page" | awk '
+        match($0, /"Button [0-9]+"/) {
+            n = substr($0, RSTART + 8, RLENGTH - 9)
+            for (i = 1; i <= NF; i++)
+                if ($i ~ /^[0-9]+x[0-9]+[-+][0-9]+[-+][0-9]+$/) {
+                    split($i, g, /[-+]/)
+                    y = $i; sub(/^[0-9]+x[0-9]+[-+][0-9]+/, "", y)
+                    if (y + 0 >= 0 && (best == "" || y + 0 < best + 0)) { best = y; at = y - (5 + 30 * (n - 1)) }
+                }
+        }
+        END { print at }'
 }
 page_at() {
     [ "$(page_y)" = "$1" ]
@@ -29,7 +41,7 @@ cp "$WORK/widgets.png" "$TORVIK_BUILD_DIR/screenshots/widgets.png.tmp" &&
 # long with arrows of 18 (track start L = 21, track 228); the page of 40
 # buttons (30 apart from y 5, 24 high) grew to 5 + 1170 + 24 + 5 = 1204.
 [ "$(map_state_of "$bar")" = "IsViewable" ] || fail "the bar is not shown"
-[ "$(geometry_of "$page" | cut -d' ' -f4)" = 1204 ] || fail "page is $(geometry_of "$page")"
+[ "$(geometry_of "$(window_of thumb)" | cut -d' ' -f4)" = 51 ] || fail "thumb is $(geometry_of "$(window_of thumb)")"
 page_at 0 || fail "page not at the start: $(page_y)"
 # Thumb 270 x 228 / 1204 = 51; an arrow steps 5, a page position of
 # -(5 x 1204 / 228) = -26.
@@ -76,8 +88,7 @@ xdotool mousemove --window "$bar" 12 400
 sleep 0.2
 xdotool mouseup 1
 wait_for page_at -934 || fail "dragged to the end: $(page_y)"
-last_y=$(geometry_of "$(window_of last)" | cut -d' ' -f2)
-shown_at=$((last_y - 934))
+shown_at=$(geometry_of "$(window_of last)" | cut -d' ' -f2)
 [ "$shown_at" -ge 0 ] && [ "$shown_at" -le $((264 - 12)) ] || fail "last button at $shown_at in the viewport"
 import -window root -crop 640x480+0+0 "$WORK/end.png" &&
     cp "$WORK/end.png" "$TORVIK_BUILD_DIR/screenshots/widgets-end.png"
