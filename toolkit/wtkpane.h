@@ -92,6 +92,10 @@ int wtk_thumb_length(int length, int track_start, int extent);
 int wtk_thumb_position(int length, int track_start, int extent, int page_position);
 // Page position for a thumb at q: -((q - L) x E / (N - 2L)); 0 for no track.
 int wtk_page_position(int length, int track_start, int extent, int q);
+// A page position no further than where the page's end meets the view's
+// (-(E - view)): the computed thumb length is truncated, so that for a page
+// far longer than the bar the end position would pass it.
+int wtk_page_end_clamp(int position, int view, int extent);
 // Last thumb position N - L - computed length, not below L.
 int wtk_thumb_end(int length, int track_start, int computed);
 // Step f x displayed length, truncated, at least 2.

@@ -93,6 +93,12 @@ int wtk_page_position(int length, int track_start, int extent, int q)
     return static_cast<int>(-((static_cast<long long>(q) - track_start) * extent / track));
 }
 
+int wtk_page_end_clamp(int position, int view, int extent)
+{
+    int end = view - extent;
+    return view > 0 && extent > view && position < end ? end : position;
+}
+
 int wtk_thumb_end(int length, int track_start, int computed)
 {
     int end = length - track_start - computed;

@@ -1,5 +1,6 @@
 // Tracking the pointer on a scroll bar's arrows, trough and thumb until the
 // first button is released, and the programmatic moves to either end.
+#include <climits>
 #include <vector>
 
 #include "support/getx.h"
@@ -39,7 +40,13 @@ struct Track {
     int start;      // L
     int end;        // M
     int step;       // S
-    int last = -1;  // the position applied last
+    int last = -1;  // the thumb position applied last
+    // Content so long that one step of the thumb would pass more than
+    // three quarters of the view: the arrows step the content by this much
+    // instead (0 otherwise), so that every line can be brought into view.
+    int content_step = 0;
+    int content_end = 0;  // the page position at the end
+    long long last_position = LLONG_MIN;
     mutable bool released = false;  // a release of the first button was seen
 };
 
@@ -122,22 +129,17 @@ void redraw_children(const Track &t)
     }
 }
 
-// Moves the page so that the thumb sits at q, and redraws what shows.
+// Moves the page to a position along the bar, and redraws what shows.
 // False when there was nothing to move.
-bool apply(Track &t, int q)
+bool move_page(Track &t, int position)
 {
-    if (q < t.start || q > t.end || q == t.last)
-        return false;
     int bar = bar_again(t);
     int page = wtk_find_object_exact(t.page_window, WTK_CLASS_PAGE, nullptr);
-    if (bar < 0 || page < 0 || t.page_window == 0)
+    if (bar < 0 || page < 0 || t.page_window == 0 || position == t.last_position)
         return false;
-    t.last = q;
+    t.last_position = position;
     WtkObject &p = g_wtk_objects[page];
-    bool vertical = g_wtk_objects[bar].vertical != 0;
-    int n = bar_length(g_wtk_objects[bar]);
-    int position = wtk_page_position(n, t.start, along(g_wtk_objects[bar], p.width, p.height), q);
-    if (vertical)
+    if (g_wtk_objects[bar].vertical)
         p.y = position;
     else
         p.x = position;
@@ -148,6 +150,55 @@ bool apply(Track &t, int q)
     wtk_redraw(&variable);
     redraw_children(t);
     return true;
+}
+
+// The viewport's length along the bar.
+int view_length(int bar)
+{
+    int pane = g_wtk_objects[bar].scroll.pane;
+    if (!wtk_pane_is_frame(pane))
+        return 0;
+    int viewport = g_wtk_objects[pane].pane.viewport;
+    if (viewport < 0 || viewport >= g_wtk_object_count)
+        return 0;
+    const WtkObject &v = g_wtk_objects[viewport];
+    return along(g_wtk_objects[bar], v.width, v.height);
+}
+
+// Moves the page so that the thumb sits at q.
+bool apply(Track &t, int q)
+{
+    if (q < t.start || q > t.end || q == t.last)
+        return false;
+    int bar = bar_again(t);
+    int page = wtk_find_object_exact(t.page_window, WTK_CLASS_PAGE, nullptr);
+    if (bar < 0 || page < 0 || t.page_window == 0)
+        return false;
+    t.last = q;
+    const WtkObject &p = g_wtk_objects[page];
+    int n = bar_length(g_wtk_objects[bar]);
+    int extent = along(g_wtk_objects[bar], p.width, p.height);
+    int position = wtk_page_position(n, t.start, extent, q);
+    return move_page(t, wtk_page_end_clamp(position, view_length(bar), extent));
+}
+
+// The page's position along the bar now.
+int page_position(const Track &t)
+{
+    int bar = bar_again(t);
+    int page = wtk_find_object_exact(t.page_window, WTK_CLASS_PAGE, nullptr);
+    if (bar < 0 || page < 0)
+        return 0;
+    const WtkObject &p = g_wtk_objects[page];
+    return along(g_wtk_objects[bar], p.x, p.y);
+}
+
+// One content step of a held arrow (direction 1 towards the end).
+bool content_step(Track &t, int direction)
+{
+    long long target = 1LL * page_position(t) - 1LL * direction * t.content_step;
+    target = target > 0 ? 0 : target < t.content_end ? t.content_end : target;
+    return move_page(t, static_cast<int>(target));
 }
 
 // Polling goes on without delay while the page moves, and at a gentler
@@ -161,6 +212,14 @@ void idle(bool moved)
 // Arrow held: one step now, then after the delay steps until release.
 void track_arrow(Track &t, int from, int direction)
 {
+    if (t.content_step > 0) {
+        content_step(t, direction);
+        if (!repeat_delay(t))
+            return;
+        while (button_down(t))
+            idle(content_step(t, direction));
+        return;
+    }
     int target = clamp(from + direction * t.step, t.start, t.end);
     apply(t, target);
     if (!repeat_delay(t))
@@ -236,6 +295,12 @@ void wtk_scrollbar_track_page(int bar, int page, Window window, int x, int y, in
                                             : THUMB;
     double factor = part == TROUGH ? 0.5 : 0.1;
     Track t{o.window, p.window, start, wtk_thumb_end(n, start, computed), wtk_scroll_step(factor, shown)};
+    int view = view_length(bar);
+    long long thumb_step = 1LL * t.step * extent / track;
+    if (view > 0 && thumb_step > 3LL * view / 4) {
+        t.content_step = 3 * view / 4 > 0 ? 3 * view / 4 : 1;
+        t.content_end = wtk_page_end_clamp(wtk_page_position(n, start, extent, t.end), view, extent);
+    }
     int pressed = o.vertical ? y : x;
     if (programmatic)
         apply(t, part == SECOND_ARROW ? t.end : t.start);

@@ -253,5 +253,7 @@ int dv_search(void *ignored);
 // redrawn or when there is none.
 int dv_mark_hits(void *ignored);
 int dv_clear_hit_marks(void);
+// The listing's buttons are gone: none is in the hit colours any more.
+void dv_forget_hit_colours(void);
 int dv_show_prev_hit(void *ignored);
 int dv_show_next_hit(void *ignored);

@@ -1,11 +1,35 @@
 // The search as the user sees it: the hit buttons' colours, the marks over
 // the shown text, the status line and stepping from hit to hit.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "programs/docview/docview.h"
 #include "toolkit/wtk.h"
 
 extern int g_dv_redrawing;
 
 enum { DV_ROW_HIT_FG = 247, DV_ROW_HIT_BG = 252 };
+
+namespace {
+
+// One occurrence of the key in the current text.
+struct DvMark {
+    int line;
+    int column;
+};
+
+// The buttons in the hit colours, and the occurrences of the key in the
+// text last marked (texts live as long as their book; the key may change).
+struct DvMarks {
+    std::vector<int> coloured;
+    const char *text = nullptr;
+    std::string key;
+    std::vector<DvMark> marks;
+};
+DvMarks s_marks;
+
+}  // namespace
 
 static Window win(int id)
 {
@@ -36,6 +60,30 @@ static void show_hit(const DvHit &hit)
     dv_show_text(hit.text);
 }
 
+// Gives the hit buttons their colours: only the buttons whose colours
+// change are recoloured and redrawn (the toolkit draws those in view).
+static void colour_hits(void)
+{
+    std::vector<int> hits;
+    for (int i = 0; i < g_dv_search.hit_count; i++)
+        if (g_dv_search.hits[i].button != 0)
+            hits.push_back(g_dv_search.hits[i].button);
+    std::sort(hits.begin(), hits.end());
+    std::vector<int> &coloured = s_marks.coloured;
+    for (int button : coloured)
+        if (!std::binary_search(hits.begin(), hits.end(), button)) {
+            colour_button(button, WTK_ROW_MAIN_FG, WTK_ROW_MAIN_BG);
+            wtk_redraw(&button);
+        }
+    std::sort(coloured.begin(), coloured.end());
+    for (int button : hits)
+        if (!std::binary_search(coloured.begin(), coloured.end(), button)) {
+            colour_button(button, DV_ROW_HIT_FG, DV_ROW_HIT_BG);
+            wtk_redraw(&button);
+        }
+    coloured = hits;
+}
+
 int dv_search(void *)
 {
     const WtkLabel *input = wtk_get_text(win(g_dv_windows.search_field));
@@ -48,16 +96,7 @@ int dv_search(void *)
         dv_show_status("");
         return -1;
     }
-    for (int i = 0; i < g_dv_topics.count; i++) {
-        int button = g_dv_topics.topics[i].button;
-        colour_button(button, WTK_ROW_MAIN_FG, WTK_ROW_MAIN_BG);
-        wtk_redraw(&button);
-    }
-    for (int i = 0; i < g_dv_search.hit_count; i++) {
-        int button = g_dv_search.hits[i].button;
-        colour_button(button, DV_ROW_HIT_FG, DV_ROW_HIT_BG);
-        wtk_redraw(&button);
-    }
+    colour_hits();
     if (g_dv_search.hit_count > 0) {
         show_hit(g_dv_search.hits[0]);
     } else {
@@ -75,22 +114,63 @@ static void draw_mark(int line, int column, void *)
                          static_cast<int>(wtk_palette_row_pixel(DV_ROW_HIT_BG)), nullptr);
 }
 
+static void note_mark(int line, int column, void *)
+{
+    s_marks.marks.push_back({line, column});
+}
+
+// The occurrences of the key in the current text, found once per text and key.
+static const std::vector<DvMark> &current_marks(void)
+{
+    if (s_marks.text != g_dv_view.current_text || s_marks.key != g_dv_search.key) {
+        s_marks.text = g_dv_view.current_text;
+        s_marks.key = g_dv_search.key;
+        s_marks.marks.clear();
+        dv_for_each_occurrence(s_marks.text, note_mark, nullptr);
+    }
+    return s_marks.marks;
+}
+
+// The lines of the text canvas that the text pane shows, with a line to
+// spare on either side: the canvas's position is minus the scroll offset.
+static void lines_in_view(int *first, int *last)
+{
+    WtkPoint at{};
+    WtkSize pane{};
+    wtk_get_geometry(win(g_dv_windows.text_canvas), &at, nullptr);
+    wtk_get_geometry(win(g_dv_windows.text_pane), nullptr, &pane);
+    int lh = g_dv_windows.line_height > 0 ? g_dv_windows.line_height : 1;
+    *first = -at.y / lh - 2;
+    *last = (-at.y + pane.height) / lh + 1;
+}
+
 int dv_mark_hits(void *)
 {
     if (g_dv_redrawing || g_dv_view.current_text == nullptr)
         return -1;
-    dv_for_each_occurrence(g_dv_view.current_text, draw_mark, nullptr);
+    const std::vector<DvMark> &marks = current_marks();
+    int first = 0, last = 0;
+    lines_in_view(&first, &last);
+    auto from = std::lower_bound(marks.begin(), marks.end(), first,
+                                 [](const DvMark &m, int line) { return m.line < line; });
+    for (auto m = from; m != marks.end() && m->line <= last; ++m)
+        draw_mark(m->line, m->column, nullptr);
     return 0;
+}
+
+void dv_forget_hit_colours(void)
+{
+    s_marks.coloured.clear();
 }
 
 int dv_clear_hit_marks(void)
 {
-    for (int i = 0; i < g_dv_topics.count; i++) {
-        int button = g_dv_topics.topics[i].button;
+    for (int button : s_marks.coloured) {
         colour_button(button, WTK_ROW_MAIN_FG, WTK_ROW_MAIN_BG);
         wtk_x_clear_window(win(button));
         wtk_redraw(&button);
     }
+    s_marks.coloured.clear();
     return 0;
 }
 

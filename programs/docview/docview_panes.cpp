@@ -103,6 +103,7 @@ int dv_show_book(const int *index)
         return -1;
     DvWindows &w = g_dv_windows;
     clear_topic_page();
+    dv_forget_hit_colours();
     dv_choose_book(*index);
     dv_show_title(nullptr);
     char empty[] = "";
