@@ -25,10 +25,15 @@ static char s_text_buf[MSG_TEXT_BUF_SIZE];
 static const char kKeyMarker[] = "^D^";
 static const std::size_t kKeyMarkerLen = sizeof kKeyMarker - 1;
 
-// The entry being read: its key and the text gathered so far.
+// The entry being read: its key and the text gathered so far. The text is
+// a range of the file's bytes while its pieces follow one another there,
+// else a string of its own.
 struct OpenEntry {
     std::string key;
+    const char *run = nullptr;
+    std::size_t run_len = 0;
     std::string text;
+    bool copied = false;
     bool open = false;
 };
 
@@ -37,9 +42,26 @@ static bool is_comment(const char *line, std::size_t len)
     return len >= 2 && line[0] == '$' && line[1] == '$';
 }
 
-static const char *find_key_marker(const char *line, std::size_t len)
+static void entry_start(OpenEntry *entry, const char *from, const char *end)
 {
-    return static_cast<const char *>(memmem(line, len, kKeyMarker, kKeyMarkerLen));
+    entry->run = from;
+    entry->run_len = static_cast<std::size_t>(end - from);
+    entry->text.clear();
+    entry->copied = false;
+    entry->open = true;
+}
+
+static void entry_append(OpenEntry *entry, const char *from, const char *end)
+{
+    if (!entry->copied && from == entry->run + entry->run_len) {
+        entry->run_len += static_cast<std::size_t>(end - from);
+        return;
+    }
+    if (!entry->copied) {
+        entry->text.assign(entry->run, entry->run_len);
+        entry->copied = true;
+    }
+    entry->text.append(from, end);
 }
 
 // Inserts the open entry into the tree and closes it; an empty key is
@@ -51,9 +73,13 @@ static void store_entry(OpenEntry *entry, BintreeNode *header, BintreeNode *sent
     entry->open = false;
     if (entry->key.empty())
         return;
-    char *text = str_dup(entry->text.c_str());
+    const char *from = entry->copied ? entry->text.data() : entry->run;
+    std::size_t len = entry->copied ? entry->text.size() : entry->run_len;
+    auto *text = static_cast<char *>(std::malloc(len + 1));
     if (text == nullptr)
         return;
+    std::memcpy(text, from, len);
+    text[len] = '\0';
     int count_before = header->count;
     char *old = tree_insert(header, sentinel, entry->key.c_str(), text);
     if (old != nullptr)
@@ -62,13 +88,13 @@ static void store_entry(OpenEntry *entry, BintreeNode *header, BintreeNode *sent
         mem_free(&text); // the tree could not take it
 }
 
-// Handles one physical line (line feed included when there is one).
-static void take_line(const char *line, std::size_t len, OpenEntry *entry, BintreeNode *header,
-                      BintreeNode *sentinel)
+// Handles one physical line (line feed included when there is one);
+// marker is the first key marker in it, or NULL.
+static void take_line(const char *line, std::size_t len, const char *marker, OpenEntry *entry,
+                      BintreeNode *header, BintreeNode *sentinel)
 {
     if (is_comment(line, len))
         return;
-    const char *marker = find_key_marker(line, len);
     const char *end = line + len;
     bool starts_entry = marker != nullptr && len > 0 && line[0] != ' ' && line[0] != '\t' && line[0] != '\n';
     if (starts_entry) {
@@ -77,36 +103,58 @@ static void take_line(const char *line, std::size_t len, OpenEntry *entry, Bintr
         while (key_len > 0 && (line[key_len - 1] == ' ' || line[key_len - 1] == '\t'))
             key_len--;
         entry->key.assign(line, key_len);
-        entry->text.assign(marker + kKeyMarkerLen, end);
-        entry->open = true;
+        entry_start(entry, marker + kKeyMarkerLen, end);
     } else if (entry->open) {
-        entry->text.append(marker != nullptr ? marker + kKeyMarkerLen : line, end);
+        entry_append(entry, marker != nullptr ? marker + kKeyMarkerLen : line, end);
+    }
+}
+
+// The whole file; false on a read error.
+static bool read_all(FILE *fp, std::string *data)
+{
+    struct stat st;
+    if (fstat(fileno(fp), &st) == 0 && st.st_size > 0)
+        data->reserve(static_cast<std::size_t>(st.st_size) + 1);
+    char chunk[65536];
+    for (;;) {
+        std::size_t got = std::fread(chunk, 1, sizeof chunk, fp);
+        data->append(chunk, got);
+        if (got < sizeof chunk)
+            return !std::ferror(fp) && std::feof(fp);
     }
 }
 
 // Reads every line of fp into the tree; 0, or -2 on a read error (the open
-// entry is then dropped).
+// entry is then dropped). A NUL byte ends its line's text.
 static int read_entries(FILE *fp, BintreeNode *header, BintreeNode *sentinel)
 {
-    char *line = nullptr;
-    std::size_t line_capacity = 0;
-    int result = 0;
     try {
+        std::string data;
+        if (!read_all(fp, &data))
+            return -2;
+        const char *p = data.data();
+        const char *const end = p + data.size();
+        const bool has_nul = std::memchr(p, '\0', data.size()) != nullptr;
+        const char *marker = static_cast<const char *>(memmem(p, data.size(), kKeyMarker, kKeyMarkerLen));
         OpenEntry entry;
-        ssize_t got;
-        while ((got = getline(&line, &line_capacity, fp)) != -1) {
-            // A NUL byte ends the line's text.
-            take_line(line, strnlen(line, static_cast<std::size_t>(got)), &entry, header, sentinel);
+        while (p < end) {
+            const char *lf = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            const char *next = lf != nullptr ? lf + 1 : end;
+            std::size_t len = static_cast<std::size_t>(next - p);
+            if (has_nul)
+                len = strnlen(p, len);
+            while (marker != nullptr && marker < p)
+                marker = static_cast<const char *>(
+                    memmem(p, static_cast<std::size_t>(end - p), kKeyMarker, kKeyMarkerLen));
+            const char *in_line = marker != nullptr && marker + kKeyMarkerLen <= p + len ? marker : nullptr;
+            take_line(p, len, in_line, &entry, header, sentinel);
+            p = next;
         }
-        if (std::ferror(fp) || !std::feof(fp))
-            result = -2;
-        else
-            store_entry(&entry, header, sentinel);
+        store_entry(&entry, header, sentinel);
     } catch (const std::exception &) {
-        result = -2;
+        return -2;
     }
-    std::free(line);
-    return result;
+    return 0;
 }
 
 // Opens a regular file for reading. The open does not wait: a FIFO or a

@@ -91,11 +91,9 @@ static int replace_char(char *text, char from, char to)
     if (text == nullptr)
         return 0;
     int count = 0;
-    for (char *p = text; *p != '\0'; p++) {
-        if (*p == from) {
-            *p = to;
-            count++;
-        }
+    for (char *p = std::strchr(text, from); from != '\0' && p != nullptr; p = std::strchr(p + 1, from)) {
+        *p = to;
+        count++;
     }
     return count;
 }

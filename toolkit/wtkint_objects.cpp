@@ -240,8 +240,9 @@ Window wtk_create_window(int index, Window parent_window, int border_width)
     wtk_layout_object(index);
     object->orig_width = object->width;
     object->orig_height = object->height;
-    WtkRect geometry = wtk_creation_geometry(index, border_width);
-    Window window = wtk_x_create_window(parent_window, geometry.x, geometry.y, geometry.width, geometry.height,
+    Window x_parent = parent_window;
+    WtkRect geometry = wtk_creation_geometry(index, border_width, &x_parent);
+    Window window = wtk_x_create_window(x_parent, geometry.x, geometry.y, geometry.width, geometry.height,
                                         border_width, WTK_WINDOW_VALUE_MASK, 0, object->bg);
     wtk_object_set_window(index, window);
     if (window != 0)

@@ -128,6 +128,12 @@ void wtk_x_configure_window(Window w, int x, int y, int width, int height)
         XMoveResizeWindow(g_wtk_osd.display, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
+void wtk_x_reparent_window(Window w, Window parent, int x, int y)
+{
+    if (g_wtk_osd.display != nullptr && w != 0 && parent != 0)
+        XReparentWindow(g_wtk_osd.display, w, parent, x, y);
+}
+
 void wtk_x_clear_window(Window w)
 {
     if (g_wtk_osd.display != nullptr && w != 0)

@@ -81,6 +81,7 @@ void wtk_x_resize_window(Window w, int width, int height);
 void wtk_x_move_resize_window(Window w, int x, int y, int width, int height);
 // The same without touching the object.
 void wtk_x_configure_window(Window w, int x, int y, int width, int height);
+void wtk_x_reparent_window(Window w, Window parent, int x, int y);
 // Without exposure events.
 void wtk_x_clear_area(Window w, int x, int y, int width, int height);
 void wtk_x_select_input(Window w, long mask);

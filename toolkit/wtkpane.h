@@ -10,8 +10,9 @@
 // the viewport; its record keeps the page's full size and its position
 // (minus the scroll offset). A child of a page that overlaps the view is
 // placed at its content position less the view's origin; one that does not
-// is parked beyond the page window's top left corner, mapped, its size
-// kept. A child too large for X (a long text's canvas) gets a window over
+// is parked in an unmapped child window of the page, mapped, its size kept
+// (the X server's work on a window's children grows with their number, so
+// the page's window holds only those in view). A child too large for X (a long text's canvas) gets a window over
 // the part in view only. Every object records which part of its content
 // its window shows (WtkObject::area), and drawing into it (texts, frames)
 // is shifted by that origin and limited to the lines and columns in view.
@@ -38,8 +39,8 @@ enum {
 // ---- Placing windows (wtkpane_place) ----
 
 // The geometry an object's X window is created with (its record, or for a
-// page and its children what shows); notes the border width.
-WtkRect wtk_creation_geometry(int index, int border_width);
+// page and its children what shows) and its X parent; notes the border.
+WtkRect wtk_creation_geometry(int index, int border_width, Window *x_parent);
 // Called once the window exists.
 void wtk_created_window(int index);
 // Brings an object's X window to its record: any object, any time.

@@ -23,6 +23,7 @@ struct PageState {
     std::vector<Entry> tall;    // children taller than WTK_TALL_CHILD
     int tallest = 0;            // the greatest height in by_top
     std::vector<Window> placed; // children whose windows are in the page's view
+    Window parking = 0;         // an unmapped child of the page that holds the rest
 };
 
 struct PlaceState {
@@ -97,7 +98,9 @@ WtkRect page_geometry(int page, WtkRect *area)
 
 // Where a child of a page goes: in view at its content position less the
 // view's origin (a child too large for X shows only the part in view), out
-// of view parked beyond the page window's top left corner.
+// of view into the page's parking window at its corner. The X server's
+// work on a window's children grows with their number, so the page's own
+// window holds only those in view.
 WtkRect child_geometry(const WtkObject &c, const WtkRect &view, WtkRect *area, bool *parked)
 {
     int b = c.x_border;
@@ -110,7 +113,7 @@ WtkRect child_geometry(const WtkObject &c, const WtkRect &view, WtkRect *area, b
     *parked = !across || !down;
     if (*parked) {
         *area = {0, 0, width, height};
-        return {-width - 2 * b - 1, -height - 2 * b - 1, width, height};
+        return {0, 0, width, height};
     }
     if (c.width <= WTK_X_EXTENT && c.height <= WTK_X_EXTENT) {
         *area = {0, 0, c.width, c.height};
@@ -125,6 +128,16 @@ WtkRect child_geometry(const WtkObject &c, const WtkRect &view, WtkRect *area, b
 PageState &state_of(Window page_window)
 {
     return s_place.pages[page_window];
+}
+
+// The page's parking window, made when first needed.
+Window parking_of(int page)
+{
+    const WtkObject &p = g_wtk_objects[page];
+    PageState &state = state_of(p.window);
+    if (state.parking == 0)
+        state.parking = wtk_x_create_window(p.window, 0, 0, 1, 1, 0, WTK_WINDOW_VALUE_MASK, 0, p.bg);
+    return state.parking;
 }
 
 void rebuild_index(Window page_window, PageState &state)
@@ -174,13 +187,23 @@ std::vector<Window> children_in_view(Window page_window, PageState &state, const
     return found;
 }
 
-// Places one child against its page's view; true when it shows.
-bool place_child(int index, const WtkRect &view)
+// Places one child against its page's view, moving it between the page's
+// window and the parking window when it enters or leaves the view; true
+// when it shows.
+bool place_child(int index, int page, const WtkRect &view)
 {
-    WtkObject &c = g_wtk_objects[index];
     WtkRect area{};
     bool parked = false;
-    WtkRect geometry = child_geometry(c, view, &area, &parked);
+    WtkRect geometry = child_geometry(g_wtk_objects[index], view, &area, &parked);
+    bool was_parked = g_wtk_objects[index].placed && g_wtk_objects[index].parked;
+    if (parked != was_parked) {
+        Window parent = parked ? parking_of(page) : g_wtk_objects[page].window;
+        WtkObject &c = g_wtk_objects[index];
+        wtk_x_reparent_window(c.window, parent, geometry.x, geometry.y);
+        c.sent.x = geometry.x;
+        c.sent.y = geometry.y;
+    }
+    WtkObject &c = g_wtk_objects[index];
     send(c, geometry);
     c.area = area;
     c.laid = record_rect(c);
@@ -189,7 +212,7 @@ bool place_child(int index, const WtkRect &view)
     return !parked;
 }
 
-void park(Window window)
+void park(Window window, int page)
 {
     int index = wtk_find_object_exact(window, WTK_CLASS_ANY, nullptr);
     if (window == 0 || !live(index))
@@ -197,7 +220,7 @@ void park(Window window)
     WtkObject &c = g_wtk_objects[index];
     if (c.placed && c.parked)
         return;
-    place_child(index, WtkRect{0, 0, 0, 0});
+    place_child(index, page, WtkRect{0, 0, 0, 0});
 }
 
 // Places the page's window and every child that shows or showed.
@@ -220,10 +243,10 @@ void place_page_now(int page)
     std::sort(showing.begin(), showing.end());
     for (Window window : before)
         if (!std::binary_search(showing.begin(), showing.end(), window))
-            park(window);
+            park(window, page);
     for (Window window : showing) {
         int child = wtk_find_object_exact(window, WTK_CLASS_ANY, nullptr);
-        if (live(child) && place_child(child, g_wtk_objects[page].area))
+        if (live(child) && place_child(child, page, g_wtk_objects[page].area))
             state_of(page_window).placed.push_back(window);
     }
 }
@@ -253,9 +276,10 @@ int wtk_page_of_child(int index)
     return live(index) ? page_at(g_wtk_objects[index].parent_window) : -1;
 }
 
-WtkRect wtk_creation_geometry(int index, int border_width)
+WtkRect wtk_creation_geometry(int index, int border_width, Window *x_parent)
 {
     WtkObject &o = g_wtk_objects[index];
+    *x_parent = o.parent_window;
     o.x_border = border_width;
     o.area = {0, 0, o.width, o.height};
     o.placed = 0;
@@ -263,19 +287,15 @@ WtkRect wtk_creation_geometry(int index, int border_width)
     WtkRect geometry = record_rect(o);
     int page = page_at(o.parent_window);
     if (o.object_class == WTK_CLASS_PAGE) {
-        WtkRect area{};
-        geometry = page_geometry(index, &area);
-        o.area = area;
+        geometry = page_geometry(index, &o.area);
     } else if (page >= 0) {
         PageState &state = state_of(g_wtk_objects[page].window);
         state.stale = true;
         bool parked = state.pending;
-        WtkRect area{};
-        if (!parked)
-            geometry = child_geometry(o, g_wtk_objects[page].area, &area, &parked);
-        else
-            geometry = child_geometry(o, WtkRect{0, 0, 0, 0}, &area, &parked);
-        o.area = area;
+        const WtkRect view = parked ? WtkRect{0, 0, 0, 0} : g_wtk_objects[page].area;
+        geometry = child_geometry(o, view, &o.area, &parked);
+        if (parked)
+            *x_parent = parking_of(page);
         o.parked = parked ? 1 : 0;
     } else {
         return geometry;
@@ -319,7 +339,7 @@ void wtk_place_window(int index)
     if (state.pending)
         return;
     bool was_parked = o.placed && o.parked;
-    bool shows = place_child(index, g_wtk_objects[page].area);
+    bool shows = place_child(index, page, g_wtk_objects[page].area);
     PageState &again = state_of(g_wtk_objects[page].window);
     if (shows && was_parked)
         again.placed.push_back(g_wtk_objects[index].window);

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "programs/docview/docview.h"
 #include "support/string.h"
 
@@ -24,11 +28,28 @@ struct FoldTable {
 };
 const FoldTable k_fold;
 
-// A lower-case key with its shift table (Horspool) over raw text bytes.
+// How common a byte is in text, roughly (English letter frequencies; blanks
+// and line feeds the most common): the key's rarest byte is looked for first.
+int commonness(unsigned char c)
+{
+    static const char k_letters[] = "zqjxkvbypgwfmucdlhrsnioate";
+    if (c == ' ' || c == '\n' || c == '\t')
+        return 100;
+    if (const char *at = std::strchr(k_letters, c); at != nullptr && c != '\0')
+        return 10 + static_cast<int>(at - k_letters);
+    return 15;
+}
+
+// A lower-case key with its shift table (Horspool) over raw text bytes,
+// and its rarest byte: its place in the key and the raw bytes that fold to
+// it (the scan for it takes 16 bytes at a time).
 struct KeyMatcher {
     const unsigned char *key;
     std::size_t length;
     std::size_t shift[256];
+    std::size_t rare_at;
+    int rare_forms;  // 1 or 2 raw bytes; 0: scan with the shift table
+    unsigned char rare[2];
 };
 
 void matcher_init(KeyMatcher *matcher, const char *lower_key)
@@ -43,6 +64,69 @@ void matcher_init(KeyMatcher *matcher, const char *lower_key)
         folded_shift[matcher->key[i]] = m - 1 - i;
     for (int c = 0; c < 256; c++)
         matcher->shift[c] = folded_shift[k_fold.lower[c]];
+    matcher->rare_at = 0;
+    for (std::size_t i = 1; i < m; i++)
+        if (commonness(matcher->key[i]) < commonness(matcher->key[matcher->rare_at]))
+            matcher->rare_at = i;
+    matcher->rare_forms = 0;
+    for (int c = 0; c < 256 && m > 0; c++) {
+        if (k_fold.lower[c] != matcher->key[matcher->rare_at])
+            continue;
+        if (matcher->rare_forms == 2) {
+            matcher->rare_forms = 0;
+            break;
+        }
+        matcher->rare[matcher->rare_forms++] = static_cast<unsigned char>(c);
+    }
+    if (matcher->rare_forms == 1)
+        matcher->rare[1] = matcher->rare[0];
+}
+
+// Whether the key starts at pos (pos + m <= length), ignoring case.
+bool matches_at(const KeyMatcher &matcher, const unsigned char *t, std::size_t pos)
+{
+    for (std::size_t i = 0; i < matcher.length; i++)
+        if (k_fold.lower[t[pos + i]] != matcher.key[i])
+            return false;
+    return true;
+}
+
+// The byte positions in [at, at + 16) holding either rare form, as bits.
+unsigned rare_bits(const KeyMatcher &matcher, const unsigned char *t, std::size_t at)
+{
+#ifdef __SSE2__
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + at));
+    __m128i a = _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(matcher.rare[0])));
+    __m128i b = _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(matcher.rare[1])));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(a, b)));
+#else
+    unsigned bits = 0;
+    for (unsigned i = 0; i < 16; i++)
+        if (t[at + i] == matcher.rare[0] || t[at + i] == matcher.rare[1])
+            bits |= 1u << i;
+    return bits;
+#endif
+}
+
+// The search by the rare byte: candidates where it stands, then the key.
+std::size_t find_by_rare_byte(const KeyMatcher &matcher, const unsigned char *t, std::size_t length,
+                              std::size_t from)
+{
+    const std::size_t m = matcher.length, r = matcher.rare_at;
+    std::size_t at = from + r;               // where the rare byte would stand
+    const std::size_t last = length - m + r; // its last possible place
+    while (at + 16 <= last + 1) {
+        for (unsigned bits = rare_bits(matcher, t, at); bits != 0; bits &= bits - 1) {
+            std::size_t pos = at + static_cast<std::size_t>(__builtin_ctz(bits)) - r;
+            if (matches_at(matcher, t, pos))
+                return pos;
+        }
+        at += 16;
+    }
+    for (; at <= last; at++)
+        if ((t[at] == matcher.rare[0] || t[at] == matcher.rare[1]) && matches_at(matcher, t, at - r))
+            return at - r;
+    return k_none;
 }
 
 // The first place at or after from where the key starts in text, ignoring
@@ -50,8 +134,10 @@ void matcher_init(KeyMatcher *matcher, const char *lower_key)
 std::size_t matcher_find(const KeyMatcher &matcher, const char *text, std::size_t length, std::size_t from)
 {
     const std::size_t m = matcher.length;
-    if (m == 0 || length < m)
+    if (m == 0 || length < m || from > length - m)
         return k_none;
+    if (matcher.rare_forms > 0)
+        return find_by_rare_byte(matcher, reinterpret_cast<const unsigned char *>(text), length, from);
     const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
     const unsigned char *key = matcher.key;
     const unsigned char last = key[m - 1];

@@ -166,8 +166,9 @@ TEST_F(WtkPanes, FortyButtonsGrowThePageAndMapTheBar)
     EXPECT_EQ(y, 0);
     EXPECT_EQ(h, kViewportHeight) << "the page's window is the part in view";
     EXPECT_EQ(server_page_y(), 0);
-    geometry(win(last_), &x, &y, &w, &h);
-    EXPECT_LT(y + h, 0) << "a button out of view lies outside the page's window";
+    XWindowAttributes last{};
+    XGetWindowAttributes(input_, win(last_), &last);
+    EXPECT_EQ(last.map_state, IsUnviewable) << "a button out of view is not in the page's window";
 }
 
 TEST_F(WtkPanes, AChildThirtyPixelsBelowGrowsThePageByThirtyFive)
