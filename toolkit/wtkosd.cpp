@@ -140,6 +140,12 @@ void wtk_x_clear_window(Window w)
         XClearWindow(g_wtk_osd.display, w);
 }
 
+void wtk_x_clear_exposing(Window w)
+{
+    if (g_wtk_osd.display != nullptr && w != 0)
+        XClearArea(g_wtk_osd.display, w, 0, 0, 0, 0, True);
+}
+
 void wtk_x_clear_area(Window w, int x, int y, int width, int height)
 {
     if (g_wtk_osd.display != nullptr && w != 0 && width >= 0 && height >= 0)

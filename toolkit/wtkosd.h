@@ -84,6 +84,8 @@ void wtk_x_configure_window(Window w, int x, int y, int width, int height);
 void wtk_x_reparent_window(Window w, Window parent, int x, int y);
 // Without exposure events.
 void wtk_x_clear_area(Window w, int x, int y, int width, int height);
+// Clears the whole window and has it exposed.
+void wtk_x_clear_exposing(Window w);
 void wtk_x_select_input(Window w, long mask);
 void wtk_x_set_window_border(Window w, unsigned long pixel);
 void wtk_x_set_window_background(Window w, unsigned long pixel);

@@ -205,6 +205,10 @@ bool place_child(int index, int page, const WtkRect &view)
     }
     WtkObject &c = g_wtk_objects[index];
     send(c, geometry);
+    // A window over part of its content now shows another part: what it
+    // showed goes, and the exposure brings the new part.
+    if (!parked && c.placed && (c.area.x != area.x || c.area.y != area.y))
+        wtk_x_clear_exposing(c.window);
     c.area = area;
     c.laid = record_rect(c);
     c.parked = parked ? 1 : 0;
