@@ -1,6 +1,7 @@
 // docview's start-up and main loop for tests that drive it with real X
 // input, with what a test cannot see on the screen printed on standard
-// output. Prints "window NAME ID" for the windows a test clicks, "font
+// output. Prints "window NAME ID" for the windows a test clicks or looks
+// into (the two scroll panes with their bars and viewports), "font
 // CHAR-WIDTH LINE-HEIGHT", "ready"
 // when the loop starts, and after every press of the search box's OK
 // button, an arrow or a topic button one line "state" followed by
@@ -70,6 +71,8 @@ int main(int argc, char **argv)
     name_window("right_arrow", w.right_arrow);
     name_window("canvas", w.text_canvas);
     name_window("topic_page", w.topic_page);
+    name_window("topic_pane", w.topic_pane);
+    name_window("text_pane", w.text_pane);
     say("font " + std::to_string(w.char_width) + " " + std::to_string(w.line_height));
     say("ready");
     wtk_main_loop();

@@ -73,7 +73,7 @@ opens_at_first() {
     [ $# -eq 11 ] || fail "\"$1\" left the view"
     below=$(($5 - $9))
     [ "$below" -ge 0 ] && [ "$below" -le 30 ] || fail "\"$1\" $below pixels below the top of the view: $(where "$1")"
-    labelled $4 $5 $6 $7 || fail "\"$1\" shows no label"
+    wait_for labelled $4 $5 $6 $7 || fail "\"$1\" shows no label"
     if [ -n "$2" ]; then
         shows_named "$2" && fail "\"$2\" in view together with \"$1\": $(where "$2")"
     fi
@@ -107,7 +107,7 @@ wait_settled placement "Row 4999" || fail "the last entry not shown after the dr
 shows_named "Row 4999" || fail "the last entry not inside the view after the drag: $(where "Row 4999")"
 set -- $(rect_in_view "$(window_table)" "$(named_in_view "Row 4999")")
 [ $# -eq 8 ] || fail "the last entry left the view"
-labelled "$@" || fail "the last entry shows no label"
+wait_for labelled "$@" || fail "the last entry shows no label"
 shoot "$(main_window)" rows_end
 click_in_view "Row 4999"
 wait_for test -f "$root/pressed_4999" || fail "a click on the last entry ran nothing"
