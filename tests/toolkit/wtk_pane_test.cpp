@@ -452,6 +452,64 @@ TEST_F(WtkPanes, ABarNoLongerThanItsArrowsDoesNotTrack)
     EXPECT_EQ(page_y(), y);
 }
 
+TEST_F(WtkPanes, APageBeyondXsRangeKeepsOnlyWhatShowsInItsWindow)
+{
+    // 2,000 buttons 30 apart: a page of 60,000 pixels.
+    constexpr int kMany = 2000;
+    frame_ = pane(WTK_PANE_VERTICAL_RIGHT);
+    page_ = wtk_pane_add_page(win(frame_));
+    int first = 0;
+    for (int i = 0; i < kMany; i++) {
+        std::string label = "Button " + std::to_string(i + 1);
+        last_ = button(page_, WTK_BUTTON_PUSH, label.c_str(), 5, 5 + 30 * i);
+        if (i == 0)
+            first = last_;
+    }
+    wtk_pane_scroll_up(&page_);
+    pump();
+    EXPECT_EQ(object(page_, WTK_CLASS_PAGE).height, 5 + 30 * (kMany - 1) + 24 + 5);
+    EXPECT_EQ(server_page_y(), 0);
+    auto viewable = [&](int window) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(input_, win(window), &a);
+        return a.map_state == IsViewable;
+    };
+    EXPECT_TRUE(viewable(first));
+    EXPECT_FALSE(viewable(last_));
+    wtk_pane_scroll_down(&page_);
+    pump();
+    EXPECT_FALSE(viewable(first));
+    ASSERT_TRUE(viewable(last_));
+    int x = 0, y = 0, w = 0, h = 0;
+    geometry(win(last_), &x, &y, &w, &h);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y + h, kViewportHeight) << "the last button shows whole at the end";
+    EXPECT_EQ(server_page_y(), object(page_, WTK_CLASS_PAGE).y) << "the screen agrees with the record";
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    ASSERT_TRUE(XQueryTree(input_, win(page_), &root, &parent, &children, &count));
+    XFree(children);
+    EXPECT_LT(count, 20u) << "the page's window holds the buttons in view and the parked rest's window";
+}
+
+TEST_F(WtkPanes, ScrollingUpAPageThatIsNotCurrentMovesThatPage)
+{
+    frame_ = pane(WTK_PANE_VERTICAL_RIGHT);
+    int pages[2] = {};
+    for (int &page : pages) {
+        page = wtk_pane_add_page(win(frame_));
+        for (int i = 0; i < kButtons; i++)
+            button(page, WTK_BUTTON_PUSH, "B", 5, 5 + 30 * i);
+    }
+    ASSERT_LT(object(pages[0], WTK_CLASS_PAGE).y, 0) << "each page grew to show its newest button";
+    wtk_pane_scroll_up(&pages[0]);
+    EXPECT_EQ(object(pages[0], WTK_CLASS_PAGE).y, 0);
+    EXPECT_EQ(object(pages[1], WTK_CLASS_PAGE).y, -(kFullExtent - kViewportHeight)) << "the current page stays";
+    EXPECT_EQ(object(frame_, WTK_CLASS_PANE).pane.current_page, wtk_find_object(win(pages[1]), WTK_CLASS_PAGE, nullptr));
+    wtk_pane_scroll_up(&pages[1]);
+    EXPECT_EQ(object(pages[1], WTK_CLASS_PAGE).y, 0);
+}
+
 TEST_F(WtkPanes, TheEleventhPageGrowsThePageList)
 {
     frame_ = pane(WTK_PANE_VERTICAL_RIGHT);
@@ -529,6 +587,13 @@ TEST(WtkPaneRules, PagePositionEndAndStep)
     EXPECT_EQ(wtk_scroll_step(0.1, 19), 2);
     EXPECT_EQ(wtk_scroll_step(0.1, 20), 2);
     EXPECT_EQ(wtk_scroll_step(0.1, 30), 3);
+    // The end position of a page far longer than the bar passes the page's
+    // end (the computed thumb length is truncated); it is held where the
+    // page's end meets the view's.
+    EXPECT_EQ(wtk_page_position(710, 21, 800024, wtk_thumb_end(710, 21, 0)), -800024);
+    EXPECT_EQ(wtk_page_end_clamp(-800024, 706, 800024), -799318);
+    EXPECT_EQ(wtk_page_end_clamp(-925, 274, 1204), -925) << "short of the end: unchanged";
+    EXPECT_EQ(wtk_page_end_clamp(-10, 274, 200), -10) << "a page that fits";
 }
 
 TEST(WtkPaneRules, PageGrowth)

@@ -66,6 +66,19 @@ window_of() {
     echo "$id"
 }
 
+# count_of PREFIX: the scene's lines so far that start with PREFIX;
+# more_than PREFIX N: more than N of them; last PREFIX: the text of the
+# last line starting with "PREFIX ".
+count_of() {
+    grep -c "^$1" "$WORK/scene.out"
+}
+more_than() {
+    [ "$(count_of "$1")" -gt "$2" ]
+}
+last() {
+    sed -n "s/^$1 //p" "$WORK/scene.out" | tail -n 1
+}
+
 scene_said() {
     grep -qx "$1" "$WORK/scene.out"
 }

@@ -24,15 +24,6 @@ mkdir -p "$shots" || fail "no screenshots directory"
 start_xvfb
 start_scene --font 12x24 selectors "$D" "$WORK/other"
 
-count_of() {
-    grep -c "^$1" "$WORK/scene.out"
-}
-more_than() {
-    [ "$(count_of "$1")" -gt "$2" ]
-}
-last() {
-    sed -n "s/^$1 //p" "$WORK/scene.out" | tail -n 1
-}
 report() {
     n=$(count_of "tree ")
     xdotool mousemove --window "$(window_of "$1")" 5 5 click 1

@@ -26,16 +26,6 @@ start_scene selectors "$D" "$LONG"
 click_on() {
     xdotool mousemove --window "$(window_of "$1")" 5 5 click 1
 }
-count_of() {
-    grep -c "^$1" "$WORK/scene.out"
-}
-more_than() {
-    [ "$(count_of "$1")" -gt "$2" ]
-}
-# last PREFIX: the text of the last line starting with "PREFIX ".
-last() {
-    sed -n "s/^$1 //p" "$WORK/scene.out" | tail -n 1
-}
 # report: clicks Report and waits for its lines.
 report() {
     n=$(count_of "tree ")
