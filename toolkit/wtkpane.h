@@ -45,10 +45,9 @@ WtkRect wtk_creation_geometry(int index, int border_width, Window *x_parent);
 void wtk_created_window(int index);
 // Brings an object's X window to its record: any object, any time.
 void wtk_place_window(int index);
-// A page moved or grew while being filled: placed at the next flush.
+// A page moved or grew while being filled: its windows are placed before
+// the next event is awaited, or at its next scroll.
 void wtk_page_moved(int page);
-// Places every page that moved.
-void wtk_place_flush(void);
 // The children of a page whose windows are in view.
 void wtk_page_showing(int page, std::vector<Window> *windows);
 // The page that holds an object directly, -1 when none.

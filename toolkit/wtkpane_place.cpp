@@ -358,11 +358,6 @@ void wtk_page_moved(int page)
     g_wtk_osd.before_wait = flush_pending;
 }
 
-void wtk_place_flush(void)
-{
-    flush_pending();
-}
-
 void wtk_page_showing(int page, std::vector<Window> *windows)
 {
     windows->clear();
