@@ -39,7 +39,7 @@ static const char k_options_list[] =
     " -H4  <4. help data file>   data file name in message file format\n"
     " -H5  <5. help data file>   data file name in message file format\n"
     " -M   <message-file>        message file name\n"
-    " -F   <font-name>           font like 8x13bold\n";
+    " -F   <font-name>           font name like 8x13bold\n";
 
 char g_dv_root[DV_PATH_SIZE];
 char g_dv_help_file[DV_PATH_SIZE];

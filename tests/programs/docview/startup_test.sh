@@ -37,10 +37,20 @@ said "PROGRAM  : DocViewer"
 said "REVISION : L.01.07"
 said "DATE     : 30.01.1998"
 grep -q "^ABOUT    : .*TORVIK" "$WORK/out" || fail "no about line: $(cat "$WORK/out")"
-said " -h                         print this options list"
-said " -H5  <5. help data file>   data file name in message file format"
-said " -F   <font-name>           font like 8x13bold"
-[ "$(grep -c '^ -' "$WORK/out")" -eq 10 ] || fail "options list is not ten lines: $(cat "$WORK/out")"
+cat > "$WORK/options" <<'LIST'
+ -h                         print this options list
+ -ebs                       emulate backing store
+ -R   <root path name>      application root directory
+ -H1  <1. help data file>   data file name in message file format
+ -H2  <2. help data file>   data file name in message file format
+ -H3  <3. help data file>   data file name in message file format
+ -H4  <4. help data file>   data file name in message file format
+ -H5  <5. help data file>   data file name in message file format
+ -M   <message-file>        message file name
+ -F   <font-name>           font name like 8x13bold
+LIST
+grep '^ -' "$WORK/out" | cmp -s - "$WORK/options" ||
+    fail "the options list differs: $(grep '^ -' "$WORK/out" | diff "$WORK/options" -)"
 logged " -M   <message-file>        message file name"
 [ ! -s "$other/tmp/docview.log" ] || fail "log written below the -R root"
 
