@@ -150,12 +150,25 @@ LxCommandLine *lx_command_new(const char *line);
 LxCommandLine *lx_command_append(LxCommandLine *last, const char *line);
 int lx_command_length(const LxCommandLine *command);
 
-// Opens a file for reading without waiting on a FIFO or device; NULL for
+// Longest line taken from a text file; a longer one is dropped.
+enum { LX_LINE_LIMIT = 1 << 20, LX_READ_BUFFER = 65536 };
+
+// A text file read line by line through a buffer of its own.
+struct LxLineReader {
+    int fd;
+    const char *path;
+    std::size_t start, end;
+    bool failed;
+    char buffer[LX_READ_BUFFER];
+};
+// Opens a file for reading without waiting on a FIFO or device; false for
 // anything but a regular file.
-FILE *lx_open_text_file(const char *path);
-// One whole line of any length without its line end; false at the end.
-// A read error sets *failed.
-bool lx_read_line(FILE *fp, std::string &line, bool *failed);
+bool lx_reader_open(LxLineReader &r, const char *path);
+void lx_reader_close(LxLineReader &r);
+// The next line without its line end, cut at a NUL byte; false at the end
+// of the file or after a read error (error 5 with the path, once). A line
+// longer than LX_LINE_LIMIT is dropped with the overflow report and error 5.
+bool lx_read_line(LxLineReader &r, std::string &line);
 
 // ---- Running entries (lnchx_run.cpp) ----
 

@@ -144,27 +144,6 @@ static LxMenuEntry *append_entry(int m)
 
 namespace {
 
-// One control file being read.
-struct Reader {
-    FILE *fp;
-    const char *path;
-    bool failed;
-    bool ended;
-};
-
-bool next_line(Reader &r, std::string &line)
-{
-    line.clear();
-    if (r.ended)
-        return false;
-    if (lx_read_line(r.fp, line, &r.failed))
-        return true;
-    r.ended = true;
-    if (r.failed)
-        lx_report_error(5, r.path);
-    return false;
-}
-
 bool is_comment(const std::string &line)
 {
     return line.compare(0, 2, "$$") == 0;
@@ -172,9 +151,9 @@ bool is_comment(const std::string &line)
 
 // The next line that, trimmed, does not begin with "$$", trimmed; false
 // (line empty) at the end of the file.
-bool next_meaningful_line(Reader &r, std::string &line)
+bool next_meaningful_line(LxLineReader &r, std::string &line)
 {
-    while (next_line(r, line)) {
+    while (lx_read_line(r, line)) {
         lx_trim(line);
         if (!is_comment(line))
             return true;
@@ -195,7 +174,7 @@ int kind_of_tag(const std::string &tag)
 // The command block after "<execute>": the first line with the root
 // replaced, then the lines up to an empty one. NULL when the first line is
 // empty; the block is still read to its end, its lines dropped.
-LxCommandLine *read_command(Reader &r, bool *stored)
+LxCommandLine *read_command(LxLineReader &r, bool *stored)
 {
     std::string line;
     next_meaningful_line(r, line);
@@ -203,7 +182,7 @@ LxCommandLine *read_command(Reader &r, bool *stored)
     LxCommandLine *command = lx_command_new(line.c_str());
     *stored = command != nullptr;
     LxCommandLine *last = command;
-    while (next_line(r, line)) {
+    while (lx_read_line(r, line)) {
         lx_trim(line);
         if (line.empty())
             break;
@@ -215,7 +194,7 @@ LxCommandLine *read_command(Reader &r, bool *stored)
 
 // Reads the tag and payload of an entry labelled label and adds it to menu
 // m (-1: none, the entry is read and dropped).
-void read_entry(Reader &r, int m, const std::string &label)
+void read_entry(LxLineReader &r, int m, const std::string &label)
 {
     std::string tag;
     if (!next_meaningful_line(r, tag))
@@ -260,7 +239,7 @@ void report_orphan(const char *path, const std::string &label)
 }
 
 // One menu line, entry line or comment, with the entry that follows it.
-void read_item(Reader &r, std::string &line)
+void read_item(LxLineReader &r, std::string &line)
 {
     if (is_comment(line))
         return;
@@ -289,16 +268,15 @@ void read_item(Reader &r, std::string &line)
 
 void lx_parse_control_file(const char *path)
 {
-    FILE *fp = lx_open_text_file(path);
-    if (fp == nullptr) {
+    LxLineReader r;
+    if (!lx_reader_open(r, path)) {
         lx_report_error(19, path);
         return;
     }
-    Reader r = {fp, path, false, false};
     std::string line;
-    while (next_line(r, line))
+    while (lx_read_line(r, line))
         read_item(r, line);
-    std::fclose(fp);
+    lx_reader_close(r);
 }
 
 int lx_parse_control_files(int count)

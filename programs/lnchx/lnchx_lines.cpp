@@ -1,50 +1,98 @@
-// Reading the text files of lnchx: opening without hanging, whole lines,
-// trimming and token replacement.
+// Reading the text files of lnchx: opening without hanging, lines of at
+// most 1 MiB through a buffer, trimming and token replacement.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
 #include <cstring>
 
 #include "programs/lnchx/lnchx.h"
+#include "support/libkvs.h"
 #include "support/string.h"
 
-FILE *lx_open_text_file(const char *path)
+bool lx_reader_open(LxLineReader &r, const char *path)
 {
+    r.fd = -1;
+    r.path = path;
+    r.start = r.end = 0;
+    r.failed = false;
     if (path == nullptr)
-        return nullptr;
+        return false;
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return nullptr;
+        return false;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return nullptr;
+        return false;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE *fp = fdopen(fd, "r");
-    if (fp == nullptr)
-        close(fd);
-    return fp;
+    r.fd = fd;
+    return true;
 }
 
-bool lx_read_line(FILE *fp, std::string &line, bool *failed)
+void lx_reader_close(LxLineReader &r)
 {
-    line.clear();
-    int c;
-    while ((c = std::getc(fp)) != EOF) {
-        if (c == '\n')
-            break;
-        line.push_back(static_cast<char>(c));
-    }
-    if (c == EOF) {
-        if (std::ferror(fp)) {
-            *failed = true;
-            return false;
+    if (r.fd >= 0)
+        close(r.fd);
+    r.fd = -1;
+}
+
+// Refills the buffer; false at the end of the file or after a read error.
+static bool refill(LxLineReader &r)
+{
+    if (r.fd < 0 || r.failed)
+        return false;
+    for (;;) {
+        ssize_t n = read(r.fd, r.buffer, sizeof r.buffer);
+        if (n > 0) {
+            r.start = 0;
+            r.end = static_cast<std::size_t>(n);
+            return true;
         }
-        if (line.empty())
+        if (n == 0)
             return false;
+        if (errno != EINTR)
+            break;
+    }
+    r.failed = true;
+    lx_report_error(5, r.path);
+    return false;
+}
+
+// Adds the buffer's bytes up to the next line end to line while it stays
+// within the limit; length counts them all. True when the line ended.
+static bool take_piece(LxLineReader &r, std::string &line, std::size_t &length)
+{
+    const char *from = r.buffer + r.start;
+    std::size_t available = r.end - r.start;
+    const char *line_end = static_cast<const char *>(std::memchr(from, '\n', available));
+    std::size_t piece = line_end != nullptr ? static_cast<std::size_t>(line_end - from) : available;
+    if (length + piece <= LX_LINE_LIMIT)
+        line.append(from, piece);
+    length += piece;
+    r.start += piece + (line_end != nullptr ? 1 : 0);
+    return line_end != nullptr;
+}
+
+bool lx_read_line(LxLineReader &r, std::string &line)
+{
+    for (;;) {
+        line.clear();
+        std::size_t length = 0;
+        bool any = false;
+        for (bool ended = false; !ended;) {
+            if (r.start == r.end && !refill(r))
+                break;
+            any = true;
+            ended = take_piece(r, line, length);
+        }
+        if (!any)
+            return false;
+        if (length <= LX_LINE_LIMIT)
+            break;
+        kvs_report_overflow(KVS_OVERFLOW_COPY, static_cast<long>(length), __FILE__, __LINE__);
+        lx_report_error(5, r.path);
     }
     // A NUL byte ends the line's text.
     std::size_t nul = line.find('\0');

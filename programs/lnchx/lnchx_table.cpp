@@ -54,19 +54,16 @@ static bool table_entry(std::string &line)
 
 int lx_read_search_table(void)
 {
-    FILE *fp = lx_open_text_file(g_lx_search_table_file);
-    if (fp == nullptr) {
+    LxLineReader r;
+    if (!lx_reader_open(r, g_lx_search_table_file)) {
         lx_report_error(8, g_lx_search_table_file);
         return -1;
     }
     std::string line;
-    bool failed = false;
-    while (lx_read_line(fp, line, &failed))
+    while (lx_read_line(r, line))
         if (table_entry(line))
             lx_path_list_add(&g_lx_directories, line.c_str(), 10);
-    if (failed)
-        lx_report_error(5, g_lx_search_table_file);
-    std::fclose(fp);
+    lx_reader_close(r);
     return 0;
 }
 

@@ -246,6 +246,33 @@ TEST_F(LnchxControl, MissingTableIsError8)
     EXPECT_NE(log().find("Couldn't open directory search table " + kFixtures + "/no_such_vs"), std::string::npos);
 }
 
+// A line of more than 1 MiB is dropped with the overflow report and error
+// 5, in a control file and in the search table; what follows is read.
+TEST_F(LnchxControl, LinesOverOneMiBAreDroppedAndTheRestIsRead)
+{
+    TempDir dir;
+    const std::string kept = "echo " + std::string(LX_LINE_LIMIT - 5, 'k');
+    const std::string dropped(LX_LINE_LIMIT + 1, 'd');
+    std::string control = dir.write("long_cnx", "Main^D^Run\n<execute>\n" + kept + "\n" + dropped +
+                                                    "\necho end\n\nMain^D^After\n<quit>\n");
+    lx_parse_control_file(control.c_str());
+    std::string shown = model();
+    lx_replace_token(shown, kept.c_str(), "KEPT");
+    lx_replace_token(shown, dropped.c_str(), "DROPPED");
+    EXPECT_EQ(shown, "[Main]\n  \"Run\" execute {KEPT} {echo end}\n  \"After\" quit\n");
+    std::string table = dir.write("long_vs", dropped + "\n/menus/\n");
+    STR_COPY(g_lx_search_table_file, table.c_str());
+    ASSERT_EQ(lx_read_search_table(), 0);
+    EXPECT_EQ(directories(), "/menus/\n");
+    EXPECT_EQ(g_lx_error_count, 2);
+    for (const std::string &path : {control, table})
+        EXPECT_NE(log().find("lnchx error 5: File error during read operation on file: " + path + "\n"),
+                  std::string::npos)
+            << log();
+    EXPECT_NE(log().find("WARNING! Following internal error occured"), std::string::npos);
+    EXPECT_NE(log().find("length 1048577 "), std::string::npos) << log();
+}
+
 TEST_F(LnchxControl, SampleMenus)
 {
     std::string sample = std::string(TORVIK_SOURCE_DIR) + "/sample";
