@@ -177,9 +177,10 @@ bool lx_read_line(LxLineReader &r, std::string &line);
 int lx_exit_code(int wait_status);
 // Quotes text for the shell between apostrophes.
 std::string lx_shell_quote(const char *text);
-// Writes the command file from template + ".XXXXXX": the shell line, an
-// empty line, each command line; mode 0500. Its path in path_out; false
-// (nothing left behind) when it cannot be made.
+// Writes the command file from template + ".XXXXXX", a relative template
+// taken from the working directory: the shell line, an empty line, each
+// command line; mode 0500. Its absolute path in path_out; false (nothing
+// left behind) when it cannot be made.
 bool lx_write_command_file(const char *exec_file, const char *shell, const LxCommandLine *command,
                            std::string &path_out);
 // Runs a multi-line command through the command file in the terminal;

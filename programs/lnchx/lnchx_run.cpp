@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -55,7 +56,11 @@ bool lx_write_command_file(const char *exec_file, const char *shell, const LxCom
     path_out.clear();
     if (exec_file == nullptr || exec_file[0] == '\0')
         return false;
-    std::string name = std::string(exec_file) + ".XXXXXX";
+    // The terminal gets the absolute path, or it would search PATH for it.
+    char absolute[PATH_MAX];
+    if (kvs_absolute_path(exec_file, absolute, sizeof absolute) == nullptr)
+        return false;
+    std::string name = std::string(absolute) + ".XXXXXX";
     int fd = mkstemp(name.data());
     if (fd < 0)
         return false;

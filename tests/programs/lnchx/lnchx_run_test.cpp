@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <string>
 
 #include "programs/lnchx/lnchx.h"
@@ -155,6 +156,26 @@ TEST_F(LnchxRun, CommandFileInAPathWithQuotesAndBlanks)
     EXPECT_EQ(g_lx_error_count, 1);
     EXPECT_NE(log().find("(status 5)"), std::string::npos);
     EXPECT_TRUE(test_files::names_in(odd).empty());
+}
+
+// A relative command file is made in the working directory and handed to
+// the terminal by its absolute path: "env", like a terminal's "-e", would
+// search PATH for a bare name.
+TEST_F(LnchxRun, RelativeCommandFileRunsByItsAbsolutePath)
+{
+    messages("system_shell^D^#!/bin/sh\nsystem_xterminal^D^env\nsystem_exec_file^D^lx_rel\n");
+    std::string record = "printf %s \"$0\" > " + lx_shell_quote(dir_.file("seen").c_str());
+    CommandList command({record.c_str(), "true"});
+    char before[PATH_MAX], inside[PATH_MAX];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    ASSERT_NE(getcwd(inside, sizeof inside), nullptr);
+    lx_run_command(command.head);
+    ASSERT_EQ(chdir(before), 0);
+    EXPECT_EQ(g_lx_error_count, 0) << log();
+    std::string path = dir_.read("seen");
+    EXPECT_EQ(path.rfind(std::string(inside) + "/lx_rel.", 0), 0u) << path;
+    EXPECT_EQ(dir_.names(), (std::vector<std::string>{"lnch_ms", "lnchx.log", "seen"}));
 }
 
 TEST_F(LnchxRun, CommandFileThatCannotBeMadeIsError23AndNothingRuns)
