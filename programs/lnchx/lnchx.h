@@ -146,6 +146,10 @@ int lx_trim_line(char *line);
 // Trims a whole line held in a string.
 void lx_trim(std::string &line);
 void lx_replace_token(std::string &line, const char *token, const char *replacement);
+// As lx_replace_token, for a command line: a replacement holding other
+// characters than letters, digits and "/._-+," goes in quoted for the
+// shell, to fit the quotes the token stands in.
+void lx_replace_token_quoted(std::string &line, const char *token, const char *replacement);
 LxCommandLine *lx_command_new(const char *line);
 LxCommandLine *lx_command_append(LxCommandLine *last, const char *line);
 int lx_command_length(const LxCommandLine *command);

@@ -123,3 +123,60 @@ void lx_replace_token(std::string &line, const char *token, const char *replacem
         at += replacement_len;
     }
 }
+
+// Letters, digits and "/._-+," only: no quoting needed.
+static bool plain_word(const char *text)
+{
+    for (const char *p = text; *p != '\0'; p++) {
+        char c = *p;
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && std::strchr("/._-+,", c) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+// Text quoted for the shell inside the quote that is open (none, ' or ").
+static std::string quoted_inside(const char *text, char quote)
+{
+    if (quote == 0)
+        return lx_shell_quote(text);
+    std::string quoted;
+    for (const char *p = text; *p != '\0'; p++) {
+        if (quote == '\'' && *p == '\'')
+            quoted += "'\\''";
+        else if (quote == '"' && std::strchr("\\\"$`", *p) != nullptr)
+            quoted += std::string("\\") + *p;
+        else
+            quoted += *p;
+    }
+    return quoted;
+}
+
+void lx_replace_token_quoted(std::string &line, const char *token, const char *replacement)
+{
+    std::size_t token_len = std::strlen(token);
+    if (token_len == 0)
+        return;
+    bool plain = plain_word(replacement);
+    std::string result;
+    char quote = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        if (line.compare(at, token_len, token) == 0) {
+            result += plain ? std::string(replacement) : quoted_inside(replacement, quote);
+            at += token_len;
+            continue;
+        }
+        char c = line[at++];
+        result += c;
+        if (c == '\\' && quote != '\'') {
+            if (at < line.size() && line.compare(at, token_len, token) != 0)
+                result += line[at++];
+        } else if (quote == 0 && (c == '\'' || c == '"')) {
+            quote = c;
+        } else if (c == quote) {
+            quote = 0;
+        }
+    }
+    line = result;
+}

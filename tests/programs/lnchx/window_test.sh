@@ -1,8 +1,9 @@
 #!/bin/sh
 # lnchx under a private Xvfb with real clicks: the start-up failures that
 # need a display, the page of buttons and its gaps, commands through the
-# shell and through the command file, the error box, the submenu switch,
-# and the statuses of QUIT, the quit entry and the reread entry.
+# shell and through the command file, the root put into commands, the
+# error box, the submenu switch, and the statuses of QUIT, the quit entry
+# and the reread entry.
 set -u
 : "${LNCHX:?path of the lnchx program}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
@@ -10,7 +11,8 @@ set -u
 
 shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
 mkdir -p "$shots"
-root="$WORK/app"
+# A root with a blank and an apostrophe: commands get it quoted.
+root="$WORK/my app's root"
 mkdir -p "$root/bin" "$root/msg" "$root/system" "$root/menus" "$root/tmp" "$WORK/run"
 cp "$LNCHX" "$root/bin/lnchx"
 log="$root/tmp/lnchx.log"
@@ -56,6 +58,10 @@ Tools^D^Back
 <menu>
 Main
 EOF
+# The sample's menu after these entries, with a docview that leaves a mark.
+cp "$TORVIK_SOURCE_DIR/sample/menus/main_cnx" "$root/menus/sample_cnx"
+printf '#!/bin/sh\ntouch "$(dirname "$0")/../docview_ran"\n' > "$root/bin/docview"
+chmod +x "$root/bin/docview"
 
 # start_lnchx ARGS...: runs lnchx in the background (its id in SCENE_PID,
 # which the shared clean-up stops).
@@ -138,9 +144,12 @@ x3=$1 y3=$2
 [ "$y2" -eq $((y1 + h1 + 5)) ] || fail "second button at $y2, first at $y1 + $h1"
 [ "$y3" -eq $((y2 + h2 + 20)) ] || fail "button after the spacer at $y3, previous at $y2 + $h2"
 
-# A one-line command through the shell.
+# A one-line command through the shell, the root put in unquoted; the
+# sample's Help Browser, the root put in within double quotes.
 click_named "Touch marker"
 wait_for test -f "$root/marker" || fail "marker not touched"
+click_named "Help Browser"
+wait_for test -f "$root/docview_ran" || fail "the sample's Help Browser did not start below $root"
 
 # Two lines through the command file: the shell line, an empty line, the
 # lines; mode 0500 while it runs; gone afterwards; the link untouched.
