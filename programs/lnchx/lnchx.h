@@ -75,6 +75,9 @@ extern int g_lx_line_height;
 extern int g_lx_descent;
 
 void lx_create_windows(const char *geometry_option);
+// Drops the pointer and key presses and releases that wait in the queue;
+// exposures and the rest stay.
+void lx_drop_pending_input(void);
 void lx_show_error_box(const char *text);
 int lx_help_callback(void *data);
 [[noreturn]] int lx_exit_callback(void *data);
@@ -190,7 +193,8 @@ bool lx_write_command_file(const char *exec_file, const char *shell, const LxCom
 // Runs a multi-line command through the command file in the terminal;
 // the wait status, or 0 when the file was not made or the line would not fit.
 int lx_run_command_script(const LxCommandLine *command);
-// Runs a command of any length; reports error 22 for a non-zero exit code.
+// Runs a command of any length; the presses made meanwhile are dropped.
+// Reports error 22 for a non-zero exit code.
 void lx_run_command(const LxCommandLine *command);
 
 // ---- Pages (lnchx_pages.cpp) ----

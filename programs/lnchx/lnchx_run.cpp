@@ -113,6 +113,7 @@ void lx_run_command(const LxCommandLine *command)
     if (command == nullptr)
         return;
     int status = command->next == nullptr ? system(command->text) : lx_run_command_script(command);
+    lx_drop_pending_input();
     int code = lx_exit_code(status);
     if (code == 0)
         return;

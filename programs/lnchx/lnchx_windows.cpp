@@ -129,6 +129,14 @@ void lx_show_error_box(const char *text)
     wtk_show_box({g_lx_error_box, text, static_cast<long>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)), -1});
 }
 
+void lx_drop_pending_input(void)
+{
+    const long input = ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask;
+    wtk_x_sync();
+    while (wtk_poll_event(input, nullptr, nullptr, nullptr, nullptr, nullptr) != 0) {
+    }
+}
+
 int lx_help_callback(void *)
 {
     std::string text = msg_get_text("help1") != nullptr ? msg_get_text("help1") : "";

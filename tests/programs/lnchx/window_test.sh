@@ -2,8 +2,8 @@
 # lnchx under a private Xvfb with real clicks: the start-up failures that
 # need a display, the page of buttons and its gaps, commands through the
 # shell and through the command file, the root put into commands, the
-# error box, the submenu switch, and the statuses of QUIT, the quit entry
-# and the reread entry.
+# presses made while a command runs, the error box, the submenu switch,
+# and the statuses of QUIT, the quit entry and the reread entry.
 set -u
 : "${LNCHX:?path of the lnchx program}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
@@ -52,6 +52,10 @@ Main^D^Reread
 <reread>
 Main^D^Leave
 <quit>
+Main^D^Slow
+<execute>
+touch <TORVIK-ROOT>/slow_started; until [ -e <TORVIK-ROOT>/slow_go ]; do sleep 0.05; done; echo run >> <TORVIK-ROOT>/slow_runs
+
 EOF
 cat > "$root/menus/tools_cnx" <<'EOF'
 Tools^D^Back
@@ -76,6 +80,21 @@ finish_lnchx() {
     wait "$SCENE_PID" || status=$?
     SCENE_PID=
     [ "$status" -eq "$1" ] || fail "lnchx ended with $status, expected $1: $(cat "$WORK/lnchx.out")"
+}
+
+# touched_by_probe: a click on "Touch marker" has run its command (the
+# clicks made before lnchx reads its input again are dropped).
+touched_by_probe() {
+    xdotool mousemove --window "$(visible_named "Touch marker")" 5 5 click 1
+    test -f "$root/marker"
+}
+
+# shows_label NAME: the button of that name shows more than one colour
+# inside its bevel: it has been drawn.
+shows_label() {
+    id=$(visible_named "$1")
+    set -- $(geometry_of "$id")
+    [ "$(import -window "$id" -crop "$(($3 - 16))x$(($4 - 16))+8+8" -format %k info:- 2>/dev/null)" -ge 2 ]
 }
 
 log_has() {
@@ -150,6 +169,19 @@ click_named "Touch marker"
 wait_for test -f "$root/marker" || fail "marker not touched"
 click_named "Help Browser"
 wait_for test -f "$root/docview_ran" || fail "the sample's Help Browser did not start below $root"
+
+# While a command runs, a click and a Return on its button are dropped;
+# the window, unmapped and mapped meanwhile, is repainted afterwards.
+click_named "Slow"
+wait_for test -f "$root/slow_started" || fail "the slow command did not start"
+xdotool mousemove --window "$(visible_named "Slow")" 5 5 click 1 key Return
+xdotool windowunmap --sync "$main" windowmap --sync "$main"
+touch "$root/slow_go"
+rm "$root/marker"
+wait_for touched_by_probe || fail "no click taken after the slow command"
+[ "$(wc -l < "$root/slow_runs")" -eq 1 ] || fail "presses made while a command ran were run: $(cat "$root/slow_runs")"
+wait_for shows_label "Exit three" || fail "the window not repainted after the slow command"
+shoot "$main" after_slow_command
 
 # Two lines through the command file: the shell line, an empty line, the
 # lines; mode 0500 while it runs; gone afterwards; the link untouched.
