@@ -60,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // Reports go to the (unset) log only.
     g_lx_loop_started = 1;
-    STR_COPY(g_lx_root_dir, size > 0 && (data[0] & 1) ? "/a/rather/long/root/directory/for/expansion" : "/r");
+    // A short root, a long one and one that commands get quoted.
+    static const char *const roots[] = {"/r", "/a/rather/long/root/directory/for/expansion", "/it's a \"root\" $x"};
+    STR_COPY(g_lx_root_dir, roots[size > 0 ? data[0] % 3 : 0]);
     lx_parse_control_file(input_path().c_str());
     check_menus();
     lx_free_menus();
