@@ -168,11 +168,11 @@ std::string wtk_sel_tree_text(const std::string &dir, const std::vector<std::str
 static int list_directory(WtkSelBox *box, const std::string &dir, const std::string &path_text,
                           const std::string &pattern)
 {
-    wtk_sel_clear_mark(box);
     show_path(box, path_text);
     std::vector<std::string> names;
     if (!read_names(dir, names))
         return refuse_directory(box);
+    wtk_sel_clear_mark(box);
     std::string base = wtk_sel_with_slash(dir);
     bool with_files = box->file_canvas != 0 && !g_wtk_sel.dir_mode;
     std::vector<std::string> subdirs;
@@ -222,19 +222,19 @@ int wtk_sel_open_file(Window selector, const char *file, const char *directory, 
     g_wtk_sel.last_item = 0;
     g_wtk_sel.default_action = &box->default_action;
     std::string dir = wtk_sel_with_slash(directory != nullptr ? directory : "");
-    std::string selection = dir;
-    if (file != nullptr && file[0] != '\0') {
-        selection += file;
-        wtk_sel_take_file_name(file);
-    } else {
-        wtk_sel_take_file_name("");
-    }
-    wtk_sel_set_text(box->selection_line, selection);
     std::string wanted = trimmed(pattern);
+    int mode = g_wtk_sel.dir_mode;
     g_wtk_sel.dir_mode = wanted == "/" ? 1 : 0;
-    if (box->file_canvas == 0)
-        return wtk_sel_list_dirs(box, dir);
-    return wtk_sel_list_files(box, dir, wanted);
+    int result = box->file_canvas == 0 ? wtk_sel_list_dirs(box, dir) : wtk_sel_list_files(box, dir, wanted);
+    if (result != 0) {
+        // A refused directory leaves the selector as it was.
+        g_wtk_sel.dir_mode = mode;
+        return result;
+    }
+    const char *name = file != nullptr ? file : "";
+    wtk_sel_take_file_name(name);
+    wtk_sel_set_text(box->selection_line, dir + name);
+    return 0;
 }
 
 int wtk_sel_set_directory(Window selector, const char *file, const char *directory, const char *pattern)
@@ -251,6 +251,8 @@ int wtk_sel_open_dir(Window selector, const char *directory)
     g_wtk_sel.last_item = 0;
     g_wtk_sel.default_action = &box->default_action;
     std::string dir = directory != nullptr && directory[0] != '\0' ? directory : "/";
-    wtk_sel_set_text(box->selection_line, dir);
-    return wtk_sel_list_dirs(box, dir);
+    int result = wtk_sel_list_dirs(box, dir);
+    if (result == 0)
+        wtk_sel_set_text(box->selection_line, dir);
+    return result;
 }
