@@ -25,11 +25,12 @@ std::string trimmed(const char *text)
     return copy.substr(start, end - start + 1);
 }
 
-// The names of a directory; false when it cannot be read.
-bool read_names(const std::string &dir, std::vector<std::string> &names)
+// The names of a directory, at most the bound with "." and "..", and in
+// *left_out how many more it holds; false when it cannot be read.
+bool read_names(const std::string &dir, std::vector<std::string> &names, int *left_out)
 {
     std::vector<char *> raw(WTK_SEL_MAX_NAMES, nullptr);
-    int count = kvs_read_directory_untrimmed(raw.data(), WTK_SEL_MAX_NAMES, dir.c_str());
+    int count = kvs_read_directory_untrimmed(raw.data(), WTK_SEL_MAX_NAMES, dir.c_str(), left_out);
     if (count < 0)
         return false;
     for (int i = 0; i < count; i++) {
@@ -110,6 +111,21 @@ void after_listing(WtkSelBox *box)
     wtk_sel_set_active_windows(box->container);
 }
 
+// The note of names left out ends the file list when one is shown, else
+// the tree; clicks on it choose nothing.
+void add_note(WtkSelBox *box, int left_out, bool with_files, std::string &files, std::string &tree)
+{
+    box->note_canvas = 0;
+    box->note_line = -1;
+    if (left_out <= 0)
+        return;
+    std::string &list = with_files ? files : tree;
+    std::size_t longest = 0;
+    box->note_line = count_lines(list, &longest);
+    box->note_canvas = with_files ? box->file_canvas : box->tree_canvas;
+    list += wtk_sel_note_text(left_out) + "\n";
+}
+
 // The path line shows the text; stale events go with emulated backing store.
 void show_path(WtkSelBox *box, const std::string &text)
 {
@@ -142,6 +158,11 @@ bool wtk_sel_listable(const char *name)
     return true;
 }
 
+std::string wtk_sel_note_text(int left_out)
+{
+    return "... " + std::to_string(left_out) + " more";
+}
+
 std::string wtk_sel_tree_text(const std::string &dir, const std::vector<std::string> &subdirs)
 {
     std::string text = "/\n";
@@ -170,7 +191,8 @@ static int list_directory(WtkSelBox *box, const std::string &dir, const std::str
 {
     show_path(box, path_text);
     std::vector<std::string> names;
-    if (!read_names(dir, names))
+    int left_out = 0;
+    if (!read_names(dir, names, &left_out))
         return refuse_directory(box);
     wtk_sel_clear_mark(box);
     std::string base = wtk_sel_with_slash(dir);
@@ -186,11 +208,13 @@ static int list_directory(WtkSelBox *box, const std::string &dir, const std::str
         else if (S_ISREG(st.st_mode) && with_files && str_match_wildcard(name.c_str(), pattern.c_str()))
             files += name + "\n";
     }
+    std::string tree = wtk_sel_tree_text(dir, subdirs);
+    add_note(box, left_out, with_files, files, tree);
     if (box->file_canvas != 0) {
         show_in_canvas(box->file_canvas, box->page, files, box->min_list_width);
-        show_in_canvas(box->tree_canvas, box->page2, wtk_sel_tree_text(dir, subdirs), 0);
+        show_in_canvas(box->tree_canvas, box->page2, tree, 0);
     } else {
-        show_in_canvas(box->tree_canvas, box->page, wtk_sel_tree_text(dir, subdirs), 0);
+        show_in_canvas(box->tree_canvas, box->page, tree, 0);
     }
     box->shown_dir = base;
     box->shown_path = path_text;
