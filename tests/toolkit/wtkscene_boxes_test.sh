@@ -42,6 +42,7 @@ wait_for is_mapped "$okbox" || fail "message box not shown"
 [ "$(geometry_of "$(window_of OK)")" = "14 40 34 24" ] || fail "OK at $(geometry_of "$(window_of OK)")"
 # Its border is its foreground, the yellow of row 248.
 [ "$(border_of "$okbox")" = "#FFFF00" ] || fail "message box border $(border_of "$okbox")"
+import -window root -crop 640x480+0+0 "$shots/boxes-message.png" || fail "no screenshot"
 click_on OK
 expect_line "callback OK 1"
 wait_for is_unmapped "$okbox" || fail "OK left the box shown"

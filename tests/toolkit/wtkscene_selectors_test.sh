@@ -121,6 +121,7 @@ for refused in typed vanished; do
     [ "$(last files)" = "a_pf;b_pf;" ] || fail "a $refused directory: files $(last files)"
     [ "$(last selection)" = "$D/a_pf" ] || fail "a $refused directory: selection $(last selection)"
 done
+import -window root -crop 640x480+0+0 "$TORVIK_BUILD_DIR/screenshots/selectors-refused.png" || fail "no screenshot"
 click_line files_files 0
 expect_line "chosen $D/a_pf"
 
