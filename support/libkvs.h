@@ -74,7 +74,8 @@ int kvs_read_directory(char **names, int capacity, const char *path, const char 
 
 // The same with the names as they are (not trimmed) and a path of any
 // length; -1 when path is NULL, empty, no directory or cannot be read.
-int kvs_read_directory_untrimmed(char **names, int capacity, const char *path);
+// *left_out, when given, receives how many names found no room.
+int kvs_read_directory_untrimmed(char **names, int capacity, const char *path, int *left_out = nullptr);
 
 // 1 when the path exists.
 int kvs_file_exists(const char *path);

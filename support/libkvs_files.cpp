@@ -67,10 +67,11 @@ static bool insert_sorted(char **names, int first, int *count, int capacity, con
 
 // ".", ".." and the entries not beginning with "." of the open directory,
 // each trimmed first when trim is set; *unreadable tells whether the
-// directory could not be opened.
-static int read_entries(char **names, int capacity, const char *path, bool trim, bool *unreadable)
+// directory could not be opened, *left_out how many entries found no room.
+static int read_entries(char **names, int capacity, const char *path, bool trim, bool *unreadable, int *left_out)
 {
     *unreadable = false;
+    *left_out = 0;
     int count = 0;
     static const char *const k_first[] = {".", ".."};
     for (const char *name : k_first) {
@@ -90,6 +91,9 @@ static int read_entries(char **names, int capacity, const char *path, bool trim,
         char name[sizeof entry->d_name];
         if (STR_COPY(name, entry->d_name) == nullptr || (trim && str_trim(name) == 0))
             continue;
+        // When full, this name or the last one kept is dropped.
+        if (count >= capacity)
+            ++*left_out;
         if (!insert_sorted(names, first, &count, capacity, name))
             break;
     }
@@ -104,18 +108,24 @@ int kvs_read_directory(char **names, int capacity, const char *path, const char 
     if (!kvs_is_directory(path, file, line))
         return 0;
     bool unreadable = false;
-    return read_entries(names, capacity, path, true, &unreadable);
+    int left_out = 0;
+    return read_entries(names, capacity, path, true, &unreadable, &left_out);
 }
 
-int kvs_read_directory_untrimmed(char **names, int capacity, const char *path)
+int kvs_read_directory_untrimmed(char **names, int capacity, const char *path, int *left_out)
 {
+    int dropped = 0;
+    if (left_out == nullptr)
+        left_out = &dropped;
+    *left_out = 0;
     struct stat st;
     if (names == nullptr || capacity <= 0 || path == nullptr || path[0] == '\0' || stat(path, &st) != 0 ||
         !S_ISDIR(st.st_mode))
         return -1;
     bool unreadable = false;
-    int count = read_entries(names, capacity, path, false, &unreadable);
+    int count = read_entries(names, capacity, path, false, &unreadable, left_out);
     if (unreadable) {
+        *left_out = 0;
         for (int i = 0; i < count; i++)
             std::free(names[i]);
         return -1;

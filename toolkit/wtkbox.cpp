@@ -26,6 +26,15 @@ int wtk_box_separator_y(const WtkObject &box)
     return base - box.margin - box.bevel;
 }
 
+// Whether the border colour (code 19) was given for the object.
+static bool border_given(const WtkObject &o)
+{
+    for (int record = 0; record < WTK_ARG_RECORDS; record++)
+        if (o.mask[record] & (1u << WTK_ARG_BORDER))
+            return true;
+    return false;
+}
+
 int wtk_box_create(int parent, int frame_style, int mark)
 {
     g_wtk_pending_args[0].mask &= ~0x1FEu;  // edge codes 1 to 8
@@ -38,8 +47,9 @@ int wtk_box_create(int parent, int frame_style, int mark)
     if (box == 0)
         return -1;
     WtkObject &o = g_wtk_objects[index];
-    o.border = o.fg;
-    wtk_x_set_window_border(box, o.fg);
+    if (!border_given(o))
+        o.border = o.fg;
+    wtk_x_set_window_border(box, o.border);
     o.frame_style = static_cast<unsigned char>(frame_style);
     o.container.radio = -1;
     o.container.linked = -1;

@@ -164,6 +164,8 @@ static void draw_face(int object, int state)
         wtk_draw_arrow_button(object, arrow_direction(kind), o.light, o.dark, state);
     else if (has_mark(kind))
         wtk_draw_toggle_mark(object, state);
+    else if (kind == WTK_BUTTON_MENU && o.button.pressed)
+        wtk_draw_bevel(o.window, 0, 0, o.height, o.width, object, WTK_RAISED, 0);
     else if (kind == WTK_BUTTON_MENU)
         return;
     else

@@ -18,17 +18,14 @@ static int button_index(Window window)
     return wtk_find_object(window, WTK_CLASS_BUTTON, nullptr);
 }
 
-// A menu button shown as its menu is open: a title gets the raised look.
+// A menu button shown as its menu is open: a title gets the raised look,
+// which its every redraw keeps while it is pressed.
 static void draw_pressed(int index)
 {
     WtkObject &o = g_wtk_objects[index];
-    if (o.button.kind != WTK_BUTTON_MENU) {
-        wtk_draw_button(index);
-        return;
-    }
-    o.button.pressed = 1;
+    if (o.button.kind == WTK_BUTTON_MENU)
+        o.button.pressed = 1;
     wtk_draw_button(index);
-    wtk_draw_bevel(o.window, 0, 0, o.height, o.width, index, WTK_RAISED, 0);
 }
 
 // A recorded pressed button drawn in its normal look and forgotten; a

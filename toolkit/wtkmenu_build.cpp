@@ -8,6 +8,7 @@
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkint.h"
 #include "toolkit/wtkmenu.h"
+#include "toolkit/wtkosd.h"
 
 namespace {
 
@@ -248,6 +249,10 @@ int wtk_menu_create_bar(Window parent, WtkMenuCallback callback, int count, WtkM
     }
     if (head == nullptr)
         return 0;
+    // A bar is on the screen from the start: exposures repaint it with the
+    // shown windows, whether or not the program shows it itself.
+    if (g_wtk_osd.emulate_backing_store)
+        wtk_window_list_add(wtk_window_of(bar));
     head->bar_name = bar_name != nullptr ? bar_name : "";
     g_wtk_menu.bars[g_wtk_menu.bar_count++] = head;
     return bar;

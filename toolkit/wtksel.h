@@ -47,6 +47,10 @@ struct WtkSelBox {
     // The directory and path line of the last listing that worked.
     std::string shown_dir;
     std::string shown_path;
+    // The line that tells how many names of a directory beyond the bound
+    // were left out: its canvas (0 none) and line (from 0).
+    Window note_canvas;
+    int note_line;
 };
 
 // The module's state, shared by all selectors.
@@ -105,6 +109,9 @@ std::string wtk_sel_tree_text(const std::string &dir, const std::vector<std::str
 // A name fit for the lists: not "." or "..", below 256 characters, no
 // control character.
 bool wtk_sel_listable(const char *name);
+// The last line of a list when a directory held left_out names beyond
+// the bound: "... N more".
+std::string wtk_sel_note_text(int left_out);
 int wtk_sel_list_files(WtkSelBox *box, const std::string &dir, const std::string &pattern);
 int wtk_sel_list_dirs(WtkSelBox *box, const std::string &dir);
 

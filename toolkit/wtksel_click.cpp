@@ -82,6 +82,10 @@ void wtk_sel_button_press(Window window, XEvent *event)
     char *picked = wtk_sel_line_at(text.c_str(), y, 10, &line);
     if (picked == nullptr)
         return;
+    if (window == box->note_canvas && line == box->note_line) {
+        std::free(picked);
+        return;
+    }
     std::string name = picked;
     std::free(picked);
     if (window == box->file_canvas) {

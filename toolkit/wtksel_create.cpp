@@ -186,6 +186,7 @@ WtkSelBox *begin_box(Window parent, int frame_style, const WtkMargins *edges, in
     box->kind = kind;
     box->container = container;
     box->marked_line = -1;
+    box->note_line = -1;
     make_buttons(box, count, specs);
     return box;
 }

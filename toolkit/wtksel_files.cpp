@@ -25,11 +25,12 @@ std::string trimmed(const char *text)
     return copy.substr(start, end - start + 1);
 }
 
-// The names of a directory; false when it cannot be read.
-bool read_names(const std::string &dir, std::vector<std::string> &names)
+// The names of a directory, at most the bound with "." and "..", and in
+// *left_out how many more it holds; false when it cannot be read.
+bool read_names(const std::string &dir, std::vector<std::string> &names, int *left_out)
 {
     std::vector<char *> raw(WTK_SEL_MAX_NAMES, nullptr);
-    int count = kvs_read_directory_untrimmed(raw.data(), WTK_SEL_MAX_NAMES, dir.c_str());
+    int count = kvs_read_directory_untrimmed(raw.data(), WTK_SEL_MAX_NAMES, dir.c_str(), left_out);
     if (count < 0)
         return false;
     for (int i = 0; i < count; i++) {
@@ -110,6 +111,21 @@ void after_listing(WtkSelBox *box)
     wtk_sel_set_active_windows(box->container);
 }
 
+// The note of names left out ends the file list when one is shown, else
+// the tree; clicks on it choose nothing.
+void add_note(WtkSelBox *box, int left_out, bool with_files, std::string &files, std::string &tree)
+{
+    box->note_canvas = 0;
+    box->note_line = -1;
+    if (left_out <= 0)
+        return;
+    std::string &list = with_files ? files : tree;
+    std::size_t longest = 0;
+    box->note_line = count_lines(list, &longest);
+    box->note_canvas = with_files ? box->file_canvas : box->tree_canvas;
+    list += wtk_sel_note_text(left_out) + "\n";
+}
+
 // The path line shows the text; stale events go with emulated backing store.
 void show_path(WtkSelBox *box, const std::string &text)
 {
@@ -142,6 +158,11 @@ bool wtk_sel_listable(const char *name)
     return true;
 }
 
+std::string wtk_sel_note_text(int left_out)
+{
+    return "... " + std::to_string(left_out) + " more";
+}
+
 std::string wtk_sel_tree_text(const std::string &dir, const std::vector<std::string> &subdirs)
 {
     std::string text = "/\n";
@@ -168,11 +189,12 @@ std::string wtk_sel_tree_text(const std::string &dir, const std::vector<std::str
 static int list_directory(WtkSelBox *box, const std::string &dir, const std::string &path_text,
                           const std::string &pattern)
 {
-    wtk_sel_clear_mark(box);
     show_path(box, path_text);
     std::vector<std::string> names;
-    if (!read_names(dir, names))
+    int left_out = 0;
+    if (!read_names(dir, names, &left_out))
         return refuse_directory(box);
+    wtk_sel_clear_mark(box);
     std::string base = wtk_sel_with_slash(dir);
     bool with_files = box->file_canvas != 0 && !g_wtk_sel.dir_mode;
     std::vector<std::string> subdirs;
@@ -186,11 +208,13 @@ static int list_directory(WtkSelBox *box, const std::string &dir, const std::str
         else if (S_ISREG(st.st_mode) && with_files && str_match_wildcard(name.c_str(), pattern.c_str()))
             files += name + "\n";
     }
+    std::string tree = wtk_sel_tree_text(dir, subdirs);
+    add_note(box, left_out, with_files, files, tree);
     if (box->file_canvas != 0) {
         show_in_canvas(box->file_canvas, box->page, files, box->min_list_width);
-        show_in_canvas(box->tree_canvas, box->page2, wtk_sel_tree_text(dir, subdirs), 0);
+        show_in_canvas(box->tree_canvas, box->page2, tree, 0);
     } else {
-        show_in_canvas(box->tree_canvas, box->page, wtk_sel_tree_text(dir, subdirs), 0);
+        show_in_canvas(box->tree_canvas, box->page, tree, 0);
     }
     box->shown_dir = base;
     box->shown_path = path_text;
@@ -222,19 +246,19 @@ int wtk_sel_open_file(Window selector, const char *file, const char *directory, 
     g_wtk_sel.last_item = 0;
     g_wtk_sel.default_action = &box->default_action;
     std::string dir = wtk_sel_with_slash(directory != nullptr ? directory : "");
-    std::string selection = dir;
-    if (file != nullptr && file[0] != '\0') {
-        selection += file;
-        wtk_sel_take_file_name(file);
-    } else {
-        wtk_sel_take_file_name("");
-    }
-    wtk_sel_set_text(box->selection_line, selection);
     std::string wanted = trimmed(pattern);
+    int mode = g_wtk_sel.dir_mode;
     g_wtk_sel.dir_mode = wanted == "/" ? 1 : 0;
-    if (box->file_canvas == 0)
-        return wtk_sel_list_dirs(box, dir);
-    return wtk_sel_list_files(box, dir, wanted);
+    int result = box->file_canvas == 0 ? wtk_sel_list_dirs(box, dir) : wtk_sel_list_files(box, dir, wanted);
+    if (result != 0) {
+        // A refused directory leaves the selector as it was.
+        g_wtk_sel.dir_mode = mode;
+        return result;
+    }
+    const char *name = file != nullptr ? file : "";
+    wtk_sel_take_file_name(name);
+    wtk_sel_set_text(box->selection_line, dir + name);
+    return 0;
 }
 
 int wtk_sel_set_directory(Window selector, const char *file, const char *directory, const char *pattern)
@@ -251,6 +275,8 @@ int wtk_sel_open_dir(Window selector, const char *directory)
     g_wtk_sel.last_item = 0;
     g_wtk_sel.default_action = &box->default_action;
     std::string dir = directory != nullptr && directory[0] != '\0' ? directory : "/";
-    wtk_sel_set_text(box->selection_line, dir);
-    return wtk_sel_list_dirs(box, dir);
+    int result = wtk_sel_list_dirs(box, dir);
+    if (result == 0)
+        wtk_sel_set_text(box->selection_line, dir);
+    return result;
 }

@@ -77,17 +77,17 @@ int wtk_sel_file_path_entered(void *data)
     WtkSelBox *box = wtk_sel_find(wtk_window_of_data(data));
     if (box == nullptr)
         return 0;
-    wtk_sel_clear_mark(box);
     WtkSelTypedPath typed = typed_path(box);
     if (!typed.file.empty()) {
         // An existing file is chosen; its path is no directory to list.
+        wtk_sel_clear_mark(box);
         wtk_sel_take_file_name(typed.file.c_str());
         wtk_sel_set_text(box->selection_line, typed.path);
         wtk_sel_set_text(box->path_line, box->shown_path);
         return 0;
     }
-    wtk_sel_set_text(box->selection_line, typed.dir + g_wtk_sel.file_name);
-    wtk_sel_list_files(box, typed.dir, typed.pattern);
+    if (wtk_sel_list_files(box, typed.dir, typed.pattern) == 0)
+        wtk_sel_set_text(box->selection_line, typed.dir + g_wtk_sel.file_name);
     return 0;
 }
 
@@ -97,29 +97,30 @@ int wtk_sel_dir_path_entered(void *data)
     if (box == nullptr)
         return 0;
     WtkSelTypedPath typed = typed_path(box);
-    wtk_sel_set_text(box->selection_line, typed.dir);
-    wtk_sel_list_dirs(box, typed.dir);
+    if (wtk_sel_list_dirs(box, typed.dir) == 0)
+        wtk_sel_set_text(box->selection_line, typed.dir);
     return 0;
 }
 
-// Goes to a directory chosen in the tree.
+// Goes to a directory chosen in the tree; the selection line follows only
+// when the directory can be listed.
 static void goto_dir(WtkSelBox *box, const std::string &dir)
 {
     if (box->file_canvas == 0) {
         wtk_sel_set_text(box->path_line, dir);
-        wtk_sel_set_text(box->selection_line, dir);
-        wtk_sel_list_dirs(box, dir);
+        if (wtk_sel_list_dirs(box, dir) == 0)
+            wtk_sel_set_text(box->selection_line, dir);
         return;
     }
-    wtk_sel_clear_mark(box);
     std::string path_text = wtk_sel_text_of(box->path_line);
     std::string pattern = path_text.find('/') == std::string::npos || path_text.size() <= 1 ? "*"
                                                                                            : last_part(path_text);
     wtk_sel_set_text(box->path_line, dir);
     std::string name = last_part(wtk_sel_text_of(box->selection_line));
+    if (wtk_sel_list_files(box, dir, pattern) != 0)
+        return;
     wtk_sel_take_file_name(name == "/" ? "" : name.c_str());
     wtk_sel_set_text(box->selection_line, wtk_sel_with_slash(dir) + g_wtk_sel.file_name);
-    wtk_sel_list_files(box, dir, pattern);
 }
 
 // The tree line's directory: "/", "/" and the name of a line at the left

@@ -1,5 +1,6 @@
 // Number spinners (a value between arrow buttons that step it within a
 // range) and the choice spinner that steps through a list of strings.
+#include "toolkit/wtklayout.h"
 #include "toolkit/wtkpalette.h"
 #include "toolkit/wtktool.h"
 
@@ -50,6 +51,18 @@ int bevel_of(int window)
 {
     int index = wtk_find_object(wtk_window_of(window), WTK_CLASS_ANY, nullptr);
     return index >= 0 ? g_wtk_objects[index].bevel : 0;
+}
+
+// A button made by right_button, width pixels wide: its left edge lies
+// 10 + width inside its container's right edge.
+void set_right_button_width(int button, int width)
+{
+    Window window = wtk_window_of(button);
+    int index = wtk_find_object(window, WTK_CLASS_BUTTON, nullptr);
+    if (index < 0)
+        return;
+    g_wtk_objects[index].offset[0][WTK_EDGE_LEFT] = 10 + width;
+    wtk_relayout(window, index);
 }
 
 // The value window between left and right, gap pixels from each: a text
@@ -224,10 +237,14 @@ int wtk_choice_create(int parent, const char *caption, const char *first, const 
     int down = right_button(frame, WTK_BUTTON_ARROW_DOWN, "");
     if (down < 0)
         return -1;
+    // An arrow has no text to size it: both are 4 bevels wider than the
+    // down arrow is high once laid out, the up arrow just left of it.
     int width = 4 * bevel_of(down) + height_of(down);
+    set_right_button_width(down, width);
     wtk_set_arg(WTK_ARG_WIDTH, width);
     wtk_set_arg(WTK_ARG_REFERENCE, down);
-    wtk_set_arg(WTK_ARG_LEFT, 10 - width);
+    wtk_set_arg(WTK_ARG_LEFT, -width);
+    wtk_set_arg(WTK_ARG_RIGHT_FROM_LEFT, 0);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
     row_of(container);
     int up = wtk_create_button(frame, WTK_BUTTON_ARROW_UP, "");

@@ -106,12 +106,12 @@ TEST(KvsReadDirectory, EmptyMissingAndNoDirectory)
     EXPECT_EQ(kvs_read_directory(names, 0, dir.path().c_str()), 0);
 }
 
-std::vector<std::string> read_untrimmed(const std::string &path, int capacity, int *result)
+std::vector<std::string> read_untrimmed(const std::string &path, int capacity, int *result, int *left_out = nullptr)
 {
     std::vector<char *> names(static_cast<std::size_t>(capacity) + 1, nullptr);
     char sentinel[] = "sentinel";
     names[static_cast<std::size_t>(capacity)] = sentinel;
-    *result = kvs_read_directory_untrimmed(names.data(), capacity, path.c_str());
+    *result = kvs_read_directory_untrimmed(names.data(), capacity, path.c_str(), left_out);
     EXPECT_EQ(names[static_cast<std::size_t>(capacity)], sentinel) << "wrote beyond the capacity";
     std::vector<std::string> got;
     for (int i = 0; i < *result; i++) {
@@ -126,11 +126,15 @@ TEST(KvsReadDirectoryUntrimmed, NamesAsTheyAreInByteOrder)
     TempDir dir;
     for (const char *name : {"b", " sp \t", "a\nb", ".hidden", "A"})
         dir.write(name, "");
-    int result = 0;
+    int result = 0, left_out = -1;
     std::vector<std::string> expected = {".", "..", " sp \t", "A", "a\nb", "b"};
-    EXPECT_EQ(read_untrimmed(dir.path(), 100, &result), expected);
-    EXPECT_EQ(read_untrimmed(dir.path(), 3, &result), (std::vector<std::string>{".", "..", " sp \t"}));
+    EXPECT_EQ(read_untrimmed(dir.path(), 100, &result, &left_out), expected);
+    EXPECT_EQ(left_out, 0);
+    // The first names in byte order are kept; the count of the others
+    // (dot-names are no names here) is told.
+    EXPECT_EQ(read_untrimmed(dir.path(), 3, &result, &left_out), (std::vector<std::string>{".", "..", " sp \t"}));
     EXPECT_EQ(result, 3);
+    EXPECT_EQ(left_out, 3);
 }
 
 TEST(KvsReadDirectoryUntrimmed, LongPathsWork)

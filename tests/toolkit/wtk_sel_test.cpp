@@ -280,8 +280,9 @@ TEST_F(WtkSelAndBars, TypedPathsList)
         {d + "sub/", d + "sub/*", "c_pf\n", d + "sub/"},
         // An existing file is chosen; the path line keeps the listing's.
         {d + "sub/c_pf", d + "sub/*", "c_pf\n", d + "sub/c_pf"},
-        // A directory that cannot be read: the last path line comes back.
-        {d + "missing/x*", d + "sub/*", "c_pf\n", d + "missing/c_pf"},
+        // A directory that cannot be read: the last path line and the
+        // selection line come back.
+        {d + "missing/x*", d + "sub/*", "c_pf\n", d + "sub/c_pf"},
     };
     for (const Case &c : cases) {
         type_path(box, c.typed);

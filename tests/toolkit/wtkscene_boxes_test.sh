@@ -1,6 +1,7 @@
 # Message and form boxes through real clicks, measured with xwininfo: a
 # box sized to its message and centred over its parent, its button's
-# callback hiding it, a two-line message shown twice resizing once, and a
+# callback hiding it, a two-line message shown twice resizing once, a
+# box's border in its foreground unless a border colour was given, and a
 # form whose captions sit directly above their fields.
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 
@@ -16,6 +17,16 @@ is_unmapped() {
 click_on() {
     xdotool mousemove --window "$(window_of "$1")" 5 5 click 1
 }
+# border_of ID: the colour the screen shows 1 pixel inside the window's
+# outer left edge, in its border (4 pixels wide), as #RRGGBB.
+border_of() {
+    set -- $(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        END { print x, y }')
+    import -window root -crop "1x1+$(($1 + 1))+$(($2 + 20))" -depth 8 txt:- |
+        sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p' | head -n 1
+}
+shots="$TORVIK_BUILD_DIR/screenshots"
+mkdir -p "$shots" || fail "no screenshots directory"
 
 # 8x13bold: character width 8, line height 13; boxes have bevel 3 and
 # margin 2 and lie in the 640 x 480 work area.
@@ -29,6 +40,9 @@ wait_for is_mapped "$okbox" || fail "message box not shown"
 # The OK button: 3 characters + 2 bevels + 2 margins wide, spread evenly
 # ((64 - 34 - 2) / 2) at the groove (76 - 13 - 24 - 2 - 3) + 13 / 2.
 [ "$(geometry_of "$(window_of OK)")" = "14 40 34 24" ] || fail "OK at $(geometry_of "$(window_of OK)")"
+# Its border is its foreground, the yellow of row 248.
+[ "$(border_of "$okbox")" = "#FFFF00" ] || fail "message box border $(border_of "$okbox")"
+import -window root -crop 640x480+0+0 "$shots/boxes-message.png" || fail "no screenshot"
 click_on OK
 expect_line "callback OK 1"
 wait_for is_unmapped "$okbox" || fail "OK left the box shown"
@@ -38,6 +52,9 @@ twobox=$(window_of twobox)
 click_on ShowTwo
 wait_for is_mapped "$twobox" || fail "two-line box not shown"
 [ "$(geometry_of "$twobox")" = "262 189 104 89" ] || fail "two-line box at $(geometry_of "$twobox")"
+# Made with the border colour of row 252, green.
+[ "$(border_of "$twobox")" = "#00FF00" ] || fail "two-line box border $(border_of "$twobox"), not that given"
+import -window root -crop 640x480+0+0 "$shots/boxes-border.png" || fail "no screenshot"
 click_on Close
 wait_for is_unmapped "$twobox" || fail "Close left the box shown"
 # Shrunk behind the toolkit's back: showing the same message again must

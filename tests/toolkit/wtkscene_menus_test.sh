@@ -1,8 +1,10 @@
 # Menus driven with real clicks: a title maps its pull-down under it; an
 # exec entry closes every level before the bar's callback gets its action;
 # a switch entry keeps its new mark in sight for a second first; a submenu
-# opens at its pull-down's right edge; a second title swaps the pull-downs;
-# a press on a plain button or on empty ground only closes the menus; and
+# opens at its pull-down's right edge, and the open menus with their
+# raised title and opener come back whole after an exposure; a second
+# title swaps the pull-downs; a press on a plain button or on empty
+# ground only closes the menus; and
 # the pixels under a closed pull-down are the ones shown before it opened.
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 
@@ -75,6 +77,44 @@ opener_y=$(($2 + pulldown_y))
 set -- $(geometry_of "$(window_of submenu-More)")
 [ "$1 $2" = "$pulldown_right $opener_y" ] || fail "submenu at $1 $2, expected $pulldown_right $opener_y"
 import -window root -crop 640x200+0+0 "$TORVIK_BUILD_DIR/wtkscene-menus-submenu.png" 2>/dev/null
+# Another client's window over the open menus and gone again: the title
+# and the opener keep their raised look, the menus are painted over the
+# bar as before.
+menus_shot() {
+    import -window root -crop 300x150+0+0 "$WORK/$1.png" || fail "no screenshot $1"
+}
+settled() {
+    menus_shot open_menus
+    sleep 0.1
+    menus_shot open_again
+    same_pixels open_menus open_again
+}
+wait_for settled || fail "the open menus never settled"
+xmessage -geometry 320x170+0+0 "a window on top" &
+COVER_PID=$!
+menus_covered() {
+    menus_shot covered
+    ! same_pixels open_menus covered
+}
+wait_for menus_covered || fail "the covering window never showed"
+kill "$COVER_PID"
+wait "$COVER_PID" 2>/dev/null
+menus_back() {
+    menus_shot exposed
+    same_pixels open_menus exposed
+}
+wait_for menus_back || fail "the open menus differ after an exposure: $(compare -metric AE \
+    "$WORK/open_menus.png" "$WORK/exposed.png" null: 2>&1)"
+cp "$WORK/exposed.png" "$TORVIK_BUILD_DIR/wtkscene-menus-exposed.png"
+# Raised: the corner of the title and of the opener in the light shadow
+# that also starts the raised frame of the menu holding them.
+corner_of() {
+    import -window "$(window_of "$1")" -crop 1x1+0+0 -depth 8 txt:- | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p'
+}
+for pair in "File bar" "More pulldown-File"; do
+    set -- $pair
+    [ "$(corner_of "$1")" = "$(corner_of "$2")" ] || fail "$1 not raised: $(corner_of "$1"), light $(corner_of "$2")"
+done
 click Deep
 expect_line "menu deep-action closed"
 expect_unmapped submenu-More

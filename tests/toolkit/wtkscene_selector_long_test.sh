@@ -1,8 +1,10 @@
 # A file selector in the font 12x24 on a directory of 2,500 files, a list
 # far taller than an X window can be: the thumb of the list's scroll bar
-# dragged to the bottom with real input shows the end of the list, and
-# the last file there, found by its pixels, is clicked, shown on the
-# selection line and chosen with a second click.
+# dragged to the bottom with real input shows the end of the list, which
+# is the line that tells how many names beyond the bound of 2,000 (with
+# "." and "..") were left out; found by its pixels, a click on it chooses
+# nothing, and the last file above it is clicked, shown on the selection
+# line and chosen with a second click.
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/tools/scroll_view_lib.sh"
 
@@ -32,8 +34,12 @@ report() {
 
 report OpenFiles
 [ "$(last opened)" = 0 ] || fail "open gave $(last opened)"
-last files | tr ';' '\n' | sed '/^$/d' > "$WORK/names"
+last files | tr ';' '\n' | sed '/^$/d' > "$WORK/lines"
+note=$(tail -n 1 "$WORK/lines")
+sed '$d' "$WORK/lines" > "$WORK/names"
 listed=$(wc -l < "$WORK/names")
+[ "$note" = "... $((2500 - listed)) more" ] || fail "the list of $listed names ends in \"$note\""
+[ "$listed" -eq 1998 ] || fail "$listed names listed, not the bound of 1,998 besides . and .."
 # In 24-pixel lines the list is taller than 32,767 pixels.
 [ $((listed * 24)) -gt 32767 ] || fail "only $listed files listed"
 LC_ALL=C sort -c "$WORK/names" || fail "the list is not in name order"
@@ -60,10 +66,15 @@ wait_settled text_row_or_none "$left" "$top" "$strip" $((bottom - top)) || fail 
 [ "$SETTLED" != none ] || fail "the end of the list shows no names ($left,$top to $right,$bottom)"
 import -window "$(window_of files)" "$shots/selector-long-end.png" || fail "no screenshot"
 
-# The lowest text row is the foot of the last name's glyphs (12x24: 22
-# above the baseline, 2 below); 10 pixels up is the middle of its line.
+# The lowest text row is the foot of the note's glyphs (12x24: 22 above
+# the baseline); 10 pixels up is the middle of its line, 24 more the
+# middle of the last name's.
 x=$((left + 30))
 y=$((top + SETTLED - 10))
+xdotool mousemove "$x" "$y" click 1
+report Report
+[ "$(last selection)" = "$D/" ] || fail "a click on the note chose $(last selection)"
+y=$((y - 24))
 xdotool mousemove "$x" "$y" click 1
 report Report
 [ "$(last selection)" = "$D/$final" ] || fail "a click on the lowest name chose $(last selection), not $D/$final"

@@ -101,14 +101,29 @@ click_line files_tree "$(tree_line files)"
 report
 [ "$(last path)" = "$D/*_pf" ] || fail "back: path $(last path)"
 [ "$(last files)" = "a_pf;b_pf;" ] || fail "back: files $(last files)"
-# A directory that went away after the listing: the path line comes back.
+# Refused directories, a typed one that does not exist and one that went
+# away after the listing, leave the path line, the lists, the selection
+# line and the chosen name as they were: a second click on the name
+# chosen before still runs Choose.
+click_line files_files 0
+report
+[ "$(last selection)" = "$D/a_pf" ] || fail "before the refusals: selection $(last selection)"
+xdotool mousemove --window "$(window_of files_path)" 20 8 click 1
+xdotool key ctrl+c
+xdotool type --delay 20 "$WORK/nowhere/x*"
+xdotool key Return
 line=$(tree_line gone)
 rmdir "$D/gone" || fail "rmdir"
-click_line files_tree "$line"
-report
-[ "$(last path)" = "$D/*_pf" ] || fail "a vanished directory: path $(last path)"
-[ "$(last files)" = "a_pf;b_pf;" ] || fail "a vanished directory: files $(last files)"
-click_on Close
+for refused in typed vanished; do
+    [ "$refused" = vanished ] && click_line files_tree "$line"
+    report
+    [ "$(last path)" = "$D/*_pf" ] || fail "a $refused directory: path $(last path)"
+    [ "$(last files)" = "a_pf;b_pf;" ] || fail "a $refused directory: files $(last files)"
+    [ "$(last selection)" = "$D/a_pf" ] || fail "a $refused directory: selection $(last selection)"
+done
+import -window root -crop 640x480+0+0 "$TORVIK_BUILD_DIR/screenshots/selectors-refused.png" || fail "no screenshot"
+click_line files_files 0
+expect_line "chosen $D/a_pf"
 
 # A long path.
 n=$(count_of "tree ")

@@ -1,6 +1,7 @@
 # Spinners in a program's main window: without a help file (no standard
 # boxes) a click steps the value and the program goes on; the choice
-# spinner stops at its last string; with a help file a value out of range
+# spinner's arrows are as wide as high plus 4 bevels, side by side, and
+# it stops at its last string; with a help file a value out of range
 # shows its message in the HELP-BOX until it is acknowledged.
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 
@@ -11,6 +12,14 @@ alive() {
 start_xvfb
 start_scene spin
 grep -q '^window helpbox' "$WORK/scene.out" && fail "standard boxes without a help file"
+# Bevel 3: the arrows 30 high are 42 wide, the up arrow just left of the
+# down arrow and 15 pixels right of the value.
+set -- $(geometry_of "$(window_of choice-up)")
+up="$*" up_right=$(($1 + $3))
+set -- $(geometry_of "$(window_of choice-down)")
+[ "$up" = "$(($1 - 42)) $2 42 $4" ] && [ "$3 $4" = "42 30" ] || fail "arrows at $up and $*"
+set -- $(geometry_of "$(window_of choice)")
+[ $(($1 + $3 + 15 + 42)) -eq "$up_right" ] || fail "the value at $*, the up arrow at $up"
 click spin-stepup
 expect_line "value spin 10"
 alive

@@ -324,6 +324,7 @@ void scene_boxes(void)
     g_ok_box = shown("okbox", wtk_create_message_box(win(area), "Hello", WTK_FRAME_RAISED, 1, &ok));
     shown("OK", ok.window);
     WtkButtonSpec close = box_button("Close", nullptr, &g_two_box);
+    wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(g_wtk_palette[252].pixel));
     g_two_box = shown("twobox", wtk_create_message_box(win(area), "", WTK_FRAME_RAISED, 1, &close));
     shown("Close", close.window);
     g_form = make_form(area, 100, 100);

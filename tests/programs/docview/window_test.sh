@@ -1,7 +1,8 @@
 #!/bin/sh
 # docview under a private Xvfb with real clicks: the main window found by
 # its title at the geometry of XPOSITION and XSIZE, the topic buttons of
-# the first book, a topic's text and title, the search through the search
+# the first book, the menu bar's foot at the start and after an exposure,
+# a topic's text and title, the search through the search
 # box with its hit colours, marks and status, stepping with the arrows,
 # the menus (books, help box, quit question) and an empty search.
 # The texts the screen shows are read from the driver's report lines.
@@ -82,6 +83,24 @@ for topic in a_print b_none c_upper d_overlap e_lines f_umlaut; do
     wait_for is_visible "$topic" || fail "no topic button $topic"
 done
 shoot "$main" first_book
+
+# The menu bar (23 high, bevel 2) ends in its dark shadow under the
+# titles from the start, before any pull-down was opened, and again after
+# another client's window covered it.
+bar_foot_dark() {
+    [ "$(pixel_of "$main" 30 21)" = 2F4F4F ] && [ "$(pixel_of "$main" 30 22)" = 2F4F4F ]
+}
+wait_for bar_foot_dark || fail "the bar's foot under File is $(pixel_of "$main" 30 22), not dark"
+xmessage -geometry 400x100+25+35 "a window on top" &
+cover=$!
+bar_covered() {
+    ! bar_foot_dark
+}
+wait_for bar_covered || fail "the covering window never showed"
+kill "$cover"
+wait "$cover" 2>/dev/null
+wait_for bar_foot_dark || fail "after an exposure the bar's foot under File is $(pixel_of "$main" 30 22)"
+shoot "$main" exposed_bar
 
 # A topic shows its text in a canvas of (longest + 3) x (lines + 3)
 # characters (two lines and the empty one after the last line feed), and
