@@ -1,6 +1,7 @@
 #!/bin/sh
 # pardex under a private Xvfb with real clicks and typing: Change
-# abandoned and confirmed, Delete of a missing and of a present key, and
+# abandoned and confirmed, Change refused while another process has given
+# the file other fields, Delete of a missing and of a present key, and
 # List from an empty and from a given start key, with what the parts file
 # and the list hold after each.
 set -u
@@ -39,6 +40,33 @@ record_ok
 expect_form_closed
 { printf '%s\n' "$header"; record A100 resistor 12; record C300 inductor 7; record B200 capacitor 50; } |
     expect_file "$stock"
+
+# ---- Change while another process gives the file other fields ----
+echo "checking: Change of a file restructured meanwhile"
+cp "$stock" "$WORK/kept"
+click_named "  Change  "
+form_box
+form_type 0 A100
+form_okay
+wait_for record_form_shown || fail "no record form for A100"
+printf '2\n1 0 0 0 0\nPart\n8\n0..9A..Z\nNote\n20\na..z\n\nA100\nother\n\nR999\nkeep\n\n' > "$WORK/restructured"
+cp "$WORK/restructured" "$WORK/f.new"
+mv "$WORK/f.new" "$stock"
+# Each OK is refused and leaves the new file whole.
+for attempt in first second; do
+    record_ok
+    help_box_height > /dev/null
+    close_help_box
+    expect_file "$stock" < "$WORK/restructured"
+done
+shoot "$(main_window)" change_refused
+# The file as it was again: the record the form kept replaces its old one.
+cp "$WORK/kept" "$stock"
+record_ok
+expect_form_closed
+{ printf '%s\n' "$header"; record C300 inductor 7; record B200 capacitor 50; record A100 resistor 12; } |
+    expect_file "$stock"
+cp "$stock" "$WORK/kept"
 
 # ---- Delete: a missing key, a key too long, then a record ----
 echo "checking: Delete"
