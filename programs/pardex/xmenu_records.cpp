@@ -110,6 +110,31 @@ int pfe_begin_change(const char *key, CList *values)
     return 0;
 }
 
+void pfe_show_not_stored(int result)
+{
+    switch (result) {
+    case PDX_KEY:
+        xm_show_message("KEYEXISTS");
+        break;
+    case PDX_CANNOT_OPEN:
+        xm_show_message("NOPFFOUND");
+        break;
+    case PDX_MALFORMED:
+        xm_show_message("PFCORRUPT");
+        break;
+    case PDX_VALUE_COUNT:
+    case PDX_BAD_VALUE:
+        // The values passed the form's check against the fields as they
+        // were read.
+        xm_show_message_default("PFCHANGED", "The parts file was changed meanwhile: its fields are no longer\n"
+                                             "those of the record window. Nothing was written.\n");
+        break;
+    default:
+        xm_show_message("UNWRITABLE");
+        break;
+    }
+}
+
 namespace {
 
 // The form's value of field n, trimmed; the empty text when it has none.
@@ -142,25 +167,6 @@ void list_faulty_value(int result, int n)
     char number[32];
     STR_FORMAT(number, " %d\n", n);
     STR_CAT(g_text_buf, number);
-}
-
-// The message for a record the store did not take.
-void show_not_stored(int result)
-{
-    switch (result) {
-    case PDX_KEY:
-        xm_show_message("KEYEXISTS");
-        break;
-    case PDX_CANNOT_OPEN:
-        xm_show_message("NOPFFOUND");
-        break;
-    case PDX_MALFORMED:
-        xm_show_message("PFCORRUPT");
-        break;
-    default:
-        xm_show_message("UNWRITABLE");
-        break;
-    }
 }
 
 // Stores what the form holds: 0, or the store's result. A Change replaces
@@ -227,7 +233,7 @@ int pfe_record_ok(void *record_window)
         if (r == PDX_OK)
             close_record_form(window);
         else
-            show_not_stored(r);
+            pfe_show_not_stored(r);
         result = r == PDX_OK ? 0 : -1;
     }
     clist_release(&values);
