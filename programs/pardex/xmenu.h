@@ -217,6 +217,10 @@ int xm_set_matlist_output(void *field);
 int xm_set_matlist_inputs(void *field);
 int xm_set_header_line(void *field);
 int xm_set_format_key(void *field);
+// The format key that the empty format field stands for, taken quietly
+// (empty when the message file has none), so that an untouched field
+// counts as confirmed.
+void xm_init_format_key(void);
 int xm_set_lines_per_page(void *field);
 int xm_set_sort_mode(void *value);
 

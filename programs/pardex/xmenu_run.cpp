@@ -270,26 +270,50 @@ static bool format_key_present(const char *key)
     return std::strcmp(xm_msg_text(key, dflt, 0), sentinel) != 0;
 }
 
+namespace {
+
+struct FormatNames {
+    char name[256];
+    char second[256 + 8];
+};
+
+// The message key of a typed format name: the name in capitals and
+// trimmed ("FORMATGEN1" for none) when present, else "FORMAT" followed by
+// the text as typed, in capitals (names->second), when present; NULL when
+// neither is.
+const char *find_format_key(const char *typed, FormatNames *names)
+{
+    STR_COPY(names->name, typed);
+    str_to_upper(names->name, 0);
+    str_trim(names->name);
+    if (names->name[0] == '\0')
+        STR_COPY(names->name, "FORMATGEN1");
+    names->second[0] = '\0';
+    if (format_key_present(names->name))
+        return names->name;
+    STR_FORMAT(names->second, "FORMAT%s", typed);
+    str_to_upper(names->second, 0);
+    return format_key_present(names->second) ? names->second : nullptr;
+}
+
+}  // namespace
+
+void xm_init_format_key(void)
+{
+    FormatNames names;
+    const char *key = find_format_key("", &names);
+    STR_COPY(g_format_key, key != nullptr ? key : "");
+}
+
 int xm_set_format_key(void *field)
 {
     char typed[256];
     xm_field_text(*static_cast<int *>(field), typed);
-    char name[256];
-    STR_COPY(name, typed);
-    str_to_upper(name, 0);
-    str_trim(name);
-    if (name[0] == '\0')
-        STR_COPY(name, "FORMATGEN1");
-    char second[sizeof typed + 8] = "";
-    const char *key = name;
-    if (!format_key_present(name)) {
-        STR_FORMAT(second, "FORMAT%s", typed);
-        str_to_upper(second, 0);
-        key = format_key_present(second) ? second : nullptr;
-    }
+    FormatNames names;
+    const char *key = find_format_key(typed, &names);
     if (key == nullptr) {
-        char tried[sizeof typed + sizeof second + 4];
-        STR_FORMAT(tried, "\n%s\n%s\n", typed, second);
+        char tried[sizeof typed + sizeof names.second + 4];
+        STR_FORMAT(tried, "\n%s\n%s\n", typed, names.second);
         xm_show_message_with("BAD_FORMAT", tried);
         key = "";
     }

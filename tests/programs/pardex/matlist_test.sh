@@ -1,8 +1,8 @@
 #!/bin/sh
 # pardex's material lister under a private Xvfb with real clicks and
-# typing: a run through the dialogue writes the list, frames its reports in
-# the report file and ends with "READYWAIT"; refused or failed starts leave
-# the old list as it was.
+# typing: a run through the dialogue, its format field untouched, writes
+# the list, frames its reports in the report file and ends with
+# "READYWAIT"; refused or failed starts leave the old list as it was.
 set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/matlist_lib.sh"
 
@@ -18,9 +18,9 @@ is_hidden "No" || fail "asked about the output before the checks"
 [ "$(cat "$list")" = "old list" ] || fail "START with no input changed the list"
 
 # ---- The settings, and No at "MLFILEEXISTS" ----
+# The format field stays untouched: empty, it stands for FORMATGEN1.
 echo "checking: No at MLFILEEXISTS"
 type_field field_right "Matlist Input Files" "board"
-type_field field_below "Format Specification" "gen1"
 type_field field_below "Lines per Page" "0"
 select_table_parts_file
 start_run
@@ -54,6 +54,8 @@ type_field field_right "Output Header Line" "$ready"
 field_ink typed field_right "Output Header Line"
 cmp -s "$WORK/ready.pgm" "$WORK/typed.pgm" || fail "the status line does not show \"$ready\""
 type_field field_right "Output Header Line" ""
+
+type_field field_below "Format Specification" "gen1"
 
 # ---- Refused starts: the old list stays ----
 echo "checking: an output that is an input, missing and unreadable inputs"
