@@ -80,6 +80,31 @@ is_hidden "No" || fail "asked about the output with an input missing"
 [ "$(cat "$list")" = "old list" ] || fail "a missing input changed the list"
 grep -q "M1730\|cannot be opened" "$report" && fail "a missing input started the run"
 
+# Inputs that are no regular files (a FIFO, a directory, a device) are
+# listed with the missing ones: when typed, and at START when regular
+# files were typed and replaced by them afterwards. A box with two names
+# more than NOSUCHFILE's with one is two lines higher.
+lh=$((h_unwritable - h_nomat))
+mkfifo "$run/fifo_m"
+mkdir "$run/dir_m"
+ln -s /dev/null "$run/dev_m"
+type_field field_right "Matlist Input Files" "board, fifo, dir, dev"
+[ "$(help_box_height)" -eq $((h_nosuch + 2 * lh)) ] || fail "typed inputs that are no regular files were taken"
+close_help_box
+: > "$run/fifo2_m"
+: > "$run/dir2_m"
+: > "$run/dev2_m"
+type_field field_right "Matlist Input Files" "board, fifo2, dir2, dev2"
+rm "$run/fifo2_m" "$run/dir2_m" "$run/dev2_m"
+mkfifo "$run/fifo2_m"
+mkdir "$run/dir2_m"
+ln -s /dev/null "$run/dev2_m"
+start_run
+[ "$(help_box_height)" -eq $((h_nosuch + 2 * lh)) ] || fail "START took inputs that are no regular files"
+close_help_box
+is_hidden "No" || fail "asked about the output with inputs that are no regular files"
+[ "$(cat "$list")" = "old list" ] || fail "inputs that are no regular files changed the list"
+
 # An input that opens but cannot be read.
 ln -s /proc/self/mem "$run/bad_m"
 type_field field_right "Matlist Input Files" "board, bad"
