@@ -225,7 +225,7 @@ private:
     void (*old_handler_)(int);
 };
 
-TEST(PdxAdd, AWriteCutShortIsTakenBackAndDeleteLeavesTheFile)
+TEST(PdxAdd, AWriteCutShortIsTakenBackAndDeleteOrReplaceLeavesTheFile)
 {
     TempDir dir;
     std::string content = kHeader + "10\nten\n\n20\ntwenty\n\n";
@@ -240,8 +240,12 @@ TEST(PdxAdd, AWriteCutShortIsTakenBackAndDeleteLeavesTheFile)
         FileSizeLimit tiny(8);  // the new file does not fit
         EXPECT_EQ(PDX_NOT_WRITTEN, pdx_delete_record(&pf, "10"));
         EXPECT_EQ(content, read_file(path));
+        CList *values = make_values({"10", "TEN"});
+        EXPECT_EQ(PDX_NOT_WRITTEN, pdx_replace_record(&pf, "10", values));
+        clist_release(&values);
+        EXPECT_EQ(content, read_file(path));
         std::string report = path + " could not be written";
-        EXPECT_EQ(std::vector<std::string>({report, report}), ReportCapture::lines());
+        EXPECT_EQ(std::vector<std::string>({report, report, report}), ReportCapture::lines());
     }
     expect_only(dir, {"limit_pf"});
     EXPECT_EQ(0, pdx_delete_record(&pf, "10"));
@@ -363,26 +367,6 @@ TEST(PdxReplace, OneChangeUnderTheLockOrNone)
         pdx_close(&pf);
     }
     expect_only(dir, {});
-}
-
-TEST(PdxReplace, AFailedWriteLeavesTheFile)
-{
-    TempDir dir;
-    std::string content = kHeader + "10\nten\n\n20\ntwenty\n\n";
-    std::string path = dir.write("limit_pf", content);
-    PdxFile *pf = open_full(path);
-    pdx_test::load_messages();
-    CList *values = make_values({"10", "TEN"});
-    {
-        ReportCapture reports;
-        FileSizeLimit tiny(8);
-        EXPECT_EQ(PDX_NOT_WRITTEN, pdx_replace_record(&pf, "10", values));
-        EXPECT_EQ(std::vector<std::string>({path + " could not be written"}), ReportCapture::lines());
-    }
-    EXPECT_EQ(content, read_file(path));
-    expect_only(dir, {"limit_pf"});
-    clist_release(&values);
-    pdx_close(&pf);
 }
 
 TEST(PdxDelete, ResultsForAFileChangedMeanwhile)
