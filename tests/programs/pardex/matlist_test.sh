@@ -101,6 +101,7 @@ mkdir "$run/dir2_m"
 ln -s /dev/null "$run/dev2_m"
 start_run
 [ "$(help_box_height)" -eq $((h_nosuch + 2 * lh)) ] || fail "START took inputs that are no regular files"
+shoot "$(main_window)" lister_special_inputs
 close_help_box
 is_hidden "No" || fail "asked about the output with inputs that are no regular files"
 [ "$(cat "$list")" = "old list" ] || fail "inputs that are no regular files changed the list"

@@ -86,6 +86,7 @@ printf '2\n1 0 0 0 0\nPart\n8\n0..9A..Z\nNote\n20\na..z\n\nA100\nother\n\n' > "$
 cp "$WORK/restructured" "$stock"
 record_ok
 [ "$(help_box_height)" -eq $((four_lines - 2 * lh)) ] || fail "a changed header is not told with PFCHANGED"
+shoot "$(main_window)" add_refused_fields_changed
 close_help_box
 record_form_shown || fail "the form closed after a changed header"
 expect_file "$stock" < "$WORK/restructured"

@@ -63,10 +63,10 @@ mv "$WORK/f.new" "$stock"
 for attempt in first second; do
     record_ok
     changed_box=$(help_box_height)
+    shoot "$(main_window)" change_refused_$attempt
     close_help_box
     expect_file "$stock" < "$WORK/restructured"
 done
-shoot "$(main_window)" change_refused
 # The file as it was again: the record the form kept replaces its old one.
 cp "$WORK/kept" "$stock"
 record_ok
@@ -84,6 +84,7 @@ form_box
 form_type 0 C300
 form_okay
 unwritable_box=$(help_box_height)
+shoot "$(main_window)" delete_unwritable
 close_help_box
 prlimit --pid "$SCENE_PID" --fsize="$limit": || fail "the file size limit was not given back"
 expect_file "$stock" < "$WORK/kept"
