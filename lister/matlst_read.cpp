@@ -1,6 +1,8 @@
 // The reading phase of a run: every input file line by line into entries,
 // merged as they come, then the parts lookup and, in refdes mode, the
 // ordering and compression of the designator lists.
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "lister/matlst.h"
@@ -60,10 +62,14 @@ void read_refdes_line(char *line, MlMergeIndex *index)
 }
 
 // One input file; false (reported with "M1730") when it cannot be opened
-// or read.
+// or read, or is no regular file (a FIFO reads as empty, a device may
+// never end).
 bool read_file(const char *path, MlMergeIndex *index, bool refdes)
 {
     g_ml.input_fp = sys_open_read(path);
+    struct stat st;
+    if (g_ml.input_fp != nullptr && (fstat(fileno(g_ml.input_fp), &st) != 0 || !S_ISREG(st.st_mode)))
+        str_close_file(&g_ml.input_fp);
     if (g_ml.input_fp == nullptr) {
         pdx_report("M1730", path, "");
         return false;

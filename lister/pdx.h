@@ -148,9 +148,22 @@ int pdx_read_record(PdxFile **var, const char *key, CList **values);
 int pdx_next_record(PdxFile **var, PdxIndexEntry **cursor, const char *start_key, CList **values);
 // Removes the record from the file as it is under the file's lock by
 // writing the file anew. 0 removed; 10 no such key or re-reading failed;
-// 13 the new file could not be written (reported; the file is then as
-// before).
+// 1 the file has gone or is no regular file; -1 it cannot be read or is
+// malformed now; 13 the new file could not be written (reported). Unless 0
+// the file is as before.
 int pdx_delete_record(PdxFile **var, const char *key);
+// Replaces the record of old_key by a record of the values (NULL: only
+// removes it), as one change of the file as it is under its lock: the old
+// record is taken out and the new one appended in one new file. When the
+// old record has gone meanwhile the new one is appended (with no values
+// nothing is written). 0 replaced; 11 the number of values differs from
+// the field count, or the file's header is no longer the one the handle
+// read; 12 a value is invalid (as for pdx_add_record); 10 another record
+// has the new key; 1 the file has gone or is no regular file; -1 it cannot
+// be read or is malformed now (or ends in an incomplete record, "M0126");
+// 13 it could not be written (reported). Unless 0 the file and the handle
+// are as before.
+int pdx_replace_record(PdxFile **var, const char *old_key, CList *values);
 
 // Writes a header with no records to the handle's file (replacing it
 // completely, under its lock); the handle takes count, keys and a reference

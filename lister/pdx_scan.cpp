@@ -1,6 +1,4 @@
 // Parts-file discovery: every "*_pf" file of the search table's directories.
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +8,7 @@
 #include "support/dir.h"
 #include "support/libkvs.h"
 #include "support/string.h"
+#include "support/sys.h"
 
 namespace {
 
@@ -19,14 +18,6 @@ bool is_parts_file_name(const char *name)
 {
     std::size_t length = std::strlen(name);
     return length > 3 && std::strcmp(name + length - 3, "_pf") == 0;
-}
-
-// Only regular files are parts files: a FIFO or a device would keep a run
-// waiting.
-bool is_regular_file(const char *path)
-{
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -54,9 +45,11 @@ void pdx_scan_dir(const char *dir)
     int count = kvs_read_directory(names, SCAN_MAX_NAMES, dir);
     const char *slash = dir[std::strlen(dir) - 1] == '/' ? "" : "/";
     for (int i = 0; i < count; i++) {
+        // Only regular files are parts files: a FIFO or a device would
+        // keep a run waiting.
         char path[PDX_PATH_SIZE];
         if (is_parts_file_name(names[i]) && STR_FORMAT(path, "%s%s%s", dir, slash, names[i]) >= 0 &&
-            is_regular_file(path))
+            sys_is_regular_file(path))
             ml_add_parts_file(path);
         std::free(names[i]);
     }

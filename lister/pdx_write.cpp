@@ -91,14 +91,50 @@ std::string record_lead(int last_break, int missing_lines)
     return lead;
 }
 
-// Reads the locked file into current with the handle's key numbers; false
-// when it cannot be read or is malformed.
-bool read_locked(const PdxLock &lock, const PdxFile *pf, PdxFile *current)
+// Reads the locked file into current, with the key numbers keys (NULL:
+// the file's own); false when it cannot be read or is malformed.
+bool read_locked(const PdxLock &lock, PdxFile *current, const int *keys, bool index)
 {
     struct stat st;
     return fstat(lock.fd, &st) == 0 && pdx_read_fd(lock.fd, &current->data) &&
            static_cast<off_t>(current->data.size()) == st.st_size &&
-           pdx_parse(current, 0, 1, pf->keys, true, !pf->header_only) == 0;
+           pdx_parse(current, 0, keys != nullptr, keys, true, index) == 0;
+}
+
+// Locks the file at path, which has to exist: 0, 1 (gone or no regular
+// file) or 13 (reported).
+int lock_existing(const char *path, PdxLock *lock)
+{
+    int r = pdx_lock(path, lock);
+    if (r == 0 && lock->fd < 0)
+        r = PDX_CANNOT_OPEN;
+    if (r != 0)
+        pdx_unlock(lock);
+    return r == PDX_NOT_WRITTEN ? pdx_not_written(path) : r;
+}
+
+// How record goes onto the end of the file read in file: into *bytes the
+// bytes to append to it (*whole false), or its whole new content (*whole
+// true). false when it ends in unfinished lines ("M0126" reported).
+bool bytes_with_record(const PdxFile *file, const std::string &record, std::string *bytes, bool *whole)
+{
+    Tail tail = read_tail(file);
+    *whole = false;
+    if (tail.clean && tail.only_comments) {
+        *bytes = record_lead(tail.last_break, file->header_missing_lines) + record;
+        return true;
+    }
+    if (tail.clean) {
+        // Blank lines there would be read as values of the new record.
+        *whole = true;
+        bytes->assign(file->data.data(), static_cast<std::size_t>(file->records_end));
+        *bytes += record_lead(file->records_end_break, file->header_missing_lines);
+        *bytes += tail.comments + record;
+        return true;
+    }
+    // Appending would glue the values onto the unfinished lines.
+    pdx_report("M0126", file->path, "");
+    return false;
 }
 
 // Appends record to the file checked in current, the caller holding its
@@ -106,26 +142,17 @@ bool read_locked(const PdxLock &lock, const PdxFile *pf, PdxFile *current)
 // in an incomplete record) or 13.
 int append_checked(const PdxLock &lock, const PdxFile *current, const std::string &record)
 {
-    Tail tail = read_tail(current);
-    if (tail.clean && tail.only_comments) {
-        std::string bytes = record_lead(tail.last_break, current->header_missing_lines) + record;
-        if (sys_write_all(lock.fd, bytes.data(), bytes.size()) && fsync(lock.fd) == 0)
-            return PDX_OK;
-        if (ftruncate(lock.fd, static_cast<off_t>(current->data.size())) == 0)
-            fsync(lock.fd);
-        return pdx_not_written(current->path);
-    }
-    if (tail.clean) {
-        // Blank lines there would be read as values of the new record.
-        std::string_view records(current->data.data(), static_cast<std::size_t>(current->records_end));
-        std::string content(records);
-        content += record_lead(current->records_end_break, current->header_missing_lines);
-        content += tail.comments + record;
-        return pdx_replace_file(current->path, content, lock) == 0 ? PDX_OK : pdx_not_written(current->path);
-    }
-    // Appending would glue the values onto the unfinished lines.
-    pdx_report("M0126", current->path, "");
-    return PDX_MALFORMED;
+    std::string bytes;
+    bool whole = false;
+    if (!bytes_with_record(current, record, &bytes, &whole))
+        return PDX_MALFORMED;
+    if (whole)
+        return pdx_replace_file(current->path, bytes, lock) == 0 ? PDX_OK : pdx_not_written(current->path);
+    if (sys_write_all(lock.fd, bytes.data(), bytes.size()) && fsync(lock.fd) == 0)
+        return PDX_OK;
+    if (ftruncate(lock.fd, static_cast<off_t>(current->data.size())) == 0)
+        fsync(lock.fd);
+    return pdx_not_written(current->path);
 }
 
 // Appends the values to the file as it is on disk now, under its lock: the
@@ -134,15 +161,13 @@ int append_checked(const PdxLock &lock, const PdxFile *current, const std::strin
 int append_locked(const PdxFile *pf, CList *values)
 {
     PdxLock lock;
-    int r = pdx_lock(pf->path, &lock);
-    if (r == 0 && lock.fd < 0)
-        r = PDX_CANNOT_OPEN;
+    int r = lock_existing(pf->path, &lock);
     if (r != 0)
-        return r == PDX_NOT_WRITTEN ? pdx_not_written(pf->path) : r;
+        return r;
     PdxFile *current = nullptr;
     std::string record;
     char key[PDX_TEXT_SIZE];
-    if (pdx_new(&current, pf->path) != 0 || !read_locked(lock, pf, current))
+    if (pdx_new(&current, pf->path) != 0 || !read_locked(lock, current, pf->keys, !pf->header_only))
         r = PDX_MALFORMED;
     if (r == 0)
         r = build_record(current, values, &record, key);
@@ -172,10 +197,58 @@ std::string without_record(PdxFile *pf, long offset)
     return content;
 }
 
+// The new content of the file read in current: the record at offset taken
+// out and, unless record is empty, record added at the end. false after
+// "M0126".
+bool replaced_content(PdxFile *current, long offset, const std::string &record, std::string *content)
+{
+    *content = without_record(current, offset);
+    if (record.empty())
+        return true;
+    PdxFile *rest = nullptr;
+    bool ok = pdx_new(&rest, current->path) == 0;
+    std::string bytes;
+    bool whole = false;
+    if (ok) {
+        rest->data.assign(content->begin(), content->end());
+        ok = pdx_parse(rest, 0, 0, nullptr, true, false) == 0 && bytes_with_record(rest, record, &bytes, &whole);
+    }
+    pdx_close(&rest);
+    if (ok && whole)
+        *content = bytes;
+    else if (ok)
+        *content += bytes;
+    return ok;
+}
+
+const char *def_name(const PdxFieldDef *def)
+{
+    return def->name != nullptr && def->name->text != nullptr ? def->name->text : "";
+}
+
+// True when both handles read the same header: field count, key numbers
+// and every definition.
+bool same_header(const PdxFile *a, const PdxFile *b)
+{
+    if (a->field_count != b->field_count || std::memcmp(a->keys, b->keys, sizeof a->keys) != 0 ||
+        clist_count(a->field_defs) != clist_count(b->field_defs))
+        return false;
+    CListNode *x = a->field_defs != nullptr ? a->field_defs->first : nullptr;
+    CListNode *y = b->field_defs != nullptr ? b->field_defs->first : nullptr;
+    for (int i = 0; i < clist_count(a->field_defs); i++, x = x->next, y = y->next) {
+        const PdxFieldDef *p = static_cast<const PdxFieldDef *>(x->value);
+        const PdxFieldDef *q = static_cast<const PdxFieldDef *>(y->value);
+        if (p->width != q->width || std::memcmp(p->allowed, q->allowed, sizeof p->allowed) != 0 ||
+            std::strcmp(def_name(p), def_name(q)) != 0)
+            return false;
+    }
+    return true;
+}
+
 // A definition whose lines read back as the same definition.
 bool definition_writable(const PdxFieldDef *def, const char *allowed)
 {
-    const char *name = def->name != nullptr && def->name->text != nullptr ? def->name->text : "";
+    const char *name = def_name(def);
     if (std::strpbrk(name, "\r\n") != nullptr || std::strncmp(name, "$$", 2) == 0)
         return false;
     unsigned char back[256];
@@ -217,25 +290,63 @@ int pdx_delete_record(PdxFile **var, const char *key)
     // The record is removed from the file as it is under the lock, so that
     // changes made meanwhile by others stay.
     PdxLock lock;
-    int r = pdx_lock(pf->path, &lock);
-    if (r == PDX_NOT_WRITTEN)
-        return pdx_not_written(pf->path);
-    if (r != 0 || lock.fd < 0) {
-        pdx_unlock(&lock);
-        return PDX_KEY;
-    }
+    int r = lock_existing(pf->path, &lock);
+    if (r != 0)
+        return r;
     int keys[PDX_KEY_COUNT];
     pdx_get_keys(pf, keys);
     bool header_only = pf->header_only;
-    long offset = -1;
-    if (pdx_read_fd(lock.fd, &pf->data) && pdx_parse(pf, 0, 1, keys, false, true) == 0)
-        offset = pdx_find(var, key);
+    r = PDX_MALFORMED;
+    if (pdx_read_fd(lock.fd, &pf->data) && pdx_parse(pf, 0, 1, keys, false, true) == 0) {
+        long offset = pdx_find(var, key);
+        r = PDX_KEY;
+        if (offset > 0)
+            r = pdx_replace_file(pf->path, without_record(pf, offset), lock) == 0 ? PDX_OK
+                                                                                 : pdx_not_written(pf->path);
+    }
     pf->header_only = header_only;
-    r = PDX_KEY;
-    if (offset > 0)
-        r = pdx_replace_file(pf->path, without_record(pf, offset), lock) == 0 ? PDX_OK : pdx_not_written(pf->path);
     pdx_unlock(&lock);
     pf->changed = 1;
+    return r;
+}
+
+int pdx_replace_record(PdxFile **var, const char *old_key, CList *values)
+{
+    if (var == nullptr || *var == nullptr || old_key == nullptr)
+        return PDX_MALFORMED;
+    PdxFile *pf = *var;
+    std::string record;
+    char key[PDX_TEXT_SIZE] = "";
+    if (values != nullptr && !clist_is_valid(values))
+        return PDX_VALUE_COUNT;
+    int r = values != nullptr ? build_record(pf, values, &record, key) : 0;
+    if (r != 0)
+        return r;
+    PdxLock lock;
+    r = lock_existing(pf->path, &lock);
+    if (r != 0)
+        return r;
+    PdxFile *current = nullptr;
+    if (pdx_new(&current, pf->path) != 0 || !read_locked(lock, current, nullptr, true))
+        r = PDX_MALFORMED;
+    else if (!same_header(pf, current))
+        r = PDX_VALUE_COUNT;
+    long offset = r == 0 ? pdx_find(&current, old_key) : -1;
+    if (r == 0 && values != nullptr && std::strcmp(key, old_key) != 0 && pdx_find(&current, key) > 0)
+        r = PDX_KEY;
+    std::string content;
+    if (r == 0 && offset > 0 && !replaced_content(current, offset, record, &content))
+        r = PDX_MALFORMED;
+    else if (r == 0 && offset > 0)
+        r = pdx_replace_file(pf->path, content, lock) == 0 ? PDX_OK : pdx_not_written(pf->path);
+    else if (r == 0 && values != nullptr)
+        r = append_checked(lock, current, record);  // the old record has gone meanwhile
+    pdx_close(&current);
+    pdx_unlock(&lock);
+    if (r == PDX_OK) {
+        pf->changed = 1;
+        pdx_refresh(pf);
+    }
     return r;
 }
 
@@ -254,7 +365,7 @@ int pdx_write_header(int count, const int *keys, CList *defs, PdxFile **var)
         pdx_format_charset(allowed, def->allowed);
         if (!definition_writable(def, allowed))
             return -1;
-        header += std::string(def->name != nullptr && def->name->text != nullptr ? def->name->text : "") + "\n";
+        header += std::string(def_name(def)) + "\n";
         header += std::to_string(def->width) + "\n" + allowed + "\n";
     }
     header += "\n";

@@ -146,6 +146,12 @@ int sys_is_directory(const char *path)
     return 1;
 }
 
+int sys_is_regular_file(const char *path)
+{
+    struct stat st;
+    return path != nullptr && stat(path, &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+}
+
 // Writes text (NULL as empty) and a line feed.
 static void put_line(const char *text)
 {

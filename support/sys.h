@@ -46,6 +46,9 @@ int sys_run_counted(const char *text);
 
 // 1 when the path opens as a directory, else 0.
 int sys_is_directory(const char *path);
+// 1 when the path (through symbolic links) names a regular file: no
+// directory, FIFO, socket or device. Else 0.
+int sys_is_regular_file(const char *path);
 
 // The maker's notice line, two empty lines, t2, t3, then t4 and t5 when not
 // empty, and t1 last, each on a line of its own, to standard output.

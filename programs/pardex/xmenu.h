@@ -109,6 +109,8 @@ void xm_append_msg_text(const char *key, char (&buf)[N])
 void xm_show_message(const char *key);
 // The same followed by extra (what does not fit is left out).
 void xm_show_message_with(const char *key, const char *extra);
+// The key's whole text in the HELP-BOX, or dflt when the key has none.
+void xm_show_message_default(const char *key, const char *dflt);
 // The key's whole text in the HELP-BOX, waiting until it is closed.
 void xm_show_message_wait(const char *key);
 // What g_text_buf holds, asked in the question box: 1 Yes, 0 No.
@@ -215,6 +217,10 @@ int xm_set_matlist_output(void *field);
 int xm_set_matlist_inputs(void *field);
 int xm_set_header_line(void *field);
 int xm_set_format_key(void *field);
+// The format key that the empty format field stands for, taken quietly
+// (empty when the message file has none), so that an untouched field
+// counts as confirmed.
+void xm_init_format_key(void);
 int xm_set_lines_per_page(void *field);
 int xm_set_sort_mode(void *value);
 
@@ -305,10 +311,13 @@ int pfe_open_current(int delete_check);
 // with values unless NULL; shown.
 void pfe_show_record_form(CList *values);
 // The record window for the record of key; the record stays in the file
-// until the window's OK stores the edited one.
+// until the window's OK replaces it by the edited one.
 int pfe_begin_change(const char *key, CList *values);
 // The whole text of key in the editor's status line.
 void pfe_show_status_key(const char *key);
+// The message for a result other than 0 of the store's add, replace or
+// delete of a record: what kept the file as it was.
+void pfe_show_not_stored(int result);
 // The key of the search form: the trimmed texts of its fields from entry
 // first on; 0, or -1 when it is longer than 255 characters.
 int pfe_form_key(int first, std::string *key);

@@ -146,6 +146,7 @@ static void make_body(int body)
     wtk_set_arg(WTK_ARG_REFERENCE, header);
     wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, -(2 * lh));
     int format = xm_make_caption(body, label);
+    xm_init_format_key();
     field_under(body, format, "", &g_xm_ml.format_field, xm_set_format_key);
 
     xm_label_text("LINES", "Lines per Page", nullptr, label);

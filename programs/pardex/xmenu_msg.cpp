@@ -99,6 +99,14 @@ void xm_show_message_with(const char *key, const char *extra)
     wtk_show_box({g_xm.help_box, g_text_buf, -1, -1});
 }
 
+void xm_show_message_default(const char *key, const char *dflt)
+{
+    xm_msg_text(key, g_text_buf, -1);
+    if (g_text_buf[0] == '\0')
+        STR_COPY(g_text_buf, dflt);
+    wtk_show_box({g_xm.help_box, g_text_buf, -1, -1});
+}
+
 void xm_show_message_wait(const char *key)
 {
     xm_show_message(key);

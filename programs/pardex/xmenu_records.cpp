@@ -14,12 +14,11 @@
 
 namespace {
 
-// The record a Change took out of the form: its key and values. It stays
-// in the file until the edited record replaces it.
+// The key of the record a Change shows in the form. The record stays in
+// the file until the edited one replaces it.
 struct ChangedRecord {
     bool active = false;
     std::string key;
-    CList *values = nullptr;
 };
 ChangedRecord s_changed;
 
@@ -27,8 +26,6 @@ void forget_changed_record(void)
 {
     s_changed.active = false;
     s_changed.key.clear();
-    if (s_changed.values != nullptr)
-        clist_release(&s_changed.values);
 }
 
 }  // namespace
@@ -109,9 +106,33 @@ int pfe_begin_change(const char *key, CList *values)
     forget_changed_record();
     s_changed.active = true;
     s_changed.key = key;
-    clist_share(values, &s_changed.values);
     pfe_show_record_form(values);
     return 0;
+}
+
+void pfe_show_not_stored(int result)
+{
+    switch (result) {
+    case PDX_KEY:
+        xm_show_message("KEYEXISTS");
+        break;
+    case PDX_CANNOT_OPEN:
+        xm_show_message("NOPFFOUND");
+        break;
+    case PDX_MALFORMED:
+        xm_show_message("PFCORRUPT");
+        break;
+    case PDX_VALUE_COUNT:
+    case PDX_BAD_VALUE:
+        // The values passed the form's check against the fields as they
+        // were read.
+        xm_show_message_default("PFCHANGED", "The parts file was changed meanwhile: its fields are no longer\n"
+                                             "those of the record window. Nothing was written.\n");
+        break;
+    default:
+        xm_show_message("UNWRITABLE");
+        break;
+    }
 }
 
 namespace {
@@ -148,71 +169,13 @@ void list_faulty_value(int result, int n)
     STR_CAT(g_text_buf, number);
 }
 
-// The key the store gives a record of these values.
-std::string key_of(CList *values)
-{
-    int keys[PDX_KEY_COUNT];
-    pdx_get_keys(g_open_pf, keys);
-    std::string key;
-    StrObj *value = nullptr;
-    for (int n = 1; clist_next(values, &value) == 1; n++)
-        if (pdx_is_key_field(keys, n))
-            key += strobj_text(value);
-    return key;
-}
-
-// The message for a record the store did not take.
-void show_not_stored(int result)
-{
-    switch (result) {
-    case PDX_KEY:
-        xm_show_message("KEYEXISTS");
-        break;
-    case PDX_CANNOT_OPEN:
-        xm_show_message("NOPFFOUND");
-        break;
-    case PDX_MALFORMED:
-        xm_show_message("PFCORRUPT");
-        break;
-    default:
-        xm_show_message("UNWRITABLE");
-        break;
-    }
-}
-
-// Replaces the changed record by the edited one: 0, or the store's result
-// with the old record in the file.
-int replace_changed(CList *values)
-{
-    if (key_of(values) != s_changed.key) {
-        // The new record first, so that a failure leaves the old one.
-        int r = pdx_add_record(&g_open_pf, values);
-        if (r != PDX_OK)
-            return r;
-        r = pdx_delete_record(&g_open_pf, s_changed.key.c_str());
-        if (r != PDX_OK && r != PDX_KEY)
-            xm_show_message("UNWRITABLE");
-        return PDX_OK;
-    }
-    int r = pdx_delete_record(&g_open_pf, s_changed.key.c_str());
-    if (r != PDX_OK && r != PDX_KEY)
-        return r;
-    bool removed = r == PDX_OK;
-    r = pdx_add_record(&g_open_pf, values);
-    if (r != PDX_OK && removed)
-        pdx_add_record(&g_open_pf, s_changed.values);
-    return r;
-}
-
-// Stores what the form holds: 0, or the store's result.
+// Stores what the form holds: 0, or the store's result. A Change replaces
+// its record in one step; with every value empty it removes it.
 int store_record(CList *values, bool any_value)
 {
-    if (!s_changed.active)
-        return any_value ? pdx_add_record(&g_open_pf, values) : PDX_OK;
-    if (any_value)
-        return replace_changed(values);
-    int r = pdx_delete_record(&g_open_pf, s_changed.key.c_str());
-    return r == PDX_KEY ? PDX_OK : r;
+    if (s_changed.active)
+        return pdx_replace_record(&g_open_pf, s_changed.key.c_str(), any_value ? values : nullptr);
+    return any_value ? pdx_add_record(&g_open_pf, values) : PDX_OK;
 }
 
 // Ends the form: its rows destroyed, the file closed, the window hidden.
@@ -270,7 +233,7 @@ int pfe_record_ok(void *record_window)
         if (r == PDX_OK)
             close_record_form(window);
         else
-            show_not_stored(r);
+            pfe_show_not_stored(r);
         result = r == PDX_OK ? 0 : -1;
     }
     clist_release(&values);

@@ -71,9 +71,9 @@ static bool is_output(const char *path, const struct stat *path_st, const struct
     return path_st != nullptr && output_st != nullptr && sys_same_inode(*path_st, *output_st);
 }
 
-// Every input file must exist (one stat each; the missing ones are listed
-// under "NOSUCHFILE"), and the output must be neither an input nor a
-// selected parts file ("UNWRITABLE_RUN"). False after the message.
+// Every input file must be a regular file (one stat each; the others are
+// listed under "NOSUCHFILE"), and the output must be neither an input nor
+// a selected parts file ("UNWRITABLE_RUN"). False after the message.
 static bool run_files_usable(void)
 {
     struct stat output_st;
@@ -83,7 +83,7 @@ static bool run_files_usable(void)
     bool clash = false;
     for (int i = 0; i < g_ml_input_count && i < ML_MAX_INPUTS; i++) {
         struct stat st;
-        bool exists = stat(g_ml_inputs[i], &st) == 0 && !S_ISDIR(st.st_mode);
+        bool exists = stat(g_ml_inputs[i], &st) == 0 && S_ISREG(st.st_mode);
         if (!exists) {
             char line[ML_PATH_SIZE + 2];
             STR_FORMAT(line, "%s\n", g_ml_inputs[i]);
@@ -179,12 +179,12 @@ int xm_set_matlist_output(void *field)
     return 0;
 }
 
-// The path under which name is found: as typed, else in the first
-// directory of the search table that holds it. False when it is found
-// nowhere or its path does not fit.
+// The path under which name is found as a regular file: as typed, else in
+// the first directory of the search table that holds it. False when it is
+// found nowhere or its path does not fit.
 static bool find_input(const char *name, char (&path)[ML_PATH_SIZE])
 {
-    if (dir_path_type(name) == 0)
+    if (sys_is_regular_file(name))
         return STR_COPY(path, name) != nullptr;
     for (int n = 1; n <= vt_count(); n++) {
         char dir[4096];
@@ -192,7 +192,7 @@ static bool find_input(const char *name, char (&path)[ML_PATH_SIZE])
         if (dir[0] == '\0' || dir_make_absolute(dir) != 1)
             continue;
         char candidate[sizeof dir + 256];
-        if (STR_FORMAT(candidate, "%s%s", dir, name) < 0 || dir_path_type(candidate) != 0)
+        if (STR_FORMAT(candidate, "%s%s", dir, name) < 0 || !sys_is_regular_file(candidate))
             continue;
         return STR_COPY(path, candidate) != nullptr;
     }
@@ -270,26 +270,50 @@ static bool format_key_present(const char *key)
     return std::strcmp(xm_msg_text(key, dflt, 0), sentinel) != 0;
 }
 
+namespace {
+
+struct FormatNames {
+    char name[256];
+    char second[256 + 8];
+};
+
+// The message key of a typed format name: the name in capitals and
+// trimmed ("FORMATGEN1" for none) when present, else "FORMAT" followed by
+// the text as typed, in capitals (names->second), when present; NULL when
+// neither is.
+const char *find_format_key(const char *typed, FormatNames *names)
+{
+    STR_COPY(names->name, typed);
+    str_to_upper(names->name, 0);
+    str_trim(names->name);
+    if (names->name[0] == '\0')
+        STR_COPY(names->name, "FORMATGEN1");
+    names->second[0] = '\0';
+    if (format_key_present(names->name))
+        return names->name;
+    STR_FORMAT(names->second, "FORMAT%s", typed);
+    str_to_upper(names->second, 0);
+    return format_key_present(names->second) ? names->second : nullptr;
+}
+
+}  // namespace
+
+void xm_init_format_key(void)
+{
+    FormatNames names;
+    const char *key = find_format_key("", &names);
+    STR_COPY(g_format_key, key != nullptr ? key : "");
+}
+
 int xm_set_format_key(void *field)
 {
     char typed[256];
     xm_field_text(*static_cast<int *>(field), typed);
-    char name[256];
-    STR_COPY(name, typed);
-    str_to_upper(name, 0);
-    str_trim(name);
-    if (name[0] == '\0')
-        STR_COPY(name, "FORMATGEN1");
-    char second[sizeof typed + 8] = "";
-    const char *key = name;
-    if (!format_key_present(name)) {
-        STR_FORMAT(second, "FORMAT%s", typed);
-        str_to_upper(second, 0);
-        key = format_key_present(second) ? second : nullptr;
-    }
+    FormatNames names;
+    const char *key = find_format_key(typed, &names);
     if (key == nullptr) {
-        char tried[sizeof typed + sizeof second + 4];
-        STR_FORMAT(tried, "\n%s\n%s\n", typed, second);
+        char tried[sizeof typed + sizeof names.second + 4];
+        STR_FORMAT(tried, "\n%s\n%s\n", typed, names.second);
         xm_show_message_with("BAD_FORMAT", tried);
         key = "";
     }

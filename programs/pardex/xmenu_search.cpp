@@ -161,8 +161,14 @@ int pfe_delete_key_ok(void *)
     if (read_form_record(&key, &values) != 0)
         return key_not_found();
     clist_release(&values);
-    if (pdx_delete_record(&g_open_pf, key.c_str()) != PDX_OK)
+    int r = pdx_delete_record(&g_open_pf, key.c_str());
+    if (r == PDX_KEY)
         return key_not_found();
+    if (r != PDX_OK) {
+        pfe_show_not_stored(r);
+        pdx_close(&g_open_pf);
+        return -1;
+    }
     pfe_show_status_key("DELETESUCCESS");
     pdx_close(&g_open_pf);
     return 0;

@@ -2,8 +2,9 @@
 # pdxtool and mlrun: as an unprivileged user a mode-444 parts file is
 # refused by every writing command and stays as it was; a FIFO as parts file
 # is "cannot be opened" at once, is left out of discovery and does not keep
-# a material-list run waiting, nor does a FIFO as input file or search
-# table; a write failure names the file.
+# a material-list run waiting, nor does a FIFO as search table; an input
+# file that is no regular file stops the run before any list is written;
+# a write failure names the file.
 . "$TORVIK_SOURCE_DIR/tests/lister/pdx_lib.sh"
 mlrun="$TORVIK_BUILD_DIR/tests/mlrun"
 unprivileged="$TORVIK_BUILD_DIR/tests/unprivileged"
@@ -75,8 +76,21 @@ timeout 10 "$mlrun" -m "$TORVIK_SOURCE_DIR/sample/msg/pardex_ms" -p "$fifo" -o "
 got=$?
 [ "$got" -ne 124 ] || fail "mlrun waited on a FIFO parts file"
 mkfifo "$dir/input_m" "$dir/fifo_vs" || fail "mkfifo"
-timeout 10 "$mlrun" -m "$TORVIK_SOURCE_DIR/sample/msg/pardex_ms" -o "$dir/ml.out" "$dir/input_m" 2>"$dir/ml.err"
-[ $? -ne 124 ] || fail "mlrun waited on a FIFO input file"
+# An input that is no regular file (a FIFO, a directory, a device that
+# never ends) is reported as not opened and no list is written.
+mkdir "$dir/dir_m"
+ln -s /dev/zero "$dir/zero_m"
+for input in input_m dir_m zero_m; do
+    rm -f "$dir/ml.out"
+    timeout 10 "$mlrun" -m "$TORVIK_SOURCE_DIR/sample/msg/pardex_ms" -o "$dir/ml.out" "$dir/board_m" \
+        "$dir/$input" 2>"$dir/ml.err"
+    got=$?
+    [ "$got" -ne 124 ] || fail "mlrun waited on the input $input"
+    [ "$got" -eq 2 ] || fail "the input $input: status $got, wanted 2"
+    grep -q -x "Input file $dir/$input cannot be opened: no list is written" "$dir/ml.err" ||
+        fail "the input $input: no report ($(cat "$dir/ml.err"))"
+    [ ! -s "$dir/ml.out" ] || fail "the input $input gave a list"
+done
 timeout 10 "$tool" scan "$dir/fifo_vs" >/dev/null 2>&1
 [ $? -ne 124 ] || fail "scan waited on a FIFO search table"
 exit 0

@@ -225,7 +225,7 @@ private:
     void (*old_handler_)(int);
 };
 
-TEST(PdxAdd, AWriteCutShortIsTakenBackAndDeleteLeavesTheFile)
+TEST(PdxAdd, AWriteCutShortIsTakenBackAndDeleteOrReplaceLeavesTheFile)
 {
     TempDir dir;
     std::string content = kHeader + "10\nten\n\n20\ntwenty\n\n";
@@ -240,8 +240,12 @@ TEST(PdxAdd, AWriteCutShortIsTakenBackAndDeleteLeavesTheFile)
         FileSizeLimit tiny(8);  // the new file does not fit
         EXPECT_EQ(PDX_NOT_WRITTEN, pdx_delete_record(&pf, "10"));
         EXPECT_EQ(content, read_file(path));
+        CList *values = make_values({"10", "TEN"});
+        EXPECT_EQ(PDX_NOT_WRITTEN, pdx_replace_record(&pf, "10", values));
+        clist_release(&values);
+        EXPECT_EQ(content, read_file(path));
         std::string report = path + " could not be written";
-        EXPECT_EQ(std::vector<std::string>({report, report}), ReportCapture::lines());
+        EXPECT_EQ(std::vector<std::string>({report, report, report}), ReportCapture::lines());
     }
     expect_only(dir, {"limit_pf"});
     EXPECT_EQ(0, pdx_delete_record(&pf, "10"));
@@ -296,6 +300,100 @@ TEST(PdxDelete, KeepsASymbolicLinkALink)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(kHeader + "20\ntwenty\n\n30\nthirty\n\n", read_file(target));
     expect_only(dir, {"link_pf", "real"});
+}
+
+// A replace of record 10 after the file was changed meanwhile (empty: left
+// as it was), with values (none: NULL).
+struct ReplaceCase {
+    const char *name;
+    std::string meanwhile;
+    std::vector<std::string> values;
+    bool no_values;
+    int result;
+    std::string after;  // the file afterwards; empty: as before the replace
+};
+
+TEST(PdxReplace, OneChangeUnderTheLockOrNone)
+{
+    const std::string two = kHeader + "10\nten\n\n20\ntwenty\n\n";
+    const std::string other_fields = "2\n1 0 0 0 0\nPart\n10\n0..9\nOther\n40\n\n\n10\nten\n\n";
+    const std::string fewer_fields = "1\n1 0 0 0 0\nPart\n10\n0..9\n\n10\n\n";
+    const std::string other_keys = "2\n2 0 0 0 0\nPart\n10\n0..9\nText\n40\n\n\n10\nten\n\n";
+    const std::string without_ten = kHeader + "20\ntwenty\n\n";
+    const ReplaceCase cases[] = {
+        {"same key", "", {"10", "TEN"}, false, 0, kHeader + "20\ntwenty\n\n10\nTEN\n\n"},
+        {"new key", "", {"30", "thirty"}, false, 0, kHeader + "20\ntwenty\n\n30\nthirty\n\n"},
+        {"no values", "", {}, true, 0, without_ten},
+        {"blank lines at the end", two + "\n\n$$ end\n", {"10", "TEN"}, false, 0,
+         kHeader + "20\ntwenty\n\n$$ end\n10\nTEN\n\n"},
+        {"new key taken", "", {"20", "x"}, false, 10, ""},
+        {"other field names", other_fields, {"10", "TEN"}, false, 11, ""},
+        {"fewer fields", fewer_fields, {"10", "TEN"}, false, 11, ""},
+        {"other key fields", other_keys, {"10", "TEN"}, false, 11, ""},
+        {"other fields, no values", other_fields, {}, true, 11, ""},
+        {"too few values", "", {"10"}, false, 11, ""},
+        {"invalid value", "", {"1x", "a"}, false, 12, ""},
+        {"old record gone", without_ten, {"10", "TEN"}, false, 0, without_ten + "10\nTEN\n\n"},
+        {"old record gone, no values", without_ten, {}, true, 0, ""},
+        {"malformed now", kHeader + "10\nten\nX\n", {"10", "TEN"}, false, -1, ""},
+        {"unfinished end", two + "30\n", {"10", "TEN"}, false, -1, ""},
+        {"file gone", "-", {"10", "TEN"}, false, 1, ""},
+    };
+    TempDir dir;
+    pdx_test::load_messages();
+    for (const ReplaceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.write("r_pf", two);
+        PdxFile *pf = open_full(path);
+        if (c.meanwhile == "-")
+            unlink(path.c_str());
+        else if (!c.meanwhile.empty())
+            dir.write("r_pf", c.meanwhile);
+        std::string before = c.meanwhile == "-" ? "" : c.meanwhile.empty() ? two : c.meanwhile;
+        CList *values = c.no_values ? nullptr : make_values(c.values);
+        {
+            ReportCapture reports;
+            EXPECT_EQ(c.result, pdx_replace_record(&pf, "10", values));
+        }
+        clist_release(&values);
+        if (c.meanwhile != "-") {
+            EXPECT_EQ(c.after.empty() ? before : c.after, read_file(path));
+        }
+        if (c.result != 0) {
+            // The handle still holds the file as it was read.
+            EXPECT_EQ(2, pdx_field_count(pf));
+            EXPECT_EQ(std::vector<std::string>({"10", "20"}), index_keys(pf));
+        }
+        pdx_close(&pf);
+    }
+    expect_only(dir, {});
+}
+
+TEST(PdxDelete, ResultsForAFileChangedMeanwhile)
+{
+    TempDir dir;
+    pdx_test::load_messages();
+    const std::string content = kHeader + "10\nten\n\n";
+    const std::pair<std::string, int> cases[] = {{"-", 1}, {"dir", 1}, {kHeader + "10\nten\nX\n", -1}, {kHeader, 10}};
+    for (const auto &[meanwhile, result] : cases) {
+        SCOPED_TRACE(meanwhile);
+        std::string path = dir.write("m_pf", content);
+        PdxFile *pf = open_full(path);
+        unlink(path.c_str());
+        if (meanwhile == "dir")
+            ASSERT_EQ(0, mkdir(path.c_str(), 0755));
+        else if (meanwhile != "-")
+            dir.write("m_pf", meanwhile);
+        ReportCapture reports;
+        EXPECT_EQ(result, pdx_delete_record(&pf, "10"));
+        pdx_close(&pf);
+        if (meanwhile == "dir") {
+            rmdir(path.c_str());
+        } else if (meanwhile != "-") {
+            EXPECT_EQ(meanwhile, read_file(path));
+        }
+        unlink(path.c_str());
+    }
 }
 
 TEST(PdxWriteHeader, RefusesNamesThatWouldNotReadBack)

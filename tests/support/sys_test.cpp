@@ -237,6 +237,20 @@ TEST_F(SysTest, IsDirectory)
     EXPECT_EQ(sys_is_directory(nullptr), 0);
 }
 
+TEST_F(SysTest, IsRegularFile)
+{
+    write_file("f", "");
+    ASSERT_EQ(mkdir(path("d").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(path("p").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(path("f").c_str(), path("lf").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", path("ln").c_str()), 0);
+    const std::pair<std::string, int> cases[] = {{path("f"), 1}, {path("lf"), 1}, {path("d"), 0}, {path("p"), 0},
+                                                 {path("ln"), 0}, {"/dev/null", 0}, {path("none"), 0}};
+    for (const auto &[name, regular] : cases)
+        EXPECT_EQ(sys_is_regular_file(name.c_str()), regular) << name;
+    EXPECT_EQ(sys_is_regular_file(nullptr), 0);
+}
+
 // --- sys_local_time --------------------------------------------------
 
 TEST(SysLocalTime, MonthCountsFromOne)

@@ -1,8 +1,8 @@
 #!/bin/sh
 # pardex's material lister under a private Xvfb with real clicks and
-# typing: a run through the dialogue writes the list, frames its reports in
-# the report file and ends with "READYWAIT"; refused or failed starts leave
-# the old list as it was.
+# typing: a run through the dialogue, its format field untouched, writes
+# the list, frames its reports in the report file and ends with
+# "READYWAIT"; refused or failed starts leave the old list as it was.
 set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/matlist_lib.sh"
 
@@ -18,9 +18,9 @@ is_hidden "No" || fail "asked about the output before the checks"
 [ "$(cat "$list")" = "old list" ] || fail "START with no input changed the list"
 
 # ---- The settings, and No at "MLFILEEXISTS" ----
+# The format field stays untouched: empty, it stands for FORMATGEN1.
 echo "checking: No at MLFILEEXISTS"
 type_field field_right "Matlist Input Files" "board"
-type_field field_below "Format Specification" "gen1"
 type_field field_below "Lines per Page" "0"
 select_table_parts_file
 start_run
@@ -55,6 +55,8 @@ field_ink typed field_right "Output Header Line"
 cmp -s "$WORK/ready.pgm" "$WORK/typed.pgm" || fail "the status line does not show \"$ready\""
 type_field field_right "Output Header Line" ""
 
+type_field field_below "Format Specification" "gen1"
+
 # ---- Refused starts: the old list stays ----
 echo "checking: an output that is an input, missing and unreadable inputs"
 echo "old list" > "$list"
@@ -77,6 +79,32 @@ is_hidden "No" || fail "asked about the output with an input missing"
 [ "$h_nosuch" -gt "$h_unwritable" ] || fail "a missing input: a box of $h_nosuch, not NOSUCHFILE"
 [ "$(cat "$list")" = "old list" ] || fail "a missing input changed the list"
 grep -q "M1730\|cannot be opened" "$report" && fail "a missing input started the run"
+
+# Inputs that are no regular files (a FIFO, a directory, a device) are
+# listed with the missing ones: when typed, and at START when regular
+# files were typed and replaced by them afterwards. A box with two names
+# more than NOSUCHFILE's with one is two lines higher.
+lh=$((h_unwritable - h_nomat))
+mkfifo "$run/fifo_m"
+mkdir "$run/dir_m"
+ln -s /dev/null "$run/dev_m"
+type_field field_right "Matlist Input Files" "board, fifo, dir, dev"
+[ "$(help_box_height)" -eq $((h_nosuch + 2 * lh)) ] || fail "typed inputs that are no regular files were taken"
+close_help_box
+: > "$run/fifo2_m"
+: > "$run/dir2_m"
+: > "$run/dev2_m"
+type_field field_right "Matlist Input Files" "board, fifo2, dir2, dev2"
+rm "$run/fifo2_m" "$run/dir2_m" "$run/dev2_m"
+mkfifo "$run/fifo2_m"
+mkdir "$run/dir2_m"
+ln -s /dev/null "$run/dev2_m"
+start_run
+[ "$(help_box_height)" -eq $((h_nosuch + 2 * lh)) ] || fail "START took inputs that are no regular files"
+shoot "$(main_window)" lister_special_inputs
+close_help_box
+is_hidden "No" || fail "asked about the output with inputs that are no regular files"
+[ "$(cat "$list")" = "old list" ] || fail "inputs that are no regular files changed the list"
 
 # An input that opens but cannot be read.
 ln -s /proc/self/mem "$run/bad_m"

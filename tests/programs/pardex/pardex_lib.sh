@@ -39,8 +39,10 @@ printf '%s/empty/\n' "$WORK" > "$WORK/empty_vs"
 : > "$run/extra_pf"
 : > "$run/notes.txt"
 
+# SIGXFSZ ignored, so that a lowered file size limit (prlimit) makes
+# writes fail instead of ending pardex.
 start_pardex() {
-    (cd "$run" && exec "$root/bin/pardex" "$@") > "$WORK/pardex.out" 2>&1 &
+    (cd "$run" && trap '' XFSZ && exec "$root/bin/pardex" "$@") > "$WORK/pardex.out" 2>&1 &
     SCENE_PID=$!
     wait_for is_visible " Material Lister " || fail "no main window: $(cat "$WORK/pardex.out")"
 }

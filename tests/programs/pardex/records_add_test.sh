@@ -3,12 +3,17 @@
 # editor's record form. A parts file that does not exist, a value with a
 # character that is not allowed (listed with its field number; No returns
 # to the form), the corrected record appended, an existing key refused
-# with the form kept, and a form of empty values that writes nothing.
+# with the form kept, a form of empty values that writes nothing, and a
+# record refused while the file has other fields, stored once it has its
+# own again.
 set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
 
 retext KEYEXISTS 3
+# PFCHANGED left out: its built-in default of two lines shows.
+drop_key PFCHANGED
+retext PFCORRUPT 5
 
 open_editor
 # A parts file that does not exist: Add shows "NOPFFOUND" (four lines).
@@ -71,6 +76,25 @@ fill_record "" "" ""
 record_ok
 expect_form_closed
 expect_file "$stock" < "$WORK/before"
+
+# ---- Add: the file's fields changed meanwhile; refused, the form kept ----
+echo "checking: Add after the file's fields changed"
+click_named "  Add  "
+wait_for record_form_shown || fail "no record form"
+below_caption "$part_caption" D400
+printf '2\n1 0 0 0 0\nPart\n8\n0..9A..Z\nNote\n20\na..z\n\nA100\nother\n\n' > "$WORK/restructured"
+cp "$WORK/restructured" "$stock"
+record_ok
+[ "$(help_box_height)" -eq $((four_lines - 2 * lh)) ] || fail "a changed header is not told with PFCHANGED"
+shoot "$(main_window)" add_refused_fields_changed
+close_help_box
+record_form_shown || fail "the form closed after a changed header"
+expect_file "$stock" < "$WORK/restructured"
+# The file as it was again: the values the form kept are stored.
+cp "$WORK/before" "$stock"
+record_ok
+expect_form_closed
+{ cat "$WORK/before"; record D400 "" ""; } | expect_file "$stock"
 
 stop_pardex
 

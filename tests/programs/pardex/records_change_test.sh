@@ -1,14 +1,22 @@
 #!/bin/sh
 # pardex under a private Xvfb with real clicks and typing: Change
-# abandoned and confirmed, Delete of a missing and of a present key, and
-# List from an empty and from a given start key, with what the parts file
-# and the list hold after each.
+# abandoned and confirmed, Change refused while another process has given
+# the file other fields, Delete refused on a file that cannot be written,
+# Delete of a missing and of a present key, and List from an empty and
+# from a given start key, with what the parts file and the list hold
+# after each.
 set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
 
 settext DELETESUCCESS "DELETESUCCESS"
 settext NOENTRYFOUND "NOENTRYFOUND NOENTRYFOUND NOENTRYFOUND"
+# The messages of a refused change, told apart by their line counts
+# (NOPFFOUND has four).
+retext UNWRITABLE 2
+retext PFCORRUPT 3
+retext KEYEXISTS 5
+retext PFCHANGED 6
 record C300 inductor 7 >> "$stock"
 cp "$stock" "$WORK/before"
 
@@ -39,6 +47,49 @@ record_ok
 expect_form_closed
 { printf '%s\n' "$header"; record A100 resistor 12; record C300 inductor 7; record B200 capacitor 50; } |
     expect_file "$stock"
+
+# ---- Change while another process gives the file other fields ----
+echo "checking: Change of a file restructured meanwhile"
+cp "$stock" "$WORK/kept"
+click_named "  Change  "
+form_box
+form_type 0 A100
+form_okay
+wait_for record_form_shown || fail "no record form for A100"
+printf '2\n1 0 0 0 0\nPart\n8\n0..9A..Z\nNote\n20\na..z\n\nA100\nother\n\nR999\nkeep\n\n' > "$WORK/restructured"
+cp "$WORK/restructured" "$WORK/f.new"
+mv "$WORK/f.new" "$stock"
+# Each OK is refused and leaves the new file whole.
+for attempt in first second; do
+    record_ok
+    changed_box=$(help_box_height)
+    shoot "$(main_window)" change_refused_$attempt
+    close_help_box
+    expect_file "$stock" < "$WORK/restructured"
+done
+# The file as it was again: the record the form kept replaces its old one.
+cp "$WORK/kept" "$stock"
+record_ok
+expect_form_closed
+{ printf '%s\n' "$header"; record C300 inductor 7; record B200 capacitor 50; record A100 resistor 12; } |
+    expect_file "$stock"
+cp "$stock" "$WORK/kept"
+
+# ---- Delete on a file that cannot be written: the file stays ----
+echo "checking: Delete on a file that cannot be written"
+limit=$(prlimit --pid "$SCENE_PID" --fsize --output SOFT --noheadings | tr -d ' ')
+prlimit --pid "$SCENE_PID" --fsize=32: || fail "no file size limit for pardex"
+click_named "  Delete  "
+form_box
+form_type 0 C300
+form_okay
+unwritable_box=$(help_box_height)
+shoot "$(main_window)" delete_unwritable
+close_help_box
+prlimit --pid "$SCENE_PID" --fsize="$limit": || fail "the file size limit was not given back"
+expect_file "$stock" < "$WORK/kept"
+[ $((changed_box - unwritable_box)) -eq $((4 * lh)) ] ||
+    fail "boxes of $changed_box and $unwritable_box: not PFCHANGED and UNWRITABLE"
 
 # ---- Delete: a missing key, a key too long, then a record ----
 echo "checking: Delete"
