@@ -157,12 +157,16 @@ struct WtkObject {
     unsigned char parked;
 };
 
+enum { WTK_OBJECTS_STEP_USUAL = 900 };
 #ifdef WTK_OBJECTS_STEP_ONE
 // A build that grows the table one record at a time, so that every record
 // address held across the creation of another object is a sanitizer report.
-enum { WTK_OBJECTS_STEP = 1 };
+// Past WTK_OBJECTS_STEP_ONE_UP_TO records (more than any ordinary window
+// holds) it grows as usual: a page of thousands of buttons would otherwise
+// copy the whole table at every creation.
+enum { WTK_OBJECTS_STEP = 1, WTK_OBJECTS_STEP_ONE_UP_TO = 2000 };
 #else
-enum { WTK_OBJECTS_STEP = 900 };
+enum { WTK_OBJECTS_STEP = WTK_OBJECTS_STEP_USUAL, WTK_OBJECTS_STEP_ONE_UP_TO = 0 };
 #endif
 
 // The pending attributes of the next object.

@@ -169,7 +169,10 @@ int wtk_objects_grow(void)
     if (g_wtk_object_count < g_wtk_object_capacity)
         return 1;
     int capacity = g_wtk_object_capacity;
-    auto *grown = static_cast<WtkObject *>(mem_grow(g_wtk_objects, WTK_OBJECTS_STEP, sizeof(WtkObject), &capacity));
+    int step = static_cast<int>(WTK_OBJECTS_STEP_USUAL);
+    if (capacity < WTK_OBJECTS_STEP_ONE_UP_TO)
+        step = WTK_OBJECTS_STEP;
+    auto *grown = static_cast<WtkObject *>(mem_grow(g_wtk_objects, step, sizeof(WtkObject), &capacity));
     if (grown == nullptr)
         return 0;
     g_wtk_objects = grown;

@@ -56,6 +56,10 @@ void relayout_one(int index)
 void repaint_one(int index, int start)
 {
     WtkObject *o = &g_wtk_objects[index];
+    // A repaint of the whole tree passes over the children of pages that
+    // are out of view: a page of thousands costs what its view holds.
+    if (o->parked && start <= 0)
+        return;
     int old_width = o->width, old_height = o->height;
     wtk_layout_object(index);
     o = &g_wtk_objects[index];
