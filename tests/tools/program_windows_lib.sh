@@ -1,7 +1,8 @@
 # Shared by the programs' X tests, sourced after wtkscene_lib.sh: buttons
 # found by their window names, clicks on them and screenshots into $shots.
-# A test whose program needs a moment after each click sets click_settle
-# to the seconds to wait.
+# A test whose program must have taken each click before the next input
+# sets click_settle (to anything but empty): each click then waits until
+# the program and the X server are idle (settle).
 
 visible_named() {
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
@@ -15,9 +16,21 @@ is_hidden() {
 click_named() {
     wait_for is_visible "$1" || fail "no visible button \"$1\""
     xdotool mousemove --window "$(visible_named "$1")" 5 5 click 1
-    [ -z "${click_settle:-}" ] || sleep "$click_settle"
+    [ -z "${click_settle:-}" ] || settle
 }
 # shoot WINDOW NAME: keeps the window's image as $shots/NAME.png.
 shoot() {
     import -window "$1" "$shots/$2.png" 2>/dev/null || fail "no screenshot $2"
+}
+
+# settle: waits until the program under test ($SCENE_PID) has handled the
+# input given so far and the X server has drawn what it sent. A program
+# that ended on the input has settled too: the test checks its status.
+settle() {
+    "$TORVIK_BUILD_DIR/tests/settle" 30 "$SCENE_PID" "$XVFB_PID" && return 0
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "the X server ended"
+    program_ended || fail "the program or the X server stayed busy"
+}
+program_ended() {
+    ! kill -0 "$SCENE_PID" 2>/dev/null || grep -q ') Z ' "/proc/$SCENE_PID/stat" 2>/dev/null
 }

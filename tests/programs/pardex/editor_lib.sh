@@ -151,7 +151,7 @@ form_type() {
         xdotool key ctrl+c
         xdotool type --delay 2 "$2"
         xdotool key Return
-        sleep 0.3
+        settle
     else
         type_into "$x" "$y" "$2"
     fi
@@ -189,7 +189,7 @@ status_chars() {
 }
 # expect_status N: the status line shows a text of N characters.
 expect_status() {
-    sleep 0.3
+    settle
     got=$(status_chars)
     [ "$got" -ge $(($1 - 1)) ] && [ "$got" -le $(($1 + 1)) ] ||
         fail "the status line shows $got characters, not $1"

@@ -16,7 +16,7 @@ run_once() {
     start_run
     click_named "Yes"
     wait_for is_hidden "Yes" || fail "Yes left the question shown"
-    sleep 0.5
+    settle
     grep -q "^$ready\$" "$report" || fail "the run did not end in $ready: $(cat "$report")"
 }
 

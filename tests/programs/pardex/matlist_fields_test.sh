@@ -34,14 +34,14 @@ type_field field_right "Matlist Input Files" "board1, board2, board3, board4, bo
 set -- $(field_right "Matlist Input Files")
 click_at "$1" "$2"
 xdotool key Return
-sleep 0.3
+settle
 type_field field_right "Output Header Line" ""
 select_table_parts_file
 echo "old list" > "$list"
 start_run
 click_named "Yes"
 wait_for is_hidden "Yes" || fail "Yes left the question shown"
-sleep 0.5
+settle
 cmp "$WORK/seven.want" "$list" || fail "the list of the seven inputs is not mlrun's"
 stop_pardex
 echo "all material-lister field checks passed"

@@ -40,11 +40,11 @@ type_field() {
     xdotool key ctrl+c
     xdotool type --delay 20 -- "$3"
     xdotool key Return
-    sleep 0.3
+    settle
 }
 start_run() {
     click_named " START "
-    sleep 0.5
+    settle
 }
 # select_table_parts_file: the parts file chosen from the search table.
 select_table_parts_file() {

@@ -35,7 +35,7 @@ echo "checking: a run through the dialogue"
 start_run
 click_named "Yes"
 wait_for is_hidden "Yes" || fail "Yes left the question shown"
-sleep 0.5
+settle
 cmp "$fixtures/pardex/ml_board_list" "$list" || fail "the list is not the expected one"
 stars=$(sed -n 's/^STARS^D^//p' "$root/msg/pardex_ms")
 {
@@ -112,7 +112,7 @@ type_field field_right "Matlist Input Files" "board, bad"
 start_run
 click_named "Yes"
 wait_for is_hidden "Yes" || fail "Yes left the question shown"
-sleep 0.5
+settle
 [ "$(cat "$list")" = "old list" ] || fail "a failed run changed the list"
 grep -q "^Input file bad_m cannot be opened: no list is written\$" "$report" ||
     fail "no report of the unreadable input: $(cat "$report")"

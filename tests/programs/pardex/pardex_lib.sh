@@ -6,7 +6,7 @@
 : "${PARDEX:?path of the pardex program}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
-click_settle=0.2
+click_settle=1
 
 shots="$TORVIK_BUILD_DIR/tests/programs/pardex"
 mkdir -p "$shots"
@@ -77,7 +77,7 @@ crop() {
 # click_at X Y: a click on the screen.
 click_at() {
     xdotool mousemove "$1" "$2" click 1
-    sleep 0.2
+    settle
 }
 # type_into X Y TEXT: a click into the field at X Y, Control-C to empty
 # it, the text and Return.
@@ -86,7 +86,7 @@ type_into() {
     xdotool key ctrl+c
     xdotool type --delay 20 "$3"
     xdotool key Return
-    sleep 0.3
+    settle
 }
 parent_of() {
     xwininfo -children -id "$1" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'

@@ -38,7 +38,7 @@ close_help_box
 [ "$h4" -lt "$h6" ] || fail "a directory: a box of $h4 (six lines: $h6)"
 type_into "$line_x" "$line_y" "$run/extra_pf"
 click_named "Apply"
-sleep 0.3
+settle
 is_hidden " OK " || fail "a new parts file was refused"
 click_named "Exit"
 wait_for is_hidden "Matching files:" || fail "Exit left the selector shown"
