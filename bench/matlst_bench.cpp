@@ -114,7 +114,7 @@ void set_run(const Scale &files, FILE *out)
     STR_COPY(g_format_key, "FORMATBENCH");
     g_header_line[0] = '\0';
     g_lines_per_page = 60;
-    g_sort_mode = 0;
+    g_sort_mode = ML_SORT_FORWARD;
     ml_clear_parts_files();
     for (const std::string &path : files.parts)
         ml_add_parts_file(path.c_str());

@@ -333,7 +333,7 @@ void ml_write_page_header(void)
 int ml_write_list(void)
 {
     const MlFormat &f = format();
-    bool backward = g_sort_mode == 1;
+    bool backward = g_sort_mode == ML_SORT_BACKWARD;
     s_writer.current_y = f.graphic ? f.graphic_y : 0;
     s_writer.page = 1;
     s_writer.lines_on_page = 0;

@@ -206,6 +206,6 @@ bool ml_next_entry(CList **list, MlEntry **entry)
 {
     if (list == nullptr || *list == nullptr || entry == nullptr)
         return false;
-    int result = g_sort_mode == 1 ? clist_prev(*list, entry) : clist_next(*list, entry);
+    int result = g_sort_mode == ML_SORT_BACKWARD ? clist_prev(*list, entry) : clist_next(*list, entry);
     return result == 1;
 }

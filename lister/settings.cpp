@@ -17,7 +17,7 @@ char g_msg_file[120];
 char g_format_key[256];
 char g_header_line[256];
 int g_lines_per_page = 60;
-int g_sort_mode = 0;
+int g_sort_mode = ML_SORT_FORWARD;
 char g_ml_inputs[ML_MAX_INPUTS][ML_PATH_SIZE];
 int g_ml_input_count = 0;
 FILE *g_ml_output_fp = nullptr;

@@ -12,6 +12,9 @@ enum {
     ML_PATH_SIZE = 120,       // capacity of an input or output path
 };
 
+// The order of the written list (g_sort_mode).
+enum { ML_SORT_FORWARD = 0, ML_SORT_BACKWARD = 1 };
+
 // One known parts file: its path, its handle while a run has it open, and
 // whether the user chose it for the material lister.
 struct XmPartsFileEntry {
@@ -35,7 +38,7 @@ extern char g_msg_file[120];
 extern char g_format_key[256];       // message key of the format specification
 extern char g_header_line[256];      // extra page-header line
 extern int g_lines_per_page;         // 0 for no paging
-extern int g_sort_mode;              // 0 forward, 1 backward
+extern int g_sort_mode;              // ML_SORT_FORWARD or ML_SORT_BACKWARD
 extern char g_ml_inputs[ML_MAX_INPUTS][ML_PATH_SIZE];
 extern int g_ml_input_count;
 extern FILE *g_ml_output_fp;         // opened and closed by the dialogue

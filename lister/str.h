@@ -1,4 +1,5 @@
-// Module str: reference-counted heap texts shared by pointer.
+// Module str (functions strobj_): reference-counted heap texts shared by
+// pointer.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // write texts into objects of any class. Fields, the modal edit and
 // clearing (wtkedit), key settings (wtkedit_keys), lines (wtkedit_lines),
 // text output (wtkedit_text), the editing rules (wtkedit_model*) and the
-// editing loop on them (wtkedit_run, wtkedit_draw).
+// editing loop on them (wtkedit_run, wtkedit_run_draw).
 #pragma once
 
 #include "toolkit/wtkedit_model.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/wtkedit.h"
+#include "toolkit/wtk.h"
 #include "toolkit/wtkedit_model_int.h"
 
 // Lines cut at line feeds; a final line feed adds no line, no text gives

@@ -44,7 +44,7 @@
 #include <vector>
 
 // The field's settings, read once at the start (modes as WTK_EDIT_SINGLE,
-// WTK_EDIT_MULTI, WTK_EDIT_PREFIXED of toolkit/wtkedit.h).
+// WTK_EDIT_MULTI, WTK_EDIT_PREFIXED of toolkit/wtk.h).
 struct WtkEditSettings {
     int mode;
     int prefix_length;          // mode 2: characters the cursor cannot enter

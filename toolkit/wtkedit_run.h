@@ -1,5 +1,5 @@
 // Module wtkedit, the editing loop: one run of wtk_edit_run on the editor
-// model, and the drawing it does in the field (wtkedit_draw).
+// model, and the drawing it does in the field (wtkedit_run_draw).
 #pragma once
 
 #include "toolkit/wtkedit.h"

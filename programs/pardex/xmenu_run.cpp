@@ -15,8 +15,8 @@
 #include "support/sys.h"
 #include "toolkit/wtk.h"
 
-const int g_xm_sort_forward = 0;
-const int g_xm_sort_backward = 1;
+const int g_xm_sort_forward = ML_SORT_FORWARD;
+const int g_xm_sort_backward = ML_SORT_BACKWARD;
 
 enum {
     // Room for the inputs field: what a user can type, and what is

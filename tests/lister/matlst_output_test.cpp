@@ -350,9 +350,9 @@ TEST_F(MlOutput, BackwardWritesTheHeaderAfterTheEntries)
     add({{"b"}});
     add({{"a"}});
     add({{"c"}});
-    g_sort_mode = 1;
+    g_sort_mode = ML_SORT_BACKWARD;
     EXPECT_EQ(write(), row({{"c", 2}}) + row({{"b", 2}}) + row({{"a", 2}}) + plain_header({{"LM", 2}}));
-    g_sort_mode = 0;
+    g_sort_mode = ML_SORT_FORWARD;
     EXPECT_EQ(write(), plain_header({{"LM", 2}}) + row({{"a", 2}}) + row({{"b", 2}}) + row({{"c", 2}}));
 }
 

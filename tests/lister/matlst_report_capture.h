@@ -139,7 +139,7 @@ inline void reset_run_settings(const char *format_key)
     STR_COPY(g_format_key, format_key);
     g_header_line[0] = '\0';
     g_lines_per_page = 0;
-    g_sort_mode = 0;
+    g_sort_mode = ML_SORT_FORWARD;
     g_ml_input_count = 0;
     g_ml_output_fp = nullptr;
     g_ml_output_file[0] = '\0';

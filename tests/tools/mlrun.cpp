@@ -90,7 +90,7 @@ int parse_options(int argc, char **argv, Options *options)
     STR_COPY(g_format_key, "FORMATGEN1");
     g_header_line[0] = '\0';
     g_lines_per_page = 0;
-    g_sort_mode = 0;
+    g_sort_mode = ML_SORT_FORWARD;
     g_ml_input_count = 0;
     ml_clear_parts_files();
     int opt;
@@ -109,7 +109,7 @@ int parse_options(int argc, char **argv, Options *options)
             if (!parse_count(optarg, &g_lines_per_page))
                 return usage("bad line count");
             break;
-        case 'b': g_sort_mode = 1; break;
+        case 'b': g_sort_mode = ML_SORT_BACKWARD; break;
         case 'p': options->parts.push_back({optarg, true}); break;
         case 'k': options->parts.push_back({optarg, false}); break;
         case 'o': options->output = optarg; break;
