@@ -71,6 +71,24 @@ static void resolve_dot_prefix(char *buf, std::size_t capacity)
         std::memcpy(buf, result.c_str(), result.size() + 1);
 }
 
+// Puts the file that a symbolic link at buf leads to (its absolute path,
+// every link resolved) in place of the link, so that the directory is the
+// real program file's; buf stays as it is when it names no link or the
+// result does not fit.
+static void resolve_link(char *buf, std::size_t capacity)
+{
+    struct stat st;
+    if (lstat(buf, &st) != 0 || !S_ISLNK(st.st_mode))
+        return;
+    char *real = realpath(buf, nullptr);
+    if (real == nullptr)
+        return;
+    std::size_t len = std::strlen(real);
+    if (len < capacity)
+        std::memcpy(buf, real, len + 1);
+    std::free(real);
+}
+
 // Cuts buf at its last "/" and drops further final slashes; the root stays "/".
 static void cut_to_directory(char *buf)
 {
@@ -92,6 +110,7 @@ int getx_program_dir(char *buf, std::size_t capacity)
     if (!found)
         found = search_path(buf, capacity);
     resolve_dot_prefix(buf, capacity);
+    resolve_link(buf, capacity);
     cut_to_directory(buf);
     int len = static_cast<int>(std::strlen(buf));
     if (len == 0)

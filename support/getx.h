@@ -7,8 +7,9 @@
 // ("/" for the root): argv[0] cut at its last "/" after a search along PATH
 // when it names no directory (an empty PATH element is the working
 // directory; candidates that do not fit are skipped) and a leading "./" or
-// "../" made absolute. Positive when the program was named with a directory
-// or found along PATH, negative when not.
+// "../" made absolute; when that names a symbolic link, the directory of
+// the file the link leads to, as an absolute path. Positive when the
+// program was named with a directory or found along PATH, negative when not.
 int getx_program_dir(char *buf, std::size_t capacity);
 template <std::size_t N>
 int getx_program_dir(char (&buf)[N])

@@ -200,6 +200,45 @@ TEST_F(GetxTest, WorkingDirectoryThatDoesNotFitKeepsTheRelativeForm)
     EXPECT_STREQ(buf, ".");
 }
 
+// A program started through a link, named with a directory or found along
+// PATH, lies in the directory of the file the link leads to.
+TEST_F(GetxTest, LinkToTheProgramGivesTheRealProgramsDirectory)
+{
+    make_dir("root");
+    make_dir("root/bin");
+    make_dir("links");
+    make_file("root/bin/prog", 0755);
+    ASSERT_EQ(symlink("../root/bin/prog", path("links/prog").c_str()), 0);
+    ASSERT_EQ(symlink(path("root/bin/prog").c_str(), path("links/absolute").c_str()), 0);
+    ASSERT_EQ(symlink("prog", path("links/chain").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere/prog", path("links/dangling").c_str()), 0);
+    char *real = realpath(path("root/bin").c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    const std::string bin = real;
+    std::free(real);
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    struct Case {
+        std::string argv0;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {path("links/prog"), bin},
+        {"links/absolute", bin},
+        {"./links/chain", bin},
+        {"links/dangling", "links"},  // leads nowhere: the link's own directory
+        {"root/bin/prog", "root/bin"},  // no link: as named
+    };
+    for (const Case &c : cases) {
+        auto [r, dir] = program_dir(c.argv0);
+        EXPECT_GT(r, 0) << c.argv0;
+        EXPECT_EQ(dir, c.expected) << c.argv0;
+    }
+    setenv("PATH", path("links").c_str(), 1);
+    auto [r, dir] = program_dir("chain");
+    EXPECT_GT(r, 0);
+    EXPECT_EQ(dir, bin);
+}
+
 // --- time -------------------------------------------------------------
 
 TEST(GetxTime, NowIsWallClock)
