@@ -83,12 +83,13 @@ typedef int (*WtkPressFilter)(XEvent *event, int index, int object_class);
 typedef void (*WtkSaveUnderHook)(void);
 typedef void (*WtkShowingHandler)(Window window);
 
-// What a widget family registered (see above).
+// A top-level window's answer to a close request (wtk_set_close_action).
 struct WtkCloseAction {
     WtkCallback fn;
     void *data;
 };
 
+// What a widget family or a program registered (see above).
 struct WtkEventRegistrations {
     std::unordered_map<Window, WtkCloseAction> close_actions;  // by top-level window
     std::unordered_map<Window, Window> close_buttons;           // by box
