@@ -194,6 +194,14 @@ int wtk_button_activate(int index);
 int wtk_show(int *window);
 int wtk_hide(int *window);
 int wtk_center_popup(int *window);
+// A window manager's close request (WM_DELETE_WINDOW) on a top-level window
+// runs fn(data), unless a box holds the input: then it goes to that box's
+// close button, as a click on it would, or is dropped when the box has
+// none. A null fn drops the requests again.
+void wtk_set_close_action(Window window, WtkCallback fn, void *data);
+// The button (Cancel, Exit, No, ABORT or the only OK) whose click a close
+// request stands for while the box is shown; 0 takes it back.
+void wtk_set_close_button(Window box, Window button);
 // Never returns.
 [[noreturn]] void wtk_main_loop(void);
 // The pressed button's activation result; -1 on Escape or another mouse

@@ -129,6 +129,23 @@ static void exposed(WtkEditRun *run, XEvent *event)
     wtk_edit_draw_model(run);
 }
 
+// A close request ends editing as a press outside the field does, and is
+// handed to the loop below once the field's callbacks have run (a modal
+// edit keeps to its field and drops it); other messages go to the table.
+static Outcome client_message(WtkEditRun *run, XEvent *event)
+{
+    if (!wtk_x_is_close_request(event)) {
+        WtkLoop loop = {0, WTK_REPAINT_LIST, 0};
+        wtk_event_handle(event, &loop);
+        return GO_ON;
+    }
+    if (run->modal)
+        return GO_ON;
+    run->press = *event;
+    run->has_press = 1;
+    return END;
+}
+
 // One turn: a pending pasted character, else the next event.
 static Outcome turn(WtkEditRun *run)
 {
@@ -148,6 +165,8 @@ static Outcome turn(WtkEditRun *run)
     case Expose:
         exposed(run, &event);
         return GO_ON;
+    case ClientMessage:
+        return client_message(run, &event);
     case MappingNotify: {
         WtkLoop loop = {0, WTK_REPAINT_LIST, 0};
         wtk_event_handle(&event, &loop);

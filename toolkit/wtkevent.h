@@ -51,6 +51,12 @@ enum { WTK_PRESSED_STACK = 5 };
 //     loop would handle itself (index -1: a window of no object) before it
 //     does; a result of 1 means the filter took the press.
 //
+// Close requests: a window manager's WM_DELETE_WINDOW message (a
+// ClientMessage) goes through the table like any other event. The loop that
+// takes it hands it to wtk_event_handle; the editing loop ends editing
+// first, as a click elsewhere does, and leaves the message to the loop
+// below it.
+//
 // Exposure: every loop ends an Expose with wtk_exposure_tail(repaint):
 // the repaint, the save-under hook (wtk_event_set_save_under_hook, one
 // hook, for the areas under pull-down menus), the program's expose hook
@@ -60,11 +66,15 @@ enum { WTK_PRESSED_STACK = 5 };
 // styles 1 and 2 its last window), or the whole window list.
 enum { WTK_REPAINT_BY_STYLE = 0, WTK_REPAINT_LIST = 1 };
 
-// The state a loop keeps of its own.
+// The state a loop keeps of its own. A modal loop sets modal; a close
+// request then leaves the index of the box's close button in chosen for
+// the loop to choose, instead of clicking it.
 struct WtkLoop {
     int tab_direction;      // 0 forward, 1 backward
     int repaint;            // WTK_REPAINT_*
     int always_repaint;     // 1: exposures repaint without emulated backing store too
+    int modal = 0;
+    int chosen = -1;
 };
 
 typedef void (*WtkEventHandler)(XEvent *event, WtkLoop *loop);
@@ -73,8 +83,16 @@ typedef int (*WtkPressFilter)(XEvent *event, int index, int object_class);
 typedef void (*WtkSaveUnderHook)(void);
 typedef void (*WtkShowingHandler)(Window window);
 
-// What a widget family registered (see above).
+// A top-level window's answer to a close request (wtk_set_close_action).
+struct WtkCloseAction {
+    WtkCallback fn;
+    void *data;
+};
+
+// What a widget family or a program registered (see above).
 struct WtkEventRegistrations {
+    std::unordered_map<Window, WtkCloseAction> close_actions;  // by top-level window
+    std::unordered_map<Window, Window> close_buttons;           // by box
     std::unordered_map<Window, WtkWindowHandler> claims;
     std::unordered_map<Window, WtkWindowHandler> crossings;
     std::unordered_map<Window, WtkShowingHandler> shown;
@@ -147,6 +165,10 @@ void wtk_event_add_press_filter(WtkPressFilter filter);
 // 1 when a registered filter took the press.
 int wtk_event_filter_press(XEvent *event, int index, int object_class);
 void wtk_event_set_save_under_hook(WtkSaveUnderHook hook);
+// The table's handler of client messages: a close request goes to the
+// close button of the box that holds the input, else to the window's close
+// action (see wtk_set_close_action).
+void wtk_event_client_message(XEvent *event, WtkLoop *loop);
 
 // ---- The loops ----
 

@@ -240,6 +240,7 @@ struct HandlerTable {
         by_type[ConfigureNotify] = on_configure;
         by_type[Expose] = on_expose;
         by_type[MappingNotify] = on_mapping;
+        by_type[ClientMessage] = wtk_event_client_message;
     }
 };
 constexpr HandlerTable s_handlers;
@@ -323,13 +324,17 @@ int wtk_run_modal(WtkModalRequest request)
         wtk_center_popup(&variable);
     }
     WtkLoop loop = {0, WTK_REPAINT_LIST, 1};
+    loop.modal = 1;
     for (;;) {
         XEvent event;
         wtk_x_next_event(&event);
         wtk_note_event(&event);
         int type = event.type;
-        if (type == MappingNotify || type == Expose) {
+        if (type == MappingNotify || type == Expose || type == ClientMessage) {
+            loop.chosen = -1;
             wtk_event_handle(&event, &loop);
+            if (loop.chosen >= 0)
+                return choose(loop.chosen, request);
             continue;
         }
         if (type != KeyPress && type != ButtonPress && type != EnterNotify && type != LeaveNotify)

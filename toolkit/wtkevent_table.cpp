@@ -42,6 +42,8 @@ void wtk_event_release_window(Window window)
     registered.crossings.erase(window);
     registered.shown.erase(window);
     registered.hidden.erase(window);
+    registered.close_actions.erase(window);
+    registered.close_buttons.erase(window);
 }
 
 template <typename Handler>

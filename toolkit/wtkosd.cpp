@@ -3,6 +3,7 @@
 
 #include <X11/Xutil.h>
 
+#include "support/string.h"
 #include "toolkit/wtkint.h"
 
 WtkOsdState g_wtk_osd;
@@ -55,9 +56,13 @@ Window wtk_x_create_window(Window parent, int x, int y, int width, int height, i
     attributes.background_pixel = background;
     attributes.backing_store = g_wtk_osd.emulate_backing_store ? NotUseful : Always;
     attributes.event_mask = input_flag ? WTK_EVENTS_INPUT : WTK_EVENTS_WINDOW;
-    return XCreateWindow(g_wtk_osd.display, parent, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                         static_cast<unsigned>(border), CopyFromParent, CopyFromParent, CopyFromParent, value_mask,
-                         &attributes);
+    Window window = XCreateWindow(g_wtk_osd.display, parent, x, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), static_cast<unsigned>(border), CopyFromParent,
+                                  CopyFromParent, CopyFromParent, value_mask, &attributes);
+    bool top_level = parent != 0 && parent == g_wtk_osd.root_window && (value_mask & CWOverrideRedirect) == 0;
+    if (window != 0 && top_level)
+        wtk_x_set_toplevel_properties(window);
+    return window;
 }
 
 void wtk_x_destroy_window(Window w)
@@ -269,6 +274,39 @@ void wtk_x_set_class_hint(Window w, const char *name, const char *class_name)
     hint.res_name = const_cast<char *>(name != nullptr ? name : "");
     hint.res_class = const_cast<char *>(class_name != nullptr ? class_name : "");
     XSetClassHint(g_wtk_osd.display, w, &hint);
+}
+
+void wtk_x_set_resource_name(const char *name)
+{
+    if (name != nullptr)
+        STR_COPY(g_wtk_osd.resource_name, name);
+}
+
+void wtk_x_set_toplevel_properties(Window w)
+{
+    if (g_wtk_osd.display == nullptr || w == 0)
+        return;
+    const char *name = g_wtk_osd.resource_name[0] != '\0' ? g_wtk_osd.resource_name : "torvik";
+    wtk_x_set_class_hint(w, name, "Torvik");
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(g_wtk_osd.display, w, &hints);
+    if (g_wtk_osd.wm_protocols == 0) {
+        g_wtk_osd.wm_protocols = XInternAtom(g_wtk_osd.display, "WM_PROTOCOLS", False);
+        g_wtk_osd.wm_delete_window = XInternAtom(g_wtk_osd.display, "WM_DELETE_WINDOW", False);
+    }
+    Atom protocols[1] = {g_wtk_osd.wm_delete_window};
+    XSetWMProtocols(g_wtk_osd.display, w, protocols, 1);
+}
+
+int wtk_x_is_close_request(const XEvent *event)
+{
+    if (event == nullptr || event->type != ClientMessage || g_wtk_osd.wm_protocols == 0)
+        return 0;
+    const XClientMessageEvent &message = event->xclient;
+    return message.message_type == g_wtk_osd.wm_protocols && message.format == 32 &&
+           static_cast<Atom>(message.data.l[0]) == g_wtk_osd.wm_delete_window;
 }
 
 void wtk_x_set_window_name(Window w, const char *name)

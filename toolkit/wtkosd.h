@@ -9,7 +9,7 @@
 
 // ---- Module state ----
 
-enum { WTK_ABOUT_TEXT_SIZE = 256 };
+enum { WTK_ABOUT_TEXT_SIZE = 256, WTK_RESOURCE_NAME_SIZE = 64 };
 
 // The display, the drawing context, cursors, the drawing style and the host
 // of an embedded toolkit.
@@ -30,6 +30,9 @@ struct WtkOsdState {
     Window host_windows[15] = {};   // drawing styles 1 and 2
     int host_metric = 0;
     void (*before_wait)(void) = nullptr;  // runs before the next event is awaited
+    char resource_name[WTK_RESOURCE_NAME_SIZE] = "";  // WM_CLASS name of top-level windows
+    Atom wm_protocols = 0;
+    Atom wm_delete_window = 0;
 };
 extern WtkOsdState g_wtk_osd;
 
@@ -111,6 +114,16 @@ void wtk_x_set_standard_properties(Window w, const char *name, const char *icon_
                                    const WtkSizeHints *hints);
 void wtk_x_set_icon_name(const char *name);
 void wtk_x_set_class_hint(Window w, const char *name, const char *class_name);
+// The program's name in WM_CLASS of the top-level windows made afterwards;
+// a name of 64 characters or more is refused with the overflow report.
+void wtk_x_set_resource_name(const char *name);
+// What a window manager needs of a top-level window: WM_CLASS (the program's
+// name, class "Torvik"), WM_HINTS asking for keyboard input, and
+// WM_PROTOCOLS with WM_DELETE_WINDOW. wtk_x_create_window gives them to
+// every window it makes in the root that is not override-redirect.
+void wtk_x_set_toplevel_properties(Window w);
+// 1 when the event is a window manager's WM_DELETE_WINDOW message.
+int wtk_x_is_close_request(const XEvent *event);
 // WM_NAME of any window (buttons carry their label there).
 void wtk_x_set_window_name(Window w, const char *name);
 

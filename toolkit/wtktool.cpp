@@ -122,6 +122,7 @@ int wtk_app_open(WtkAppSpec *spec)
     g_wtk_event.defer_drawing = 1;
     open_palette_connection(spec->title);
     main_window_args(*spec);
+    wtk_x_set_resource_name(spec->icon_name);
     if (wtk_connect_display(nullptr, 0, spec->font_name, spec->title) < 0)
         std::exit(1);
     wtk_set_highlight_colour(g_wtk_palette[WTK_ROW_HOVER].pixel);

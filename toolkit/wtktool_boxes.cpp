@@ -68,6 +68,8 @@ void wtk_std_boxes_create(Window parent, const char *ok_label, const char *yes_l
     wtk_spec_add_callback(&answers[1], wtk_return_value_cb, const_cast<int *>(&k_no));
     wtk_spec_add_callback(&answers[1], hide_cb, &g_wtk_tool.question_box);
     g_wtk_tool.question_box = wtk_create_message_box(parent, nullptr, WTK_FRAME_RAISED, 2, answers);
+    wtk_set_close_button(wtk_window_of(g_wtk_tool.help_box), wtk_window_of(ok.window));
+    wtk_set_close_button(wtk_window_of(g_wtk_tool.question_box), wtk_window_of(answers[1].window));
     g_wtk_tool.ready = 1;
 }
 
@@ -120,6 +122,7 @@ void wtk_help_selector_create(Window parent, const char *help_file, const char *
     WtkMargins edges = {230, 50, 230, 50};
     WtkSelLabels labels = {{list_caption, selection_caption, nullptr, nullptr}};
     g_wtk_tool.help_selector = wtk_sel_create_list(parent, WTK_FRAME_RAISED, 2, specs, &edges, labels);
+    wtk_set_close_button(wtk_window_of(g_wtk_tool.help_selector), wtk_window_of(specs[1].window));
     wtk_hide(&g_wtk_tool.help_selector);
 }
 

@@ -136,6 +136,7 @@ void dv_create_search_box(void)
     w.search_box = wtk_create_form_box(win(w.main_window), "", WTK_FRAME_RAISED, 3, items);
     w.search_ok = items[0].window;
     w.search_abort = items[1].window;
+    wtk_set_close_button(win(w.search_box), win(w.search_abort));
     w.search_field = items[2].window;
 }
 

@@ -102,6 +102,12 @@ static void create_startup_container(void)
     g_dv_windows.startup = wtk_create_container(win(g_dv_windows.main_window), nullptr, WTK_FRAME_NONE);
 }
 
+// The window manager's close button asks as the Quit entry does.
+static int quit_callback(void *)
+{
+    return dv_confirm_quit();
+}
+
 static void create_message_boxes(void)
 {
     static char ok_label[DV_TEXT_BUFFER_SIZE];
@@ -124,6 +130,10 @@ static void create_message_boxes(void)
     question[1].callback_fn[1] = hide_callback;
     question[1].callback_data[1] = &g_dv_windows.question_box;
     g_dv_windows.question_box = wtk_create_message_box(win(g_dv_windows.main_window), "", WTK_FRAME_RAISED, 2, question);
+    wtk_set_close_button(win(g_dv_windows.help_box), win(help[0].window));
+    wtk_set_close_button(win(g_dv_windows.error_box), win(error[0].window));
+    wtk_set_close_button(win(g_dv_windows.question_box), win(question[1].window));
+    wtk_set_close_action(win(g_dv_windows.main_window), quit_callback, nullptr);
 }
 
 // Shows the start-up text for 2 seconds.

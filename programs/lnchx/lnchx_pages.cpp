@@ -70,6 +70,7 @@ static int build_page(LxMenu &menu, int *last_button)
 void lx_build_menu_pages(void)
 {
     wtk_add_callback(win(g_lx_quit_button), lx_exit_callback, nullptr);
+    wtk_set_close_action(win(g_lx_main_window), lx_exit_callback, nullptr);
     wtk_add_callback(win(g_lx_help_button), lx_help_callback, nullptr);
     create_menu_pane();
     for (int m = 0; m < g_lx_menu_count; m++) {

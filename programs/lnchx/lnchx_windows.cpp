@@ -92,6 +92,8 @@ static void create_boxes(void)
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
     WtkButtonSpec help_buttons[1] = {wtk_box_button("OK", hide_callback, &g_lx_help_box)};
     g_lx_help_box = wtk_create_message_box(win(g_lx_main_window), "", WTK_FRAME_RAISED, 1, help_buttons);
+    wtk_set_close_button(win(g_lx_error_box), win(error_buttons[1].window));
+    wtk_set_close_button(win(g_lx_help_box), win(help_buttons[0].window));
 }
 
 static void show_startup_text(void)

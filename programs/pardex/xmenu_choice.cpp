@@ -58,12 +58,14 @@ void xm_build_pf_select_boxes(void)
                            wtk_box_button(l.cancel, xm_pf_show_selected, &g_xm_ml.pf_display)};
     wtk_spec_add_callback(&ml[3], xm_hide, &g_xm_pf.ml_box);
     g_xm_pf.ml_box = wtk_sel_create_list(work_area, WTK_FRAME_RAISED, 4, ml, &k_edges, box_captions());
+    wtk_set_close_button(xm_win(g_xm_pf.ml_box), xm_win(ml[3].window));
     wtk_hide(&g_xm_pf.ml_box);
 
     WtkButtonSpec pfe[2] = {wtk_box_button(l.apply, pfe_from_table_apply, &g_xm_pf.pfe_box),
                             wtk_box_button(l.cancel, xm_hide, &g_xm_pf.pfe_box)};
     wtk_spec_add_callback(&pfe[0], xm_hide, &g_xm_pf.pfe_box);
     g_xm_pf.pfe_box = wtk_sel_create_list(work_area, WTK_FRAME_RAISED, 2, pfe, &k_edges, box_captions());
+    wtk_set_close_button(xm_win(g_xm_pf.pfe_box), xm_win(pfe[1].window));
     wtk_hide(&g_xm_pf.pfe_box);
 }
 
@@ -77,6 +79,7 @@ void xm_build_file_selectors(void)
                            wtk_box_button(l.cancel, xm_hide, &g_xm_pf.ml_selector)};
     wtk_spec_add_callback(&ml[1], xm_pf_show_selected, &g_xm_ml.pf_display);
     g_xm_pf.ml_selector = wtk_sel_create_file(work_area, WTK_FRAME_RAISED, 2, ml, &k_edges, selector_captions());
+    wtk_set_close_button(xm_win(g_xm_pf.ml_selector), xm_win(ml[1].window));
     wtk_hide(&g_xm_pf.ml_selector);
 
     WtkButtonSpec pfe[2] = {wtk_box_button(l.apply, pfe_individual_apply, &g_xm_pf.pfe_selector),
@@ -84,6 +87,7 @@ void xm_build_file_selectors(void)
     wtk_spec_add_callback(&pfe[0], xm_hide, &g_xm_pf.pfe_selector);
     g_xm_pf.pfe_selector =
         wtk_sel_create_file(work_area, WTK_FRAME_RAISED, 2, pfe, &k_edges, selector_captions());
+    wtk_set_close_button(xm_win(g_xm_pf.pfe_selector), xm_win(pfe[1].window));
     wtk_hide(&g_xm_pf.pfe_selector);
 }
 

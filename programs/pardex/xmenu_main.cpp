@@ -155,6 +155,7 @@ static void make_boxes(void)
     WtkButtonSpec help[1] = {wtk_box_button(ok, xm_hide, &g_xm.help_box)};
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
     g_xm.help_box = wtk_create_message_box(xm_win(g_xm.work_area), "HELP-BOX", WTK_FRAME_RAISED, 1, help);
+    wtk_set_close_button(xm_win(g_xm.help_box), xm_win(help[0].window));
 
     WtkButtonSpec question[2] = {wtk_box_button(yes, xm_answer_value, const_cast<int *>(&k_yes)),
                                  wtk_box_button(no, xm_answer_value, const_cast<int *>(&k_no))};
@@ -162,6 +163,7 @@ static void make_boxes(void)
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
     wtk_set_arg(WTK_ARG_MARGIN, 4);
     g_xm.question_box = wtk_create_message_box(xm_win(g_xm.work_area), "", WTK_FRAME_RAISED, 2, question);
+    wtk_set_close_button(xm_win(g_xm.question_box), xm_win(question[1].window));
 }
 
 static void show_splash_text(void)
@@ -294,6 +296,7 @@ static void make_file_fields(int body)
 void xm_build_main_menu(void)
 {
     wtk_add_callback(xm_win(g_xm_app_spec.button1), xm_quit, nullptr);
+    wtk_set_close_action(xm_win(g_xm.main_window), xm_quit, nullptr);
     wtk_add_callback(xm_win(g_xm_app_spec.button2), xm_help, &g_xm.topic_box);
     wtk_show(&g_xm_app_spec.button_bar);
     make_dialogue_bar();
@@ -313,6 +316,7 @@ void xm_build_help_box(void)
     WtkMargins edges = {230, 50, 230, 50};
     WtkSelLabels labels = {{header, choice, nullptr, nullptr}};
     g_xm.topic_box = wtk_sel_create_list(xm_win(g_xm.work_area), WTK_FRAME_RAISED, 2, buttons, &edges, labels);
+    wtk_set_close_button(xm_win(g_xm.topic_box), xm_win(buttons[1].window));
     wtk_hide(&g_xm.topic_box);
 }
 

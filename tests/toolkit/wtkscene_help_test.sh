@@ -1,6 +1,10 @@
 # The application window with a help file: the help-topic selector lists
 # the file's keys, OK shows the chosen key's text in the HELP-BOX, and a
-# question asked from a callback answers 1 for Yes and 0 for No.
+# question asked from a callback answers 1 for Yes and 0 for No; the main
+# window's WM_CLASS, WM_HINTS and WM_PROTOCOLS, and a window manager's
+# close request, which closes the selector as Cancel does, answers the
+# question as No does, and does nothing when the window has no close
+# action.
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 
 printf '%s\n' '$$ help texts' 'second ^D^ The second topic, a longer text' 'first ^D^ First topic' \
@@ -34,6 +38,15 @@ has_item() {
     [ -n "$(item_of "$1")" ]
 }
 
+main=$(window_of main)
+xprop -id "$main" WM_CLASS WM_HINTS WM_PROTOCOLS > "$WORK/xprop" || fail "no properties"
+grep -qxF 'WM_CLASS(STRING) = "wtkscene", "Torvik"' "$WORK/xprop" || fail "WM_CLASS: $(cat "$WORK/xprop")"
+grep -q "accepts input or input focus: True" "$WORK/xprop" || fail "WM_HINTS: $(cat "$WORK/xprop")"
+grep -q "protocols .*WM_DELETE_WINDOW" "$WORK/xprop" || fail "WM_PROTOCOLS: $(cat "$WORK/xprop")"
+wm_close() {
+    "${WMCLOSE:?path of the wmclose tool}" "$main" || fail "no close request sent"
+}
+
 selector=$(window_of helpselector)
 is_unmapped "$selector" || fail "help-topic selector shown at start"
 click_on Help
@@ -57,6 +70,10 @@ click_on OK
 wait_for is_unmapped "$helpbox" || fail "OK left the HELP-BOX shown"
 click_on TopicCancel
 wait_for is_unmapped "$selector" || fail "Cancel left the selector shown"
+click_on Help
+wait_for is_viewable "$selector" || fail "Help showed no selector the second time"
+wm_close
+wait_for is_unmapped "$selector" || fail "the close request left the selector shown"
 
 # Yes and No from a callback.
 question=$(window_of questionbox)
@@ -70,4 +87,13 @@ wait_for is_viewable "$question" || fail "no question box the second time"
 click_on " No "
 expect_line "answer 0"
 wait_for is_unmapped "$question" || fail "No left the question shown"
+click_on Ask
+wait_for is_viewable "$question" || fail "no question box the third time"
+wm_close
+wait_for more_than "answer 0" 1 || fail "the close request gave no answer 0"
+wait_for is_unmapped "$question" || fail "the close request left the question shown"
+# Without a close action the request changes nothing: the next Ask asks.
+wm_close
+click_on Ask
+wait_for is_viewable "$question" || fail "no question box after a request without a close action"
 echo "ok"

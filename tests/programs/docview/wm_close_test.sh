@@ -1,0 +1,74 @@
+#!/bin/sh
+# docview and the window manager: WM_CLASS, WM_HINTS and WM_PROTOCOLS of
+# its main window; the close request asks the Quit question as File - Quit
+# does (No keeps it running, a request while it is shown answers No, Yes
+# ends with status 0); the search box, inside the main window, closed by
+# the request as by its Cancel button.
+set -u
+: "${DOCVIEW:?path of the docview program}"
+. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/wm_close_lib.sh"
+
+shots="$TORVIK_BUILD_DIR/tests/programs/docview"
+mkdir -p "$shots"
+root="$WORK/app"
+mkdir -p "$root/bin" "$root/tmp"
+cp "$DOCVIEW" "$root/bin/docview"
+cp -r "$TORVIK_SOURCE_DIR/sample/msg" "$root/msg"
+
+main_window() {
+    xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1
+}
+# The panel's search button, the lowest of the windows named Search (the
+# menu bar's title is another).
+panel_search_button() {
+    for id in $(xdotool search --onlyvisible --name "^Search\$"); do
+        echo "$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left Y: *//p') $id"
+    done | sort -n | tail -n 1 | cut -d' ' -f2
+}
+has_main_window() {
+    [ -n "$(main_window)" ] && is_visible "Search"
+}
+
+start_xvfb
+"$root/bin/docview" > "$WORK/docview.out" 2>&1 &
+SCENE_PID=$!
+wait_for has_main_window || fail "no main window: $(cat "$WORK/docview.out")"
+main=$(main_window)
+expect_wm_properties "$main" docview
+shoot "$main" wm_main_window
+
+# The request asks; No keeps docview running.
+wm_close "$main"
+wait_for is_visible "No" || fail "the close request asks nothing"
+shoot "$main" wm_quit_question
+click_named "No"
+wait_for is_hidden "No" || fail "No left the question shown"
+is_running "$SCENE_PID" || fail "No ended docview: $(cat "$WORK/docview.out")"
+
+# A second request while the question is shown answers it as No does.
+wm_close "$main"
+wait_for is_visible "No" || fail "the close request asks nothing the second time"
+wm_close "$main"
+wait_for is_hidden "No" || fail "a request on the shown question left it shown"
+is_running "$SCENE_PID" || fail "a request on the shown question ended docview"
+
+# The search box lies inside the main window; the request closes it as
+# Cancel does.
+xdotool mousemove --window "$(panel_search_button)" 5 5 click 1
+wait_for is_visible "Cancel" || fail "no search box after the requests"
+expect_sole_top_level "$main" "the search box"
+shoot "$main" wm_search_box
+wm_close "$main"
+wait_for is_hidden "Cancel" || fail "the request left the search box shown"
+is_hidden "No" || fail "the request on the search box asked the Quit question"
+is_running "$SCENE_PID" || fail "the request on the search box ended docview"
+
+wm_close "$main"
+click_named "Yes"
+status=0
+wait "$SCENE_PID" || status=$?
+SCENE_PID=
+[ "$status" -eq 0 ] || fail "Yes ended docview with $status: $(cat "$WORK/docview.out")"
+echo "ok"

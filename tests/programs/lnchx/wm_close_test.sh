@@ -1,0 +1,74 @@
+#!/bin/sh
+# lnchx and the window manager: WM_CLASS, WM_HINTS and WM_PROTOCOLS of its
+# main window; the close request on the help box does what its OK does, on
+# the error box what its ABORT does (status 0 after a counted error), and
+# with no box shown what QUIT does (status 0).
+set -u
+: "${LNCHX:?path of the lnchx program}"
+. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/wm_close_lib.sh"
+
+shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
+mkdir -p "$shots"
+root="$WORK/app"
+mkdir -p "$root/bin" "$root/msg" "$root/system" "$root/menus" "$root/tmp"
+cp "$LNCHX" "$root/bin/lnchx"
+cat > "$root/msg/lnch_ms" <<'EOM'
+system_shell^D^#!/bin/sh
+system_xterminal^D^sh
+help1^D^Help text
+EOM
+printf '<TORVIK-ROOT>/menus/\n' > "$root/system/lnch_vs"
+cat > "$root/menus/main_cnx" <<'EOM'
+Main^D^Exit three
+<execute>
+exit 3
+
+Main^D^Leave
+<quit>
+EOM
+
+start_lnchx() {
+    "$root/bin/lnchx" > "$WORK/lnchx.out" 2>&1 &
+    SCENE_PID=$!
+    wait_for is_visible "Leave" || fail "no page of buttons: $(cat "$WORK/lnchx.out")"
+    main=$(xdotool search --name "^TORVIK Application Manager" | head -n 1)
+    [ -n "$main" ] || fail "no window titled TORVIK Application Manager"
+}
+finish_lnchx() {
+    status=0
+    wait "$SCENE_PID" || status=$?
+    SCENE_PID=
+    [ "$status" -eq "$1" ] || fail "lnchx ended with $status, expected $1: $(cat "$WORK/lnchx.out")"
+}
+
+start_xvfb
+start_lnchx
+expect_wm_properties "$main" lnchx
+shoot "$main" wm_main_window
+
+# The help box: the request does what OK does; lnchx goes on.
+click_named " HELP "
+wait_for is_visible "OK" || fail "no help box"
+expect_sole_top_level "$main" "the help box"
+shoot "$main" wm_help_box
+wm_close "$main"
+wait_for is_hidden "OK" || fail "the request left the help box shown"
+is_running "$SCENE_PID" || fail "the request on the help box ended lnchx"
+
+# The error box after a counted error: the request does what ABORT does.
+click_named "Exit three"
+wait_for is_visible "ABORT" || fail "no error box"
+shoot "$main" wm_error_box
+wm_close "$main"
+finish_lnchx 0
+
+# No box shown, after a counted error: the request ends as QUIT does.
+start_lnchx
+click_named "Exit three"
+click_named "OK"
+wait_for is_hidden "ABORT" || fail "OK left the error box shown"
+wm_close "$main"
+finish_lnchx 0
+echo "ok"

@@ -1,0 +1,58 @@
+#!/bin/sh
+# pardex and the window manager: WM_CLASS, WM_HINTS and WM_PROTOCOLS of
+# its main window; the close request asks the Quit question (No keeps it
+# running, a second request while it is shown answers No instead of asking
+# again, also while a field is being edited; Yes ends with Quit's status
+# 0); the help-topic selector, inside the main window, closed by the
+# request as by its Exit button.
+set -u
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/wm_close_lib.sh"
+
+start_pardex -V "$WORK/table_vs"
+main=$(main_window)
+[ -n "$main" ] || fail "no window titled by the header"
+expect_wm_properties "$main" pardex
+shoot "$main" wm_main_window
+
+# The request asks; No keeps pardex running with its connection whole.
+wm_close "$main"
+wait_for is_visible "No" || fail "the close request asks nothing"
+shoot "$main" wm_quit_question
+click_named "No"
+wait_for is_hidden "No" || fail "No left the question shown"
+is_running "$SCENE_PID" || fail "No ended pardex: $(cat "$WORK/pardex.out")"
+
+# A second request while the question is shown answers it as No does.
+wm_close "$main"
+wait_for is_visible "No" || fail "the close request asks nothing the second time"
+wm_close "$main"
+wait_for is_hidden "No" || fail "a request on the shown question left it shown"
+is_running "$SCENE_PID" || fail "a request on the shown question ended pardex"
+
+# The help-topic selector lies inside the main window; the request closes
+# it as Exit does, and the Quit path is back afterwards.
+click_named " Help "
+wait_for is_visible "GENERAL_HELP" || fail "Help shows no topics after the requests"
+expect_sole_top_level "$main" "the help-topic selector"
+shoot "$main" wm_help_topics
+wm_close "$main"
+wait_for is_hidden "GENERAL_HELP" || fail "the request left the topic selector shown"
+is_hidden "No" || fail "the request on the topic selector asked the Quit question"
+is_running "$SCENE_PID" || fail "the request on the topic selector ended pardex"
+
+# While the Report File field is being edited, the request ends editing as
+# a click elsewhere does and then asks.
+set -- $(abs_of "$(visible_named "Report File:")")
+click_at $(($1 + $3 + 40)) $(($2 + $4 / 2))
+xdotool type --delay 20 "x"
+wm_close "$main"
+wait_for is_visible "No" || fail "the request while editing asks nothing"
+click_named "No"
+wait_for is_hidden "No" || fail "No left the question shown after editing"
+
+wm_close "$main"
+click_named "Yes"
+finish_pardex 0
+grep -q "X connection" "$WORK/pardex.out" && fail "the connection broke: $(cat "$WORK/pardex.out")"
+echo "ok"

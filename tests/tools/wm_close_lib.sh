@@ -1,0 +1,33 @@
+# Shared by the programs' tests of the window manager's conventions,
+# sourced after program_windows_lib.sh: the close request a window manager
+# sends, and the properties it reads.
+: "${WMCLOSE:?path of the wmclose tool}"
+
+# wm_close ID: the window manager's close request to the window.
+wm_close() {
+    "$WMCLOSE" "$1" || fail "no close request sent to $1"
+}
+
+# expect_wm_properties ID NAME: WM_CLASS is NAME and Torvik, WM_HINTS
+# asks for input, WM_PROTOCOLS holds WM_DELETE_WINDOW.
+expect_wm_properties() {
+    xprop -id "$1" WM_CLASS WM_HINTS WM_PROTOCOLS > "$WORK/xprop" 2>&1 || fail "no properties of $1"
+    grep -qxF "WM_CLASS(STRING) = \"$2\", \"Torvik\"" "$WORK/xprop" || fail "WM_CLASS of $2: $(cat "$WORK/xprop")"
+    grep -q "accepts input or input focus: True" "$WORK/xprop" || fail "WM_HINTS of $2: $(cat "$WORK/xprop")"
+    grep -q "^WM_PROTOCOLS(ATOM): protocols .*WM_DELETE_WINDOW" "$WORK/xprop" ||
+        fail "WM_PROTOCOLS of $2: $(cat "$WORK/xprop")"
+}
+
+# expect_sole_top_level ID WHAT: the window is the root's only child, so
+# the box or selector on screen (WHAT) lies inside it and the window
+# manager's close button it has is the main window's.
+expect_sole_top_level() {
+    children=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p')
+    [ "$(printf '%d' "$children" 2>/dev/null)" = "$1" ] ||
+        fail "with $2 shown the root's children are: $children, not only $(printf '0x%x' "$1")"
+}
+
+# is_running PID: the process has not ended.
+is_running() {
+    kill -0 "$1" 2>/dev/null
+}
