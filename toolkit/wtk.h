@@ -8,7 +8,18 @@
 
 #include <X11/Xlib.h>
 
-// ---- Module wtkint: creation attributes ----
+// ---- Module wtkint: window ids and creation attributes ----
+
+// The X window of a window id as programs hold it (an int).
+inline Window wtk_window_of(int id)
+{
+    return static_cast<Window>(static_cast<unsigned int>(id));
+}
+// The window of a window variable (the data of a callback); 0 for none.
+inline Window wtk_window_of(const int *variable)
+{
+    return variable != nullptr ? wtk_window_of(*variable) : 0;
+}
 
 // A program's callback: the argument registered with it in, a result out.
 typedef int (*WtkCallback)(void *data);

@@ -10,16 +10,6 @@
 
 #include "toolkit/wtk.h"
 
-// The X window of a window id as programs hold it (an int).
-inline Window wtk_window_of(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-// The window of a window variable (the data of a callback); 0 for none.
-inline Window wtk_window_of(const int *variable)
-{
-    return variable != nullptr ? wtk_window_of(*variable) : 0;
-}
 // A window id carried as a callback's data, and back.
 inline Window wtk_window_of_data(const void *data)
 {

@@ -31,17 +31,12 @@ DvMarks s_marks;
 
 }  // namespace
 
-static Window win(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
 static void colour_button(int button, int fg_row, int bg_row)
 {
     if (button == 0)
         return;
-    wtk_set_object_colour(win(button), wtk_palette_row_pixel(fg_row), 0);
-    wtk_set_object_colour(win(button), wtk_palette_row_pixel(bg_row), 1);
+    wtk_set_object_colour(wtk_window_of(button), wtk_palette_row_pixel(fg_row), 0);
+    wtk_set_object_colour(wtk_window_of(button), wtk_palette_row_pixel(bg_row), 1);
 }
 
 // The status text in the status line, the topic list back at its start.
@@ -86,7 +81,7 @@ static void colour_hits(void)
 
 int dv_search(void *)
 {
-    const WtkLabel *input = wtk_get_text(win(g_dv_windows.search_field));
+    const WtkLabel *input = wtk_get_text(wtk_window_of(g_dv_windows.search_field));
     const char *text = input != nullptr ? input->text : nullptr;
     if (dv_search_run(text) < 0) {
         dv_show_title(g_dv_view.topic_name);
@@ -109,7 +104,7 @@ int dv_search(void *)
 static void draw_mark(int line, int column, void *)
 {
     const DvWindows &w = g_dv_windows;
-    wtk_text_draw_styled(win(w.text_canvas), 10 + column * w.char_width, (line + 1) * w.line_height,
+    wtk_text_draw_styled(wtk_window_of(w.text_canvas), 10 + column * w.char_width, (line + 1) * w.line_height,
                          g_dv_search.mark_key, static_cast<int>(wtk_palette_row_pixel(DV_ROW_HIT_FG)),
                          static_cast<int>(wtk_palette_row_pixel(DV_ROW_HIT_BG)), nullptr);
 }
@@ -137,8 +132,8 @@ static void lines_in_view(int *first, int *last)
 {
     WtkPoint at{};
     WtkSize pane{};
-    wtk_get_geometry(win(g_dv_windows.text_canvas), &at, nullptr);
-    wtk_get_geometry(win(g_dv_windows.text_pane), nullptr, &pane);
+    wtk_get_geometry(wtk_window_of(g_dv_windows.text_canvas), &at, nullptr);
+    wtk_get_geometry(wtk_window_of(g_dv_windows.text_pane), nullptr, &pane);
     int lh = g_dv_windows.line_height > 0 ? g_dv_windows.line_height : 1;
     *first = -at.y / lh - 2;
     *last = (-at.y + pane.height) / lh + 1;
@@ -167,7 +162,7 @@ int dv_clear_hit_marks(void)
 {
     for (int button : s_marks.coloured) {
         colour_button(button, WTK_ROW_MAIN_FG, WTK_ROW_MAIN_BG);
-        wtk_x_clear_window(win(button));
+        wtk_x_clear_window(wtk_window_of(button));
         wtk_redraw(&button);
     }
     s_marks.coloured.clear();

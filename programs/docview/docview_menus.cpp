@@ -8,11 +8,6 @@
 
 static const char k_bar_name[] = "rb_test";
 
-static Window win(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
 static WtkMenuItem item(int type, const char *label, const char *action)
 {
     WtkMenuItem entry{};
@@ -26,7 +21,7 @@ enum { DV_ENTRY = WTK_MENU_EXEC, DV_TITLE = WTK_MENU_SUBMENU, DV_SEPARATOR = WTK
 
 static void create_pulldown(const char *title_action, std::vector<WtkMenuItem> entries)
 {
-    wtk_menu_create_pulldown(win(g_dv_windows.main_window), static_cast<int>(entries.size()), entries.data(),
+    wtk_menu_create_pulldown(wtk_window_of(g_dv_windows.main_window), static_cast<int>(entries.size()), entries.data(),
                              k_bar_name, title_action);
 }
 
@@ -57,7 +52,7 @@ void dv_create_menus(void)
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
     g_dv_windows.menu_bar =
-        wtk_menu_create_bar(win(g_dv_windows.main_window), dv_run_menu_command, 4, titles, k_bar_name);
+        wtk_menu_create_bar(wtk_window_of(g_dv_windows.main_window), dv_run_menu_command, 4, titles, k_bar_name);
     create_pulldown("File", {item(DV_ENTRY, dv_msg("PD_QUIT"), "Quit")});
     create_books_pulldown();
     create_pulldown("Search", {item(DV_ENTRY, dv_msg("PD_SEARCHKEY"), "SFK"), item(DV_SEPARATOR, "", ""),

@@ -5,11 +5,6 @@
 #include "support/string.h"
 #include "toolkit/wtk.h"
 
-static Window win(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
 static int pixel(int row)
 {
     return static_cast<int>(g_wtk_palette[row].pixel);
@@ -39,8 +34,8 @@ static int create_arrow(int kind, int reference, int distance, WtkCallback step)
     wtk_set_arg(WTK_ARG_RIGHT, -distance - 3 * cw);
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    int arrow = wtk_create_button(win(g_dv_windows.search_panel), kind, nullptr);
-    wtk_add_callback(win(arrow), step, nullptr);
+    int arrow = wtk_create_button(wtk_window_of(g_dv_windows.search_panel), kind, nullptr);
+    wtk_add_callback(wtk_window_of(arrow), step, nullptr);
     return arrow;
 }
 
@@ -66,7 +61,7 @@ void dv_create_search_bar(void)
     wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, 2 * (w.line_height + 2 + 2));
     wtk_set_arg(WTK_ARG_EQUAL_WIDTHS, 1);
     wtk_set_arg(WTK_ARG_BEVEL, 1);
-    w.search_panel = wtk_create_container(win(w.work_area), nullptr, WTK_FRAME_LINE);
+    w.search_panel = wtk_create_container(wtk_window_of(w.work_area), nullptr, WTK_FRAME_LINE);
 
     wtk_set_arg(WTK_ARG_BEVEL, 2);
     wtk_set_arg(WTK_ARG_MARGIN, 2);
@@ -75,19 +70,19 @@ void dv_create_search_bar(void)
     wtk_set_arg(WTK_ARG_BOTTOM, 6);
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    w.search_button = wtk_create_button(win(w.search_panel), WTK_BUTTON_PUSH, dv_msg("MAIN_SEARCH"));
-    wtk_add_callback(win(w.search_button), open_search_callback, nullptr);
+    w.search_button = wtk_create_button(wtk_window_of(w.search_panel), WTK_BUTTON_PUSH, dv_msg("MAIN_SEARCH"));
+    wtk_add_callback(wtk_window_of(w.search_button), open_search_callback, nullptr);
 
     w.left_arrow = create_arrow(WTK_BUTTON_ARROW_LEFT, w.search_button, 20, dv_show_prev_hit);
     w.right_arrow = create_arrow(WTK_BUTTON_ARROW_RIGHT, w.left_arrow, 10, dv_show_next_hit);
 
     wtk_set_arg(WTK_ARG_WIDTH, 300);
     line_args(w.right_arrow);
-    w.title_line = wtk_create_container(win(w.search_panel), nullptr, WTK_FRAME_LINE);
+    w.title_line = wtk_create_container(wtk_window_of(w.search_panel), nullptr, WTK_FRAME_LINE);
 
     wtk_set_arg(WTK_ARG_RIGHT, 20);
     line_args(w.title_line);
-    w.status_line = wtk_create_container(win(w.search_panel), nullptr, WTK_FRAME_LINE);
+    w.status_line = wtk_create_container(wtk_window_of(w.search_panel), nullptr, WTK_FRAME_LINE);
 
     wtk_set_arg(WTK_ARG_BEVEL, 2);
     wtk_set_arg(WTK_ARG_LEFT, 0);
@@ -96,7 +91,7 @@ void dv_create_search_bar(void)
     wtk_set_arg(WTK_ARG_REFERENCE, w.search_panel);
     wtk_set_arg(WTK_ARG_BOTTOM_FROM_TOP, 0);
     wtk_set_arg(WTK_ARG_EQUAL_WIDTHS, 1);
-    w.pane_container = wtk_create_container(win(w.work_area), nullptr, WTK_FRAME_LINE);
+    w.pane_container = wtk_create_container(wtk_window_of(w.work_area), nullptr, WTK_FRAME_LINE);
 }
 
 static WtkFormItem form_item(int kind, const char *label)
@@ -133,10 +128,10 @@ void dv_create_search_box(void)
     wtk_set_arg(WTK_ARG_HEIGHT, 9 * w.line_height);
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    w.search_box = wtk_create_form_box(win(w.main_window), "", WTK_FRAME_RAISED, 3, items);
+    w.search_box = wtk_create_form_box(wtk_window_of(w.main_window), "", WTK_FRAME_RAISED, 3, items);
     w.search_ok = items[0].window;
     w.search_abort = items[1].window;
-    wtk_set_close_button(win(w.search_box), win(w.search_abort));
+    wtk_set_close_button(wtk_window_of(w.search_box), wtk_window_of(w.search_abort));
     w.search_field = items[2].window;
 }
 

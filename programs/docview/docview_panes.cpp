@@ -9,11 +9,6 @@
 // Set while the text pane is being redrawn, so that no marks are drawn.
 int g_dv_redrawing;
 
-static Window win(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
 static int show_text_callback(void *text)
 {
     return dv_show_text(static_cast<const char *>(text));
@@ -47,13 +42,13 @@ void dv_create_panes(void)
     char empty[] = "";
     WtkLabel caption = {10, 0, empty};
     pane_args(20, -1, 200);
-    w.topic_pane = wtk_pane_create(win(w.pane_container), &margins, WTK_PANE_VERTICAL_RIGHT, &caption);
-    w.topic_page = wtk_pane_add_page(win(w.topic_pane));
+    w.topic_pane = wtk_pane_create(wtk_window_of(w.pane_container), &margins, WTK_PANE_VERTICAL_RIGHT, &caption);
+    w.topic_page = wtk_pane_add_page(wtk_window_of(w.topic_pane));
     pane_args(230, 20, 0);
-    w.text_pane = wtk_pane_create(win(w.pane_container), &margins,
+    w.text_pane = wtk_pane_create(wtk_window_of(w.pane_container), &margins,
                                   WTK_PANE_VERTICAL_RIGHT | WTK_PANE_HORIZONTAL_BOTTOM, &caption);
-    w.text_canvas = wtk_pane_add_page(win(w.text_pane));
-    wtk_add_callback(win(w.text_canvas), dv_mark_hits, nullptr);
+    w.text_canvas = wtk_pane_add_page(wtk_window_of(w.text_pane));
+    wtk_add_callback(wtk_window_of(w.text_canvas), dv_mark_hits, nullptr);
     static const int first_book = 0;
     dv_show_book(&first_book);
 }
@@ -64,9 +59,9 @@ static void clear_topic_page(void)
 {
     DvWindows &w = g_dv_windows;
     wtk_destroy(&w.topic_page);
-    w.topic_page = wtk_pane_add_page(win(w.topic_pane));
+    w.topic_page = wtk_pane_add_page(wtk_window_of(w.topic_pane));
     WtkSize size = {200, 50};
-    wtk_set_geometry(win(w.topic_page), nullptr, &size);
+    wtk_set_geometry(wtk_window_of(w.topic_page), nullptr, &size);
 }
 
 static int create_topic_button(const DvTopic &topic, int y)
@@ -77,11 +72,11 @@ static int create_topic_button(const DvTopic &topic, int y)
     wtk_set_arg(WTK_ARG_RIGHT_FROM_LEFT, 140);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
     wtk_set_arg(WTK_ARG_Y, y);
-    int button = wtk_create_button2(win(g_dv_windows.topic_page), WTK_BUTTON_PUSH, topic.label, 0);
+    int button = wtk_create_button2(wtk_window_of(g_dv_windows.topic_page), WTK_BUTTON_PUSH, topic.label, 0);
     void *text = const_cast<char *>(topic.text);
-    wtk_add_callback(win(button), show_text_callback, text);
-    wtk_add_callback(win(button), show_title_callback, const_cast<char *>(topic.label));
-    wtk_add_callback(win(button), set_current_text_callback, text);
+    wtk_add_callback(wtk_window_of(button), show_text_callback, text);
+    wtk_add_callback(wtk_window_of(button), show_title_callback, const_cast<char *>(topic.label));
+    wtk_add_callback(wtk_window_of(button), set_current_text_callback, text);
     return button;
 }
 
@@ -94,7 +89,7 @@ static void create_spacer(int y)
     wtk_set_arg(WTK_ARG_RIGHT_FROM_LEFT, 120);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
     wtk_set_arg(WTK_ARG_Y, y);
-    wtk_create_button2(win(g_dv_windows.topic_page), WTK_BUTTON_PUSH, "", 1);
+    wtk_create_button2(wtk_window_of(g_dv_windows.topic_page), WTK_BUTTON_PUSH, "", 1);
 }
 
 int dv_show_book(const int *index)
@@ -107,7 +102,7 @@ int dv_show_book(const int *index)
     dv_choose_book(*index);
     dv_show_title(nullptr);
     char empty[] = "";
-    wtk_text_set(win(w.text_canvas), {10, 0, empty});
+    wtk_text_set(wtk_window_of(w.text_canvas), {10, 0, empty});
     int lh = w.line_height;
     int y = -lh;
     for (int i = 0; i < g_dv_topics.count; i++) {
@@ -125,8 +120,8 @@ int dv_show_title(const char *topic)
     char line[DV_TITLE_SIZE];
     dv_title_text(topic, line, sizeof line);
     WtkSize size{};
-    wtk_get_geometry(win(g_dv_windows.title_line), nullptr, &size);
-    wtk_text_set(win(g_dv_windows.title_line), {10, size.height / 2 + g_dv_windows.line_height / 2, line});
+    wtk_get_geometry(wtk_window_of(g_dv_windows.title_line), nullptr, &size);
+    wtk_text_set(wtk_window_of(g_dv_windows.title_line), {10, size.height / 2 + g_dv_windows.line_height / 2, line});
     return 0;
 }
 
@@ -144,12 +139,12 @@ int dv_show_text(const char *text)
     int longest = str_text_extent(text, &lines);
     wtk_hide(&w.text_canvas);
     WtkSize size = {(longest + 3) * w.char_width, (lines + 3) * w.line_height};
-    wtk_set_geometry(win(w.text_canvas), nullptr, &size);
+    wtk_set_geometry(wtk_window_of(w.text_canvas), nullptr, &size);
     wtk_pane_scroll_up(&w.text_canvas);
     wtk_pane_scroll_left(&w.text_canvas);
-    wtk_x_clear_window(win(w.text_canvas));
+    wtk_x_clear_window(wtk_window_of(w.text_canvas));
     wtk_show(&w.text_canvas);
-    wtk_text_set(win(w.text_canvas), {10, 2 * w.line_height, const_cast<char *>(text)});
+    wtk_text_set(wtk_window_of(w.text_canvas), {10, 2 * w.line_height, const_cast<char *>(text)});
     dv_set_current_text(text);
     g_dv_redrawing = 0;
     dv_mark_hits(nullptr);

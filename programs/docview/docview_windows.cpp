@@ -17,11 +17,6 @@ extern char g_dv_font_name[DV_FONT_NAME_SIZE];
 static char s_text_buffer[DV_TEXT_BUFFER_SIZE];
 static const char k_browser_name[] = "TORVIK - Help Browser";
 
-static Window win(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
 static int hide_callback(void *window)
 {
     return wtk_hide(static_cast<int *>(window));
@@ -99,7 +94,7 @@ static void create_startup_container(void)
     wtk_set_arg(WTK_ARG_BEVEL, 1);
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    g_dv_windows.startup = wtk_create_container(win(g_dv_windows.main_window), nullptr, WTK_FRAME_NONE);
+    g_dv_windows.startup = wtk_create_container(wtk_window_of(g_dv_windows.main_window), nullptr, WTK_FRAME_NONE);
 }
 
 // The window manager's close button asks as the Quit entry does.
@@ -114,12 +109,12 @@ static void create_message_boxes(void)
     STR_FORMAT(ok_label, " %s ", dv_msg("OK_WORD"));
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(246)));
     WtkButtonSpec help[1] = {wtk_box_button(ok_label, hide_callback, &g_dv_windows.help_box)};
-    g_dv_windows.help_box = wtk_create_message_box(win(g_dv_windows.main_window), "HELP-BOX", WTK_FRAME_RAISED, 1, help);
+    g_dv_windows.help_box = wtk_create_message_box(wtk_window_of(g_dv_windows.main_window), "HELP-BOX", WTK_FRAME_RAISED, 1, help);
 
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(246)));
     wtk_set_arg(WTK_ARG_MARGIN, 5);
     WtkButtonSpec error[1] = {wtk_box_button(dv_msg("YES_WORD"), hide_callback, &g_dv_windows.error_box)};
-    g_dv_windows.error_box = wtk_create_message_box(win(g_dv_windows.main_window), "ERROR-BOX", WTK_FRAME_RAISED, 1, error);
+    g_dv_windows.error_box = wtk_create_message_box(wtk_window_of(g_dv_windows.main_window), "ERROR-BOX", WTK_FRAME_RAISED, 1, error);
 
     static int yes = 1, no = 0;
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_HOVER)));
@@ -129,18 +124,18 @@ static void create_message_boxes(void)
     question[1].callback_count = 2;
     question[1].callback_fn[1] = hide_callback;
     question[1].callback_data[1] = &g_dv_windows.question_box;
-    g_dv_windows.question_box = wtk_create_message_box(win(g_dv_windows.main_window), "", WTK_FRAME_RAISED, 2, question);
-    wtk_set_close_button(win(g_dv_windows.help_box), win(help[0].window));
-    wtk_set_close_button(win(g_dv_windows.error_box), win(error[0].window));
-    wtk_set_close_button(win(g_dv_windows.question_box), win(question[1].window));
-    wtk_set_close_action(win(g_dv_windows.main_window), quit_callback, nullptr);
+    g_dv_windows.question_box = wtk_create_message_box(wtk_window_of(g_dv_windows.main_window), "", WTK_FRAME_RAISED, 2, question);
+    wtk_set_close_button(wtk_window_of(g_dv_windows.help_box), wtk_window_of(help[0].window));
+    wtk_set_close_button(wtk_window_of(g_dv_windows.error_box), wtk_window_of(error[0].window));
+    wtk_set_close_button(wtk_window_of(g_dv_windows.question_box), wtk_window_of(question[1].window));
+    wtk_set_close_action(wtk_window_of(g_dv_windows.main_window), quit_callback, nullptr);
 }
 
 // Shows the start-up text for 2 seconds.
 static void show_startup_text(void)
 {
     wtk_show(&g_dv_windows.startup);
-    wtk_text_draw(win(g_dv_windows.startup), {10, 20, s_text_buffer});
+    wtk_text_draw(wtk_window_of(g_dv_windows.startup), {10, 20, s_text_buffer});
     wtk_x_sync();
     wtk_x_flush();
     wtk_sleep(2.0);
@@ -159,9 +154,9 @@ void dv_create_windows(void)
 void dv_show_status(const char *text)
 {
     WtkSize size{};
-    wtk_get_geometry(win(g_dv_windows.status_line), nullptr, &size);
+    wtk_get_geometry(wtk_window_of(g_dv_windows.status_line), nullptr, &size);
     int y = size.height / 2 + g_dv_windows.line_height / 2;
-    wtk_text_set(win(g_dv_windows.status_line), {10, y, const_cast<char *>(text)});
+    wtk_text_set(wtk_window_of(g_dv_windows.status_line), {10, y, const_cast<char *>(text)});
 }
 
 int dv_confirm_quit(void)

@@ -10,11 +10,6 @@ int g_lx_previous_menu = 0;
 
 enum { LX_BUTTON_X = 35, LX_FIRST_GAP = 15, LX_GAP = 5, LX_SPACER_GAP = 15 };
 
-static Window win(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
 static void create_menu_pane(void)
 {
     wtk_set_arg(WTK_ARG_BEVEL, 3);
@@ -25,7 +20,7 @@ static void create_menu_pane(void)
     wtk_set_arg(WTK_ARG_REFERENCE, g_lx_button_bar);
     wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, 0);
     WtkMargins margins = {0, 3, 50, 3};
-    g_lx_menu_pane = wtk_pane_create(win(g_lx_work_area), &margins, WTK_PANE_VERTICAL_RIGHT, nullptr);
+    g_lx_menu_pane = wtk_pane_create(wtk_window_of(g_lx_work_area), &margins, WTK_PANE_VERTICAL_RIGHT, nullptr);
 }
 
 // A button at x 35 on the page, gap pixels below the previous button (or
@@ -40,7 +35,7 @@ static int place_button(int page, int previous, int gap, const char *label)
         wtk_set_arg(WTK_ARG_REFERENCE, previous);
         wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, -gap);
     }
-    return wtk_create_button(win(page), WTK_BUTTON_PUSH, label);
+    return wtk_create_button(wtk_window_of(page), WTK_BUTTON_PUSH, label);
 }
 
 // The buttons of one menu; the gap the next button would get.
@@ -58,7 +53,7 @@ static int build_page(LxMenu &menu, int *last_button)
         }
         int base = previous < 0 ? LX_FIRST_GAP : LX_GAP;
         entry.button = place_button(menu.page, previous, base + (skipped ? LX_SPACER_GAP : 0), entry.label);
-        wtk_add_callback(win(entry.button), lx_entry_callback, &entry.index);
+        wtk_add_callback(wtk_window_of(entry.button), lx_entry_callback, &entry.index);
         previous = entry.button;
         gap = base;
         skipped = false;
@@ -69,13 +64,13 @@ static int build_page(LxMenu &menu, int *last_button)
 
 void lx_build_menu_pages(void)
 {
-    wtk_add_callback(win(g_lx_quit_button), lx_exit_callback, nullptr);
-    wtk_set_close_action(win(g_lx_main_window), lx_exit_callback, nullptr);
-    wtk_add_callback(win(g_lx_help_button), lx_help_callback, nullptr);
+    wtk_add_callback(wtk_window_of(g_lx_quit_button), lx_exit_callback, nullptr);
+    wtk_set_close_action(wtk_window_of(g_lx_main_window), lx_exit_callback, nullptr);
+    wtk_add_callback(wtk_window_of(g_lx_help_button), lx_help_callback, nullptr);
     create_menu_pane();
     for (int m = 0; m < g_lx_menu_count; m++) {
         LxMenu &menu = g_lx_menus[m];
-        menu.page = wtk_pane_add_page(win(g_lx_menu_pane));
+        menu.page = wtk_pane_add_page(wtk_window_of(g_lx_menu_pane));
         int last_button = -1;
         int gap = build_page(menu, &last_button);
         if (m == 0) {
@@ -94,7 +89,7 @@ void lx_build_menu_pages(void)
 void lx_show_menu_title(const LxMenu &menu)
 {
     WtkLabel label = {0, 0, const_cast<char *>(menu.name)};
-    wtk_text_set(win(g_lx_button_bar), label);
+    wtk_text_set(wtk_window_of(g_lx_button_bar), label);
 }
 
 void lx_show_menu(int n)

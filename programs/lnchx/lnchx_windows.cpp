@@ -22,11 +22,6 @@ int g_lx_char_width = 0;
 int g_lx_line_height = 0;
 int g_lx_descent = 0;
 
-static Window win(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
 LxGeometry lx_parse_geometry(const char *value)
 {
     LxGeometry g = {540, 650, 1, 1};
@@ -88,12 +83,12 @@ static void create_boxes(void)
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
     WtkButtonSpec error_buttons[2] = {wtk_box_button("OK", hide_callback, &g_lx_error_box),
                                       wtk_box_button("ABORT", lx_exit_callback, nullptr)};
-    g_lx_error_box = wtk_create_message_box(win(g_lx_main_window), "", WTK_FRAME_RAISED, 2, error_buttons);
+    g_lx_error_box = wtk_create_message_box(wtk_window_of(g_lx_main_window), "", WTK_FRAME_RAISED, 2, error_buttons);
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
     WtkButtonSpec help_buttons[1] = {wtk_box_button("OK", hide_callback, &g_lx_help_box)};
-    g_lx_help_box = wtk_create_message_box(win(g_lx_main_window), "", WTK_FRAME_RAISED, 1, help_buttons);
-    wtk_set_close_button(win(g_lx_error_box), win(error_buttons[1].window));
-    wtk_set_close_button(win(g_lx_help_box), win(help_buttons[0].window));
+    g_lx_help_box = wtk_create_message_box(wtk_window_of(g_lx_main_window), "", WTK_FRAME_RAISED, 1, help_buttons);
+    wtk_set_close_button(wtk_window_of(g_lx_error_box), wtk_window_of(error_buttons[1].window));
+    wtk_set_close_button(wtk_window_of(g_lx_help_box), wtk_window_of(help_buttons[0].window));
 }
 
 static void show_startup_text(void)
@@ -108,7 +103,7 @@ static void show_startup_text(void)
     char text[512];
     STR_FORMAT(text, "%s%s\n\n%s", g_lx_title, g_lx_version, g_lx_about_text);
     WtkLabel label = {10, 20, text};
-    g_lx_startup_text = wtk_create_container(win(g_lx_main_window), &label, WTK_FRAME_NONE);
+    g_lx_startup_text = wtk_create_container(wtk_window_of(g_lx_main_window), &label, WTK_FRAME_NONE);
     wtk_x_flush();
     wtk_x_sync();
     wtk_show(&g_lx_startup_text);
