@@ -429,11 +429,9 @@ int pdx_open(PdxFile **var, int header_only, int override_keys, const int *keys)
     if (var == nullptr || *var == nullptr)
         return PDX_CANNOT_OPEN;
     PdxFile *pf = *var;
-    int r = pdx_read_file(pf->path, &pf->data);
-    if (r == 1)
+    // A read error is as good as no file.
+    if (pdx_read_file(pf->path, &pf->data) != 0)
         return PDX_CANNOT_OPEN;
-    if (r != 0)
-        return PDX_MALFORMED;
     return pdx_parse(pf, header_only, override_keys, keys, false, true);
 }
 
