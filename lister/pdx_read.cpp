@@ -379,9 +379,9 @@ int pdx_new(PdxFile **var, const char *path)
 
 int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, bool quiet, bool index)
 {
-    std::string_view bytes = pdx_bytes(pf);
-    std::size_t nul = bytes.find('\0');
-    pf->nul_offset = nul != std::string_view::npos ? static_cast<long>(nul) : -1;
+    // The first NUL byte, where reading ends, is found while the lines are
+    // read.
+    pf->nul_offset = -1;
     pf->size = static_cast<long>(pf->data.size());
     pf->changed = 1;
     clear_index(pf);
@@ -404,6 +404,8 @@ int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, 
             return -1;
         }
     }
+    if (r.cut_at_end)
+        pf->nul_offset = r.end;
     pf->record_count = static_cast<int>(pf->index.size());
     pf->position = r.pos;
     pf->size = r.pos;
