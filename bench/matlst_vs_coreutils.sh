@@ -110,8 +110,10 @@ measure() {
         "5 x $((20000 * $1)) records"
     echo "  mlrun $(seconds "$ml") s, coreutils pipeline $(seconds "$pipe") s," \
         "ratio $(ratio "$ml" "$pipe") (goal: at most 0.50)"
+    goal="at most 6.00"
+    [ "$1" -eq 1 ] || goal="at most 6.00 at scale 1; here the growth counts"
     echo "  mlrun $(seconds "$ml") s, wc -l of the same files $(seconds "$counted") s," \
-        "ratio $(ratio "$ml" "$counted") (goal: at most 6.00)"
+        "ratio $(ratio "$ml" "$counted") (goal: $goal)"
 }
 
 measure 1
