@@ -3,9 +3,11 @@
 # parts files, sort, paged list) against the coreutils pipeline that does
 # the same merge and lookup (cut | sort | uniq -c, join against the key and
 # description of every parts file, sort), on generated data, both measured
-# in this run. Then the same with everything doubled. Prints the times, the
-# ratios and the peak memory of the run; fails only when something cannot
-# run, never on a ratio.
+# in this run, and against wc -l over the same input and parts files (the
+# cost of reading every byte once). Then the same with everything doubled,
+# and the run against wc -l with everything doubled again. Prints the times, the ratios, the growth per doubling
+# and the peak memory of the run; fails only when something cannot run,
+# never on a ratio.
 #
 #   sh bench/matlst_vs_coreutils.sh [BUILD_DIR]
 # BUILD_DIR holds tests/mlrun (default build/release). TORVIK_BENCH_REPEAT
@@ -88,24 +90,41 @@ run_pipeline() {
     join -t "$tab" -a 1 -e 'NOT FOUND' -o 1.1,1.2,2.2 "$dir/counts" "$dir/keys" | sort >"$dir/pipe.out"
 }
 
+run_wc() {
+    dir=$work/$1
+    wc -l "$dir"/in*_m "$dir"/p*_pf >/dev/null
+}
+
+# measure SCALE [pipeline]: the run against wc -l, and against the
+# pipeline when asked.
 measure() {
     make_data "$1"
     run_mlrun "$1" || { echo "matlst_vs_coreutils: mlrun failed" >&2; exit 1; }
-    fastest_pair run_mlrun run_pipeline "$1"
+    fastest_pair run_mlrun run_wc "$1"
     ml=$first_ns
-    pipe=$second_ns
-    entries=$(wc -l <"$work/$1/pipe.out")
-    missing=$(grep -c 'NOT FOUND' "$work/$1/pipe.out" || true)
-    echo "scale $1: $((50000 * $1)) lines in 20 files, $entries entries ($missing in no file)," \
-        "5 x $((20000 * $1)) records"
-    echo "  mlrun $(seconds "$ml") s, coreutils pipeline $(seconds "$pipe") s," \
-        "ratio $(ratio "$ml" "$pipe") (goal: at most 0.50)"
+    counted=$second_ns
+    echo "scale $1: $((50000 * $1)) lines in 20 files, 5 x $((20000 * $1)) records"
+    if [ "${2:-}" = pipeline ]; then
+        fastest_pair run_mlrun run_pipeline "$1"
+        [ "$first_ns" -ge "$ml" ] || ml=$first_ns
+        entries=$(wc -l <"$work/$1/pipe.out")
+        missing=$(grep -c 'NOT FOUND' "$work/$1/pipe.out" || true)
+        echo "  $entries entries ($missing in no file): mlrun $(seconds "$ml") s," \
+            "coreutils pipeline $(seconds "$second_ns") s, ratio $(ratio "$ml" "$second_ns") (goal: at most 0.50)"
+    fi
+    goal="at most 6.00"
+    [ "$1" -eq 1 ] || goal="at most 6.00 at scale 1; here the growth counts"
+    echo "  mlrun $(seconds "$ml") s, wc -l of the same files $(seconds "$counted") s," \
+        "ratio $(ratio "$ml" "$counted") (goal: $goal)"
 }
 
-measure 1
+measure 1 pipeline
 ml_single=$ml
-measure 2
+measure 2 pipeline
 echo "  doubled run against the single one: $(ratio "$ml" "$ml_single") (goal: at most 2.10)"
+ml_double=$ml
+measure 4
+echo "  doubled again against the doubled one: $(ratio "$ml" "$ml_double") (goal: at most 2.10)"
 
 if /usr/bin/time -f %M true >/dev/null 2>&1; then
     wrapper="/usr/bin/time -f %M -o $work/peak"

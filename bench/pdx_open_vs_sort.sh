@@ -6,8 +6,9 @@
 # set against the cost of the open: a ninth of what the same keys ten times
 # over cost more than once, so that the machine's noise weighs less. Prints the times and the
 # ratios; fails only when something cannot run or a read gives a wrong
-# answer, never on a ratio. Closing and the growth from 50,000 to 400,000
-# records are in bench/pdx_bench.cpp.
+# answer, never on a ratio. Then the open of 200,000 and 400,000 records
+# against the one of half as many (growth per doubling). Closing is in
+# bench/pdx_bench.cpp.
 #
 #   sh bench/pdx_open_vs_sort.sh [BUILD_DIR]
 # BUILD_DIR holds tests/pdxtool (default build/release). TORVIK_BENCH_REPEAT
@@ -53,7 +54,7 @@ opened=$first_ns
 sorted=$second_ns
 echo "parts file of $records records ($(wc -c <"$work/parts_pf") bytes):" \
     "open with index $(seconds "$opened") s, sort of its key lines $(seconds "$sorted") s," \
-    "ratio $(ratio "$opened" "$sorted") (goal: at most 1.00)"
+    "ratio $(ratio "$opened" "$sorted") (goal: at most 0.50)"
 
 once=$(fastest read_1000)
 tenfold=$(fastest read_10000)
@@ -61,3 +62,18 @@ tenfold=$(fastest read_10000)
 reads=$(awk -v a="$tenfold" -v b="$once" 'BEGIN { print (a > b ? (a - b) / 9 : 0) }')
 echo "1000 keyed reads in one open (50 absent): $(seconds "$reads") s," \
     "ratio to opening $(ratio "$reads" "$opened") (goal: under 0.10)"
+
+# Growth: each doubling of the records against the size before it, the
+# sort of the same key lines beside it.
+previous=$opened
+for records in 200000 400000; do
+    awk -f "$here/bench_parts.awk" -v what=parts -v file=0 -v files=1 -v records=$records >"$work/parts_pf"
+    awk -f "$here/bench_parts.awk" -v what=keys -v files=1 -v records=$records >"$work/keys"
+    key=$(sed -n 4242p "$work/keys")
+    open_file || { echo "pdx_open_vs_sort: pdxtool find failed" >&2; exit 1; }
+    fastest_pair open_file sort_keys
+    echo "parts file of $records records: open with index $(seconds "$first_ns") s," \
+        "sort of its key lines $(seconds "$second_ns") s, ratio $(ratio "$first_ns" "$second_ns")" \
+        "(goal: at most 0.50); growth from half as many $(ratio "$first_ns" "$previous") (goal: at most 2.10)"
+    previous=$first_ns
+done

@@ -1,5 +1,7 @@
 // Arbitrary bytes as a parts file: opened with pdx_open (header only and
-// whole), walked in key order, every indexed key found and read again.
+// whole), which maps the written file, walked in key order, every indexed
+// key found and read again; the same bytes parsed from a block that was
+// read give the same index.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "lister/pdx.h"
+#include "lister/pdx_internal.h"
 #include "lister/pdx_report.h"
 
 namespace {
@@ -54,6 +57,28 @@ void walk_and_find(PdxFile **pf)
         pdx_validate_value("Value 1..9", n, *pf, allowed);
 }
 
+// The keys of the index in order, with their offsets.
+std::string index_of(const PdxFile *pf)
+{
+    std::string keys;
+    for (const PdxIndexEntry *entry : pf->index)
+        keys += std::string(entry->key->text) + '\n' + std::to_string(entry->offset) + '\n';
+    return keys;
+}
+
+// The bytes parsed as the read path holds them must index like the mapping.
+void compare_with_read_bytes(const PdxFile *mapped, int mapped_result, const uint8_t *data, size_t size)
+{
+    PdxFile *read = nullptr;
+    if (pdx_new(&read, input_path().c_str()) != 0)
+        return;
+    read->data.assign(data, data + size);
+    int result = pdx_parse(read, 0, 0, nullptr, true, true);
+    if (result != mapped_result || (result == 0 && index_of(read) != index_of(mapped)))
+        std::abort();
+    pdx_close(&read);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -65,7 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         PdxFile *pf = nullptr;
         if (pdx_new(&pf, input_path().c_str()) != 0)
             return 0;
-        if (pdx_open(&pf, header_only, 0, nullptr) == 0)
+        int result = pdx_open(&pf, header_only, 0, nullptr);
+        if (!header_only && result != PDX_CANNOT_OPEN)
+            compare_with_read_bytes(pf, result, data, size);
+        if (result == 0)
             walk_and_find(&pf);
         pdx_close(&pf);
     }

@@ -268,8 +268,8 @@ void ml_open_parts_files(void)
             row->handle = pf;
             continue;
         }
-        if (result == PDX_MALFORMED)
-            pdx_report("M0120", row->path, "");
+        // Without a word the user would take its parts for not found.
+        pdx_report(result == PDX_MALFORMED ? "M0120" : "M0128", row->path, "");
         row->selected = 0;
         pdx_close(&pf);
     }

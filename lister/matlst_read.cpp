@@ -66,10 +66,7 @@ void read_refdes_line(char *line, MlMergeIndex *index)
 // never end).
 bool read_file(const char *path, MlMergeIndex *index, bool refdes)
 {
-    g_ml.input_fp = sys_open_read(path);
-    struct stat st;
-    if (g_ml.input_fp != nullptr && (fstat(fileno(g_ml.input_fp), &st) != 0 || !S_ISREG(st.st_mode)))
-        str_close_file(&g_ml.input_fp);
+    g_ml.input_fp = sys_open_regular_read(path);
     if (g_ml.input_fp == nullptr) {
         pdx_report("M1730", path, "");
         return false;

@@ -75,7 +75,7 @@ struct PdxFile {
     int record_count;                     // records indexed
     CList *field_defs;                    // PdxFieldDef in file order
     long size;                            // end of what was read (file or header)
-    PdxBlock<char> data;                  // the file's bytes as last read
+    PdxBytes data;                        // the file's bytes as last read
     long nul_offset;                      // first NUL byte in data, -1 for none
     long records_end;                     // end of the last indexed record (or of the header)
     int records_end_break;                // kind of the line end in front of records_end

@@ -31,9 +31,33 @@ static ssize_t read_into(int fd, char *bytes, std::size_t size)
     return static_cast<ssize_t>(done);
 }
 
-bool pdx_read_fd(int fd, PdxBlock<char> *data)
+// The same file in the same state: size and time of change.
+static bool unchanged(const struct stat &a, const struct stat &b)
 {
-    data->clear();
+    return sys_same_inode(a, b) && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Maps a regular file that does not change while it is mapped; false with
+// nothing held otherwise.
+static bool map_whole(int fd, PdxBytes *bytes)
+{
+    struct stat before, after;
+    if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode) || before.st_size <= 0 ||
+        static_cast<unsigned long long>(before.st_size) > static_cast<std::size_t>(-1) / 2)
+        return false;
+    if (!bytes->map(fd, static_cast<std::size_t>(before.st_size)))
+        return false;
+    if (fstat(fd, &after) == 0 && unchanged(before, after))
+        return true;
+    bytes->clear();
+    return false;
+}
+
+// Reads fd from its start to its end into the block.
+static bool read_whole(int fd, PdxBlock<char> *data)
+{
     char chunk[65536];
     try {
         // The size the file has now is read straight into place; whatever
@@ -57,12 +81,17 @@ bool pdx_read_fd(int fd, PdxBlock<char> *data)
     }
 }
 
+bool pdx_read_fd(int fd, PdxBytes *data)
+{
+    return read_whole(fd, &data->block());
+}
+
 std::string_view pdx_bytes(const PdxFile *pf)
 {
     return std::string_view(pf->data.data(), pf->data.size());
 }
 
-int pdx_read_file(const char *path, PdxBlock<char> *data)
+int pdx_read_file(const char *path, PdxBytes *data)
 {
     data->clear();
     if (path == nullptr || path[0] == '\0')
@@ -76,7 +105,9 @@ int pdx_read_file(const char *path, PdxBlock<char> *data)
         close(fd);
         return 1;
     }
-    bool ok = pdx_read_fd(fd, data);
+    // A mapping would keep the descriptor's open file alive, and with it
+    // any lock taken on it: only this descriptor of our own is mapped.
+    bool ok = map_whole(fd, data) || pdx_read_fd(fd, data);
     close(fd);
     if (!ok)
         data->clear();

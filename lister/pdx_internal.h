@@ -39,9 +39,12 @@ void pdx_append_lines(std::string *out, std::string_view bytes);
 
 // Reads the whole file: 0, 1 when it cannot be opened or is no regular
 // file, -1 on a read error. The open never waits (a FIFO is refused).
-int pdx_read_file(const char *path, PdxBlock<char> *data);
-// Reads from fd to its end; false on a read error.
-bool pdx_read_fd(int fd, PdxBlock<char> *data);
+// A regular file that keeps its size and time of change while it is
+// mapped is mapped (read-only, private), anything else read.
+int pdx_read_file(const char *path, PdxBytes *data);
+// Reads from fd to its end (never mapped: a mapping would hold the file's
+// lock); false on a read error.
+bool pdx_read_fd(int fd, PdxBytes *data);
 // The handle's bytes as last read.
 std::string_view pdx_bytes(const PdxFile *pf);
 

@@ -9,6 +9,20 @@ bool is_break(char c)
     return c == '\n' || c == '\r';
 }
 
+// A line runs up to one of these: a line end, or a NUL byte that ends what
+// can be read.
+bool ends_line(char c)
+{
+    return c == '\n' || c == '\r' || c == '\0';
+}
+
+// The reader met a NUL byte at r->pos: reading ends in front of it.
+void cut_at(PdxReader *r, long pos)
+{
+    r->end = pos;
+    r->cut_at_end = true;
+}
+
 // Consumes the line end at r->pos (with its pair byte) and notes its kind.
 void take_break(PdxReader *r)
 {
@@ -38,6 +52,8 @@ void pdx_reader_start(PdxReader *r, const PdxFile *pf, long pos)
 {
     r->data = pf->data.data();
     long limit = pf->size < static_cast<long>(pf->data.size()) ? pf->size : static_cast<long>(pf->data.size());
+    // A NUL byte that the file's parse has not met yet is found as lines
+    // are read.
     r->cut_at_end = pf->nul_offset >= 0 && pf->nul_offset < limit;
     r->end = r->cut_at_end ? pf->nul_offset : limit;
     r->pos = pos < r->end ? pos : r->end;
@@ -59,8 +75,10 @@ bool pdx_read_line(PdxReader *r, bool skip_comments, std::string_view *line)
         pdx_skip_comments(r);
     long start = r->pos;
     long pos = start;
-    while (pos < r->end && !is_break(bytes[pos]))
+    while (pos < r->end && !ends_line(bytes[pos]))
         pos++;
+    if (pos < r->end && bytes[pos] == '\0')
+        cut_at(r, pos);
     r->pos = pos;
     *line = std::string_view(bytes + start, static_cast<std::size_t>(pos - start));
     if (pos < r->end) {
@@ -94,6 +112,10 @@ bool pdx_read_number_token(PdxReader *r, int *value)
         r->last_break = PDX_BREAK_NONE;
     while (r->pos < r->end) {
         char c = r->data[r->pos];
+        if (c == '\0') {
+            cut_at(r, r->pos);
+            break;
+        }
         if (c == ' ') {
             r->pos++;
             break;

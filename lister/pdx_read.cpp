@@ -62,10 +62,9 @@ std::uint64_t big_endian(const char *bytes, std::size_t count)
     return value;
 }
 
-SortItem sort_item(const char *key, std::uint32_t place)
+SortItem sort_item(const char *key, std::size_t length, std::uint32_t place)
 {
     SortItem item{{}, place};
-    std::size_t length = std::strlen(key);
     for (std::size_t w = 0; w < k_inline / 8 && 8 * w < length; w++)
         item.words[w] = big_endian(key + 8 * w, length - 8 * w);
     return item;
@@ -97,7 +96,8 @@ struct Sorter {
     {
         items.clear();
         for (std::size_t i = 0; i < entries.size(); i++)
-            items.push_back(sort_item(entries[i].key->text, static_cast<std::uint32_t>(i)));
+            items.push_back(sort_item(entries[i].key->text, std::strlen(entries[i].key->text),
+                                      static_cast<std::uint32_t>(i)));
     }
 
     // pdx_index_compare for items made from the keys' starts: 0 equal, 1 a
@@ -161,7 +161,8 @@ struct Sorter {
                 equal = true;
             } else if (end - run > 1) {
                 for (SortItem *item = run; item != end; item++)
-                    *item = sort_item(key(*item) + at + k_inline, item->place);
+                    *item = sort_item(key(*item) + at + k_inline, std::strlen(key(*item) + at + k_inline),
+                                      item->place);
                 equal = sort_from(run, end, at + k_inline) || equal;
             }
             run = end;
@@ -172,15 +173,14 @@ struct Sorter {
 
 // Sorts the index. Without equal keys every correct sort gives the order
 // of the list sort; with some, that heapsort runs on the file order.
-bool sort_index(PdxFile *pf)
+bool sort_index(PdxFile *pf, PdxBlock<SortItem> *items)
 {
     std::size_t n = pf->entry_block.size();
-    if (n > UINT32_MAX)
+    if (n > UINT32_MAX || items->size() != n)
         return false;
     Sorter sorter{pf->entry_block, {}};
+    sorter.items.swap(*items);
     try {
-        sorter.items.reserve(n);
-        sorter.start_in_file_order();
         pf->index.reserve(n);
     } catch (...) {
         return false;
@@ -252,31 +252,23 @@ bool read_header(PdxReader *r, PdxFile *pf, int override_keys, const int *keys)
     }
 }
 
-long count_byte(const char *from, const char *to, char c)
+// Room for the records of the rest of the file, from the length of the
+// records read so far (they grow as they go beyond it), and for their keys:
+// a key and its NUL are never longer than the record with its separator,
+// and room that is never written costs no memory.
+void reserve_entries(const PdxReader *r, PdxFile *pf, PdxBlock<SortItem> *items, long records_start)
 {
-    long count = 0;
-    while (from < to) {
-        const void *hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
-        if (hit == nullptr)
-            break;
-        count++;
-        from = static_cast<const char *>(hit) + 1;
-    }
-    return count;
-}
-
-// Room for as many records as the rest of the file can hold.
-void reserve_entries(const PdxReader *r, PdxFile *pf)
-{
-    const char *rest = r->data + r->pos;
-    long breaks = count_byte(rest, r->data + r->end, '\n');
-    if (breaks == 0)
-        breaks = count_byte(rest, r->data + r->end, '\r');
+    std::size_t read = pf->entry_block.size();
+    long length = r->pos - records_start;
     try {
-        pf->entry_block.reserve(static_cast<std::size_t>(breaks / (pf->field_count + 1) + 1));
-        // A key and its NUL are never longer than the record with its
-        // separator; room that is never written costs no memory.
-        pf->key_text.reserve(static_cast<std::size_t>(r->end - r->pos) + 1);
+        if (read == 0) {
+            pf->key_text.reserve(static_cast<std::size_t>(r->end - r->pos) + 1);
+            return;
+        }
+        double per_record = static_cast<double>(length) / static_cast<double>(read);
+        std::size_t more = static_cast<std::size_t>(static_cast<double>(r->end - r->pos) / per_record * 1.125) + 16;
+        pf->entry_block.reserve(read + more);
+        items->reserve(read + more);
     } catch (...) {
         // they grow as they go
     }
@@ -302,12 +294,19 @@ void add_key_text(PdxRoomBlock<char> *key_text, std::size_t key_at, std::string_
     key_text->insert(key_text->end(), value.begin(), value.end());
 }
 
-// The loop of read_records.
-bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index)
+// Records read before the room for the rest is reckoned from them.
+const std::size_t k_sample_records = 64;
+
+// The loop of read_records: the records' bounds and, with index, their
+// entries and sort items, in one pass over the bytes.
+bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, PdxBlock<SortItem> *items)
 {
     int number = 0;
     std::string_view line;
+    long records_start = r->pos;
     while (r->pos < r->end) {
+        if (index && pf->entry_block.size() == k_sample_records && pf->entry_block.capacity() <= k_sample_records)
+            reserve_entries(r, pf, items, records_start);
         number++;
         long offset = r->pos;
         std::size_t key_at = pf->key_text.size();
@@ -330,7 +329,10 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index)
             return false;
         }
         if (index) {
+            std::size_t length = pf->key_text.size() - key_at;
             pf->key_text.push_back('\0');
+            items->push_back(sort_item(pf->key_text.data() + key_at, length,
+                                       static_cast<std::uint32_t>(pf->entry_block.size())));
             pf->entry_block.push_back(PdxIndexEntry{1, nullptr, offset, static_cast<long>(key_at)});
         }
         pf->records_end = r->pos;
@@ -343,10 +345,12 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 // !index. false after a record with a non-empty separator.
 bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 {
+    PdxBlock<SortItem> items;
     if (index)
-        reserve_entries(r, pf);
+        reserve_entries(r, pf, &items, r->pos);
     try {
-        return read_records_into(r, pf, quiet, index) && (!index || make_keys(pf));
+        return read_records_into(r, pf, quiet, index, &items) &&
+               (!index || (make_keys(pf) && sort_index(pf, &items)));
     } catch (...) {
         return false;
     }
@@ -375,9 +379,9 @@ int pdx_new(PdxFile **var, const char *path)
 
 int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, bool quiet, bool index)
 {
-    std::string_view bytes = pdx_bytes(pf);
-    std::size_t nul = bytes.find('\0');
-    pf->nul_offset = nul != std::string_view::npos ? static_cast<long>(nul) : -1;
+    // The first NUL byte, where reading ends, is found while the lines are
+    // read.
+    pf->nul_offset = -1;
     pf->size = static_cast<long>(pf->data.size());
     pf->changed = 1;
     clear_index(pf);
@@ -399,11 +403,9 @@ int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, 
             clear_index(pf);
             return -1;
         }
-        if (!sort_index(pf)) {
-            clear_index(pf);
-            return -1;
-        }
     }
+    if (r.cut_at_end)
+        pf->nul_offset = r.end;
     pf->record_count = static_cast<int>(pf->index.size());
     pf->position = r.pos;
     pf->size = r.pos;
@@ -429,11 +431,9 @@ int pdx_open(PdxFile **var, int header_only, int override_keys, const int *keys)
     if (var == nullptr || *var == nullptr)
         return PDX_CANNOT_OPEN;
     PdxFile *pf = *var;
-    int r = pdx_read_file(pf->path, &pf->data);
-    if (r == 1)
+    // A read error is as good as no file.
+    if (pdx_read_file(pf->path, &pf->data) != 0)
         return PDX_CANNOT_OPEN;
-    if (r != 0)
-        return PDX_MALFORMED;
     return pdx_parse(pf, header_only, override_keys, keys, false, true);
 }
 

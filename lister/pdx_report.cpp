@@ -111,6 +111,21 @@ bool is_empty(const char *text)
     return text == nullptr || text[0] == '\0';
 }
 
+// The texts of keys that a message file may lack, having been added later.
+const char *built_in_text(const char *key)
+{
+    static const struct {
+        const char *key;
+        const char *text;
+    } texts[] = {
+        {"M0128", "Parts file {$1} cannot be opened or read and is not used"},
+    };
+    for (const auto &t : texts)
+        if (std::strcmp(key, t.key) == 0)
+            return t.text;
+    return nullptr;
+}
+
 // The last resort when a report about a key cannot be shown either.
 void show_fixed_line(const char *key, bool missing)
 {
@@ -144,6 +159,12 @@ void report(const char *key, const char *arg1, const char *arg2, const char *ask
     for (int n = 1;; n++) {
         int status = 0;
         if (msg_get_line(key, n, &status, line, sizeof line) == MSG_KEY_ABSENT) {
+            if (n == 1 && built_in_text(key) != nullptr) {
+                STR_COPY(line, built_in_text(key));
+                fill_line(line, arg1, arg2);
+                show(line);
+                return;
+            }
             if (asked != nullptr)
                 show_fixed_line(asked, asked_fault == KEY_MISSING);
             else if (std::strcmp(key, k_missing_key_report) == 0)

@@ -194,7 +194,7 @@ void vt_load(const char *path, int *status)
     int ignored;
     if (status == nullptr)
         status = &ignored;
-    FILE *fp = sys_open_read(path);
+    FILE *fp = sys_open_regular_read(path);
     if (fp == nullptr) {
         *status = -1;
         return;

@@ -188,19 +188,19 @@ int dir_remove_file(const char *path)
     return unlink(path) == 0 ? DIR_OK : DIR_FAILED;
 }
 
-// Renames without ever replacing an existing target: 0, -3 or -4.
-static int rename_noreplace(const char *from, const char *to)
+int dir_rename_noreplace(const char *from, const char *to)
 {
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
         return DIR_OK;
     if (errno == EEXIST)
         return DIR_EXISTS;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+    if (errno != EINVAL && errno != ENOSYS)
         return DIR_FAILED;
     // The file system lacks the flag: a hard link fails on an existing target.
     if (link(from, to) == 0) {
         if (unlink(from) == 0)
             return DIR_OK;
+        // Two names of one file would part at the next change of either.
         unlink(to);
         return DIR_FAILED;
     }
@@ -223,7 +223,7 @@ int dir_rename_file(const char *from, const char *to, int overwrite)
     if (to == nullptr)
         return DIR_MISSING;
     if (overwrite != 1)
-        return rename_noreplace(from, to);
+        return dir_rename_noreplace(from, to);
     return rename(from, to) == 0 ? DIR_OK : DIR_FAILED;
 }
 
@@ -291,7 +291,7 @@ static int copy_into_place(int in, mode_t mode, const std::string &target, bool 
     if (ok && replace) {
         r = rename(temp.c_str(), target.c_str()) == 0 ? 0 : -1;
     } else if (ok) {
-        int placed = rename_noreplace(temp.c_str(), target.c_str());
+        int placed = dir_rename_noreplace(temp.c_str(), target.c_str());
         r = placed == DIR_OK ? 0 : placed == DIR_EXISTS ? DIR_EXISTS : -1;
     }
     if (r != 0)

@@ -80,6 +80,11 @@ int dir_remove_file(const char *path);
 // target is never replaced: -3.
 int dir_rename_file(const char *from, const char *to, int overwrite);
 
+// Renames from to to only while no file has the name to: in one step where
+// the file system can (renameat2 RENAME_NOREPLACE), else through a hard link
+// (undone when from cannot be removed). 0, -3 when to exists, -4.
+int dir_rename_noreplace(const char *from, const char *to);
+
 // Copies from to to with the checks of the result codes; -5 when the copy fails.
 int dir_copy_file_guarded(const char *from, const char *to, int overwrite);
 
@@ -103,12 +108,21 @@ struct DirReplace {
 
 // Opens the temporary file for path, named ".NAME.XXXXXX" beside the
 // target NAME; 0, or -1 with nothing created (also when the target exists
-// but is no regular file or may not be written by the user).
+// but is no regular file or may not be written by the user). The temporary
+// is locked while it lives; the temporaries of NAME that no writer holds
+// any more (left by writers killed meanwhile) are removed first.
 int dir_replace_open(DirReplace *r, const char *path);
 // Flushes, syncs and closes the temporary file and renames it over the
 // target; a new target is only created when its name is still free. 0;
 // 1 when a file of the new target's name has appeared since the open;
-// -1. Unless 0 the target is untouched and the temporary removed.
+// -1 (also when the new file could not be claimed without a second name).
+// Unless 0 the target is untouched and the temporary removed.
 int dir_replace_commit(DirReplace *r);
 // Closes and removes the temporary file; the target stays as it was.
 void dir_replace_abort(DirReplace *r);
+
+// The steps of a replacement, for tests that stop a writer at one of them:
+// the temporary made, its content written, synced.
+enum { DIR_REPLACE_STEP_MADE = 1, DIR_REPLACE_STEP_WRITTEN = 2, DIR_REPLACE_STEP_SYNCED = 3 };
+// Called at every step when not NULL; NULL outside tests.
+extern void (*g_dir_replace_hook)(int step);

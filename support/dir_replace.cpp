@@ -1,5 +1,7 @@
 // Replacing a file's content through a temporary file and rename.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,15 @@
 
 #include "support/dir.h"
 #include "support/string.h"
+#include "support/sys.h"
+
+void (*g_dir_replace_hook)(int step) = nullptr;
+
+static void pass_step(int step)
+{
+    if (g_dir_replace_hook != nullptr)
+        g_dir_replace_hook(step);
+}
 
 // The file that path stands for: a symbolic link is followed.
 static bool find_target(const char *path, char *target, std::size_t capacity)
@@ -55,16 +66,89 @@ static int move_into_place(const DirReplace *r)
 {
     if (!r->is_new)
         return std::rename(r->temp_path, r->target) == 0 ? 0 : -1;
-    if (link(r->temp_path, r->target) == 0) {
-        unlink(r->temp_path);
-        return 0;
+    int placed = dir_rename_noreplace(r->temp_path, r->target);
+    return placed == DIR_OK ? 0 : placed == DIR_EXISTS ? 1 : -1;
+}
+
+// The length of the directory part of path, its last "/" included.
+static int directory_length(const char *path)
+{
+    const char *slash = std::strrchr(path, '/');
+    return slash != nullptr ? static_cast<int>(slash - path + 1) : 0;
+}
+
+// True when name is a temporary file of the target base: ".BASE." and the
+// six characters that mkstemp puts in.
+static bool is_temporary_of(const char *name, const char *base)
+{
+    std::size_t base_length = std::strlen(base);
+    if (name[0] != '.' || std::strncmp(name + 1, base, base_length) != 0 || name[base_length + 1] != '.')
+        return false;
+    const char *tail = name + base_length + 2;
+    if (std::strlen(tail) != 6)
+        return false;
+    for (const char *c = tail; *c != '\0'; c++)
+        if (std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", *c) == nullptr)
+            return false;
+    return true;
+}
+
+// Removes the temporary file name in dir when no writer holds it: every
+// writer keeps its own temporary locked until it is renamed or removed, and
+// a killed writer's lock went with it.
+static void remove_if_abandoned(int dir, const char *name)
+{
+    int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat held, named;
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sys_same_inode(held, named))
+        unlinkat(dir, name, 0);
+    close(fd);
+}
+
+// Removes the temporary files of the target that writers killed before
+// their end have left beside it.
+static void remove_abandoned_temporaries(const char *target)
+{
+    int dir_length = directory_length(target);
+    char dir_path[sizeof DirReplace::target];
+    if (STR_FORMAT(dir_path, "%.*s", dir_length, target) < 0)
+        return;
+    int dir = open(dir_length > 0 ? dir_path : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    DIR *listing = fdopendir(dup(dir));
+    if (listing != nullptr) {
+        while (const dirent *entry = readdir(listing))
+            if (is_temporary_of(entry->d_name, target + dir_length))
+                remove_if_abandoned(dir, entry->d_name);
+        closedir(listing);
     }
-    if (errno == EEXIST)
-        return 1;
-    if (errno != EPERM && errno != EOPNOTSUPP)
-        return -1;
-    // No hard links here: a plain rename.
-    return std::rename(r->temp_path, r->target) == 0 ? 0 : -1;
+    close(dir);
+}
+
+// Makes the temporary file and locks it; while it is not locked yet, a
+// cleaner may take it for abandoned and remove it, so a name removed
+// meanwhile is made again. The descriptor, -1.
+static int make_locked_temporary(DirReplace *r, int dir_length)
+{
+    for (int attempt = 0; attempt < 100; attempt++) {
+        if (STR_FORMAT(r->temp_path, "%.*s.%s.XXXXXX", dir_length, r->target, r->target + dir_length) < 0)
+            break;
+        int fd = mkostemp(r->temp_path, O_CLOEXEC);
+        if (fd < 0)
+            break;
+        struct stat held, named;
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        if (fstat(fd, &held) == 0 && stat(r->temp_path, &named) == 0 && sys_same_inode(held, named))
+            return fd;
+        close(fd);
+    }
+    r->temp_path[0] = '\0';
+    return -1;
 }
 
 // Makes the rename durable; a failure here changes nothing.
@@ -93,21 +177,17 @@ int dir_replace_open(DirReplace *r, const char *path)
     if (path == nullptr || path[0] == '\0' || !find_target(path, r->target, sizeof r->target) ||
         !describe_target(r))
         return -1;
-    const char *slash = std::strrchr(r->target, '/');
-    int dir_len = slash != nullptr ? static_cast<int>(slash - r->target + 1) : 0;
-    if (STR_FORMAT(r->temp_path, "%.*s.%s.XXXXXX", dir_len, r->target, r->target + dir_len) < 0)
+    remove_abandoned_temporaries(r->target);
+    int fd = make_locked_temporary(r, directory_length(r->target));
+    if (fd < 0)
         return -1;
-    int fd = mkostemp(r->temp_path, O_CLOEXEC);
-    if (fd < 0) {
-        r->temp_path[0] = '\0';
-        return -1;
-    }
     r->fp = fdopen(fd, "w");
     if (r->fp == nullptr) {
         close(fd);
         dir_replace_abort(r);
         return -1;
     }
+    pass_step(DIR_REPLACE_STEP_MADE);
     return 0;
 }
 
@@ -119,15 +199,20 @@ int dir_replace_commit(DirReplace *r)
     if (r->owner >= 0 && fchown(fd, static_cast<uid_t>(r->owner), static_cast<gid_t>(r->group)) != 0) {
         // Only the owner can give a file away; the content matters more.
     }
-    bool ok = std::fflush(r->fp) == 0 && !std::ferror(r->fp) && fchmod(fd, r->mode) == 0 && fsync(fd) == 0;
-    ok = std::fclose(r->fp) == 0 && ok;
-    r->fp = nullptr;
+    bool ok = std::fflush(r->fp) == 0 && !std::ferror(r->fp);
+    pass_step(DIR_REPLACE_STEP_WRITTEN);
+    ok = ok && fchmod(fd, r->mode) == 0 && fsync(fd) == 0;
+    pass_step(DIR_REPLACE_STEP_SYNCED);
+    // The temporary stays open, and so locked, until it has its new name.
     int placed = ok ? move_into_place(r) : -1;
+    if (placed == 0)
+        r->temp_path[0] = '\0';
+    std::fclose(r->fp);  // flushed and synced already
+    r->fp = nullptr;
     if (placed != 0) {
         dir_replace_abort(r);
         return placed;
     }
-    r->temp_path[0] = '\0';
     sync_directory_of(r->target);
     return 0;
 }

@@ -163,15 +163,7 @@ FILE *msg_open_text_file(const char *path)
 {
     if (path == nullptr)
         return nullptr;
-    FILE *fp = sys_open_read(path);
-    if (fp == nullptr)
-        return nullptr;
-    struct stat st;
-    if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(fp);
-        return nullptr;
-    }
-    return fp;
+    return sys_open_regular_read(path);
 }
 
 // Loads the file into the tree held by the two variables, creating the

@@ -88,6 +88,18 @@ FILE *sys_open_read(const char *path)
     return open_without_waiting(path, O_RDONLY, "r");
 }
 
+FILE *sys_open_regular_read(const char *path)
+{
+    FILE *fp = open_without_waiting(path, O_RDONLY | O_NOCTTY, "r");
+    struct stat st;
+    if (fp != nullptr && (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode))) {
+        std::fclose(fp);
+        errno = EINVAL;
+        return nullptr;
+    }
+    return fp;
+}
+
 FILE *sys_open_device_write(const char *path)
 {
     return open_without_waiting(path, O_WRONLY | O_NOCTTY, "wb");

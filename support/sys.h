@@ -27,6 +27,9 @@ int sys_path_usable(const char *path, int kind);
 // fopen(path, "r") without waiting in the open: a FIFO without a writer
 // opens at once and reads as empty. NULL when it cannot be opened.
 FILE *sys_open_read(const char *path);
+// sys_open_read of a regular file only: a FIFO, a device or a directory is
+// refused (NULL) without being read, so that none can block or never end.
+FILE *sys_open_regular_read(const char *path);
 // An existing file opened for writing as it is (neither created nor
 // emptied): for a terminal or another device. A FIFO without a reader is
 // refused at once. NULL, with errno telling why, when it cannot be opened.

@@ -37,7 +37,7 @@ protected:
 
 using Records = std::vector<std::vector<std::string>>;
 
-TEST_F(MlLookup, MissingFilesLeaveSilentlyAndBadHeadersWithM0120)
+TEST_F(MlLookup, MissingFilesLeaveWithM0128AndBadHeadersWithM0120)
 {
     add_parts_file("good_pf", parts_file({"Part"}, {1}, {{"A"}}));
     ml_add_parts_file(dir_.file("missing_pf").c_str());
@@ -45,7 +45,9 @@ TEST_F(MlLookup, MissingFilesLeaveSilentlyAndBadHeadersWithM0120)
     add_parts_file("bad_pf", "not a parts file\n");
     ReportCapture capture;
     ml_open_parts_files();
-    EXPECT_EQ(std::vector<std::string>({"M0120 <" + dir_.file("bad_pf") + ">"}), capture.lines());
+    EXPECT_EQ(std::vector<std::string>(
+                  {"M0128 <" + dir_.file("missing_pf") + ">", "M0120 <" + dir_.file("bad_pf") + ">"}),
+              capture.lines());
     EXPECT_EQ(1, g_parts_files[0].selected);
     EXPECT_NE(nullptr, g_parts_files[0].handle);
     for (int i = 1; i < 3; i++) {

@@ -23,6 +23,7 @@ using pdx_test::TempDir;
 inline const char kMessages[] =
     "M0030^D^M0030\n"
     "M0120^D^M0120 <{$1}>\n"
+    "M0128^D^M0128 <{$1}>\n"
     "M0300^D^M0300 <{$1}>\n"
     "M1710^D^M1710\n"
     "M1720^D^M1720 <{$1}>\n"

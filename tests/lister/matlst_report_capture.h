@@ -40,7 +40,7 @@ inline void capture_line(const char *line)
 inline const std::vector<std::string> &report_keys()
 {
     static const std::vector<std::string> keys = {
-        "M0030", "M0050", "M0060", "M0120", "M0125", "M0300", "M0310", "M1110", "M1220", "M1230", "M1240",
+        "M0030", "M0050", "M0060", "M0120", "M0125", "M0128", "M0300", "M0310", "M1110", "M1220", "M1230", "M1240",
         "M1250", "M1260", "M1270", "M1280", "M1290", "M1300", "M1310", "M1320", "M1330", "M1340", "M1350",
         "M1360", "M1370", "M1380", "M1390", "M1710", "M1720", "M1730", "M1740"};
     return keys;

@@ -140,6 +140,17 @@ TEST_F(ReportTest, MissingKeyReportsM0300WithTheMessageFile)
     EXPECT_EQ(g_lines, (std::vector<std::string>{"Message missing in file kelvo_ms"}));
 }
 
+TEST_F(ReportTest, KeyWithABuiltInTextIsShownWithoutTheMessageFilesOwn)
+{
+    load(kMessages);
+    pdx_report("M0128", "/p/a_pf", "");
+    EXPECT_EQ(g_lines, (std::vector<std::string>{"Parts file /p/a_pf cannot be opened or read and is not used"}));
+    g_lines.clear();
+    load_text("M0128^D^Own text {$1}\n");
+    pdx_report("M0128", "x_pf", "");
+    EXPECT_EQ(g_lines, (std::vector<std::string>{"Own text x_pf"}));
+}
+
 TEST_F(ReportTest, EmptyTextReportsM0310WithTheKey)
 {
     load(kMessages);

@@ -2,7 +2,8 @@
 # pdxtool and mlrun: as an unprivileged user a mode-444 parts file is
 # refused by every writing command and stays as it was; a FIFO as parts file
 # is "cannot be opened" at once, is left out of discovery and does not keep
-# a material-list run waiting, nor does a FIFO as search table; an input
+# a material-list run waiting (which reports it), nor does a FIFO or a
+# device as search table; an input
 # file that is no regular file stops the run before any list is written;
 # a write failure names the file.
 . "$TORVIK_SOURCE_DIR/tests/lister/pdx_lib.sh"
@@ -75,6 +76,8 @@ timeout 10 "$mlrun" -m "$TORVIK_SOURCE_DIR/sample/msg/pardex_ms" -p "$fifo" -o "
     2>"$dir/ml.err"
 got=$?
 [ "$got" -ne 124 ] || fail "mlrun waited on a FIFO parts file"
+grep -q -x "Parts file $fifo cannot be opened or read and is not used" "$dir/ml.err" ||
+    fail "the FIFO parts file left the run without a report ($(cat "$dir/ml.err"))"
 mkfifo "$dir/input_m" "$dir/fifo_vs" || fail "mkfifo"
 # An input that is no regular file (a FIFO, a directory, a device that
 # never ends) is reported as not opened and no list is written.
@@ -91,6 +94,12 @@ for input in input_m dir_m zero_m; do
         fail "the input $input: no report ($(cat "$dir/ml.err"))"
     [ ! -s "$dir/ml.out" ] || fail "the input $input gave a list"
 done
-timeout 10 "$tool" scan "$dir/fifo_vs" >/dev/null 2>&1
-[ $? -ne 124 ] || fail "scan waited on a FIFO search table"
+# A search table that is no regular file is refused like a missing one,
+# never read without end.
+for table in "$dir/fifo_vs" /dev/zero; do
+    timeout 10 "$tool" scan "$table" >/dev/null 2>&1
+    got=$?
+    [ "$got" -ne 124 ] || fail "scan waited on the search table $table"
+    [ "$got" -eq 1 ] || fail "scan of the search table $table: status $got, wanted 1"
+done
 exit 0

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/dir.h"
+#include "tests/support/dir_replace_steps.h"
 #include "tests/tools/temp_dir.h"
 #include "tests/tools/unprivileged.h"
 
@@ -136,6 +137,81 @@ TEST_F(DirReplaceTest, AFileTheUserMayNotWriteIsNotReplaced)
     });
     EXPECT_EQ(results, std::vector<int>{-1});
     EXPECT_EQ(read("ro"), "keep");
+    EXPECT_EQ(entries(), 1);
+}
+
+// Writes text over name in one replacement; 0 or the commit's result.
+int replace_with(const std::string &target, const char *text)
+{
+    DirReplace r;
+    if (dir_replace_open(&r, target.c_str()) != 0)
+        return -1;
+    std::fputs(text, r.fp);
+    return dir_replace_commit(&r);
+}
+
+TEST_F(DirReplaceTest, TemporariesOfKilledWritersGoAtTheNextWrite)
+{
+    write("f", "old");
+    write(".other.abcdef", "another target's");
+    // Each writer clears what the one before it left; the last one's stays.
+    for (int step : replace_steps::kSteps) {
+        ASSERT_TRUE(replace_steps::killed_at(step, [&] { replace_with(path("f"), "lost"); })) << step;
+        ASSERT_EQ(replace_steps::hidden(dir_.names()).size(), 2u) << step;
+    }
+    EXPECT_EQ(read("f"), "old");
+    EXPECT_EQ(replace_with(path("f"), "new"), 0);
+    EXPECT_EQ(read("f"), "new");
+    EXPECT_EQ(replace_steps::hidden(dir_.names()), std::vector<std::string>{".other.abcdef"});
+    // A new file's writer killed before its claim leaves nothing either.
+    ASSERT_TRUE(replace_steps::killed_at(DIR_REPLACE_STEP_SYNCED, [&] { replace_with(path("g"), "g"); }));
+    EXPECT_EQ(replace_with(path("g"), "g2"), 0);
+    EXPECT_EQ(read("g"), "g2");
+    EXPECT_EQ(replace_steps::hidden(dir_.names()), std::vector<std::string>{".other.abcdef"});
+}
+
+TEST_F(DirReplaceTest, TemporaryOfALiveWriterIsNeverTouched)
+{
+    write("f", "old");
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        static int s_ready, s_go;
+        s_ready = ready[1];
+        s_go = go[0];
+        g_dir_replace_hook = [](int step) {
+            if (step != DIR_REPLACE_STEP_WRITTEN)
+                return;
+            char c = 'r';
+            if (::write(s_ready, &c, 1) != 1 || ::read(s_go, &c, 1) != 1)
+                _exit(3);
+        };
+        _exit(replace_with(path("f"), "theirs") == 0 ? 0 : 1);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    // Another writer meanwhile, for the same target and a new one beside it.
+    EXPECT_EQ(replace_with(path("f"), "mine"), 0);
+    EXPECT_EQ(replace_with(path("h"), "h"), 0);
+    EXPECT_EQ(replace_steps::hidden(dir_.names()).size(), 1u);
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(read("f"), "theirs");
+    EXPECT_TRUE(replace_steps::hidden(dir_.names()).empty());
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        close(fd);
+}
+
+TEST_F(DirReplaceTest, NewFileHasOneNameOnly)
+{
+    EXPECT_EQ(replace_with(path("n"), "new"), 0);
+    struct stat st;
+    ASSERT_EQ(stat(path("n").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u);
     EXPECT_EQ(entries(), 1);
 }
 
