@@ -1,13 +1,13 @@
-// Module pdx: the parts-file store. A parts file is a text file holding a
-// header (field count, five key field numbers, per field its name, width and
-// allowed characters, one empty line) and then records of one value per line,
-// each record followed by an empty separator line. Lines end in LF, CR,
-// CR LF or LF CR; "$$" lines are comments.
+// Module pardex (functions pdx_): the parts-file store. A parts file is a
+// text file holding a header (field count, five key field numbers, per
+// field its name, width and allowed characters, one empty line) and then
+// records of one value per line, each record followed by an empty separator
+// line. Lines end in LF, CR, CR LF or LF CR; "$$" lines are comments.
 //
-// A handle reads the whole file into memory once, keeps an index of the
-// records sorted by key and serves finds by binary search. Every change
-// reaches the file either as one checked append or as a complete new file
-// renamed over the old one.
+// A handle reads the whole file into memory once (a regular file through a
+// private mapping), keeps an index of the records sorted by key and serves
+// finds by binary search. Every change reaches the file either as one
+// checked append or as a complete new file renamed over the old one.
 #pragma once
 
 #include <cstddef>
