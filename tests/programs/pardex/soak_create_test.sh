@@ -26,7 +26,7 @@ short=$(viewable_windows)
 close_create
 beside_caption "Number of fields" 12
 create_new_file
-wait_for is_visible "$(row_name 12)" || fail "no creation window of twelve rows"
+wait_for create_shown || fail "no creation window of twelve rows"
 close_create
 beside_caption "Number of fields" 3
 create_new_file

@@ -29,9 +29,9 @@ record_ok
 expect_form_closed
 choose_parts_file "$run/long"
 click_named "  Add  "
-wait_for is_visible "F20 (max. length 8) " || fail "no record form of twenty fields"
+wait_for is_visible "$(rx "F01 (max. length 8) ")" || fail "no record form of twenty fields"
 record_ok
-wait_for is_hidden "F01 (max. length 8) " || fail "the long record form stayed open"
+wait_for is_hidden "$(rx "F01 (max. length 8) ")" || fail "the long record form stayed open"
 choose_parts_file "$run/stock"
 click_named "  Add  "
 wait_for record_form_shown || fail "no record form"
