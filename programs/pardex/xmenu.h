@@ -256,10 +256,13 @@ struct PfeRows {
     std::vector<int> name_captions;
     std::vector<int> length_captions;
     std::vector<int> legal_captions;
+    int end_label = 0;  // the blank label below the last row, 0 = none
 };
 extern PfeRows g_pfe_rows;
 // Empties every row table and gives each room for count rows.
 void pfe_rows_reset(int count);
+// Destroys every row and the end label, then empties the tables.
+void pfe_rows_destroy(void);
 
 // The parts file of the operation in progress; null between operations.
 extern PdxFile *g_open_pf;
@@ -286,9 +289,13 @@ int pfe_parse_key_fields(char *text, int *keys);
 void pfe_format_key_fields(const int *keys, char *text, std::size_t capacity);
 // The first number of a length text, within 0 to 255; 0 for none.
 int pfe_width_of(const char *text);
+// The page of a form about to be built back at the size of its view, so
+// that it reaches only as far as the rows made next.
+void pfe_start_page(int page);
 // A caption of a creation or record row at x 10 and y, its right edge 35
-// from the page's; a field under it; the closing blank label at y and the
-// page scrolled to its start.
+// from the page's; a field under it; the closing blank label at y (kept in
+// g_pfe_rows.end_label, destroyed with the rows) and the page scrolled to
+// its start.
 int pfe_make_row_caption(int page, int y, const char *text);
 int pfe_make_row_field(int page, int caption, const char *text);
 void pfe_end_page(int page, int y);
@@ -316,7 +323,8 @@ int pfe_begin_change(const char *key, CList *values);
 // The whole text of key in the editor's status line.
 void pfe_show_status_key(const char *key);
 // The message for a result other than 0 of the store's add, replace or
-// delete of a record: what kept the file as it was.
+// delete of a record: what kept the file as it was. OK of the record
+// window asks instead, with the same text, whether to leave the form.
 void pfe_show_not_stored(int result);
 // The key of the search form: the trimmed texts of its fields from entry
 // first on; 0, or -1 when it is longer than 255 characters.

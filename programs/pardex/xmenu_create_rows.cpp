@@ -36,9 +36,21 @@ int pfe_make_row_field(int page, int caption, const char *text)
     return xm_make_field(page, text);
 }
 
+void pfe_start_page(int page)
+{
+    WtkSize view = {0, 0};
+    wtk_get_geometry(wtk_get_parent(xm_win(page)), nullptr, &view);
+    if (view.width <= 0 || view.height <= 0)
+        return;
+    const WtkPoint origin = {0, 0};
+    wtk_set_geometry(xm_win(page), &origin, &view);
+}
+
 void pfe_end_page(int page, int y)
 {
-    pfe_make_row_caption(page, y, " ");
+    if (g_pfe_rows.end_label != 0)
+        wtk_destroy(&g_pfe_rows.end_label);
+    g_pfe_rows.end_label = pfe_make_row_caption(page, y, " ");
     int shown = page;
     wtk_pane_scroll_up(&shown);
 }
@@ -91,6 +103,7 @@ int pfe_show_create_rows(int *create_window)
     xm_label_text("FIELD_LENGHT", "Length for field", " ", captions.length);
     xm_label_text("FIELD_LEGAL", "Legal characters for field", " ", captions.legal);
     pfe_rows_reset(g_num_fields);
+    pfe_start_page(g_pfe.create_page);
     int lh = g_xm_line_height;
     int y = static_cast<int>(-4.5 * lh);
     for (int n = 1; n <= g_num_fields; n++) {
@@ -107,13 +120,7 @@ int pfe_show_create_rows(int *create_window)
 // Destroys every row of the creation window and hides it.
 static void close_create_window(int *create_window)
 {
-    for (std::vector<int> *table : {&g_pfe_rows.name_fields, &g_pfe_rows.length_fields, &g_pfe_rows.legal_fields,
-                                    &g_pfe_rows.name_captions, &g_pfe_rows.length_captions,
-                                    &g_pfe_rows.legal_captions})
-        for (int &window : *table)
-            if (window != 0)
-                wtk_destroy(&window);
-    pfe_rows_reset(0);
+    pfe_rows_destroy();
     wtk_hide(create_window);
     pfe_set_unfinished_window(0);
 }

@@ -20,6 +20,20 @@ void pfe_rows_reset(int count)
         table->assign(n, 0);
 }
 
+void pfe_rows_destroy(void)
+{
+    for (std::vector<int> *table : {&g_pfe_rows.name_fields, &g_pfe_rows.length_fields, &g_pfe_rows.legal_fields,
+                                    &g_pfe_rows.name_captions, &g_pfe_rows.length_captions,
+                                    &g_pfe_rows.legal_captions})
+        for (int &window : *table)
+            if (window != 0)
+                wtk_destroy(&window);
+    if (g_pfe_rows.end_label != 0)
+        wtk_destroy(&g_pfe_rows.end_label);
+    g_pfe_rows.end_label = 0;
+    pfe_rows_reset(0);
+}
+
 int pfe_unfinished_window(void)
 {
     return s_unfinished_window;

@@ -68,6 +68,7 @@ void pfe_show_record_form(CList *values)
 {
     int count = pdx_field_count(g_open_pf);
     pfe_rows_reset(count);
+    pfe_start_page(g_pfe.record_page);
     CList *defs = pdx_field_defs(g_open_pf);
     int lh = g_xm_line_height;
     int y = static_cast<int>(-2.5 * lh);
@@ -86,6 +87,9 @@ void pfe_show_record_form(CList *values)
                 wtk_text_set(xm_win(g_pfe_rows.name_fields[i]), {10, 0, text});
         }
     }
+    // A walk that stops before the end still holds the last element.
+    pdx_fielddef_release(&def);
+    strobj_release(&value);
     clist_release(&defs);
     pfe_end_page(g_pfe.record_page, y + 5 * lh);
     wtk_show(&g_pfe.record_window);
@@ -110,29 +114,53 @@ int pfe_begin_change(const char *key, CList *values)
     return 0;
 }
 
-void pfe_show_not_stored(int result)
+// Why the store refused, into g_text_buf.
+static void not_stored_reason(int result)
 {
+    const char *key = "UNWRITABLE", *dflt = "";
     switch (result) {
     case PDX_KEY:
-        xm_show_message("KEYEXISTS");
+        key = "KEYEXISTS";
         break;
     case PDX_CANNOT_OPEN:
-        xm_show_message("NOPFFOUND");
+        key = "NOPFFOUND";
         break;
     case PDX_MALFORMED:
-        xm_show_message("PFCORRUPT");
+        key = "PFCORRUPT";
         break;
     case PDX_VALUE_COUNT:
     case PDX_BAD_VALUE:
         // The values passed the form's check against the fields as they
         // were read.
-        xm_show_message_default("PFCHANGED", "The parts file was changed meanwhile: its fields are no longer\n"
-                                             "those of the record window. Nothing was written.\n");
+        key = "PFCHANGED";
+        dflt = "The parts file was changed meanwhile: its fields are no longer\n"
+               "those of the record window. Nothing was written.\n";
         break;
     default:
-        xm_show_message("UNWRITABLE");
         break;
     }
+    xm_msg_text(key, g_text_buf, -1);
+    if (g_text_buf[0] == '\0')
+        STR_COPY(g_text_buf, dflt);
+}
+
+void pfe_show_not_stored(int result)
+{
+    not_stored_reason(result);
+    wtk_show_box({g_xm.help_box, g_text_buf, -1, -1});
+}
+
+// After a refused store: why, and whether to leave the form with the file
+// as it was (1) or go back to it (0).
+static int ask_leave_not_stored(int result)
+{
+    not_stored_reason(result);
+    char question[XM_TEXT_BUF_SIZE];
+    xm_msg_text("NOTSTORED_LEAVE", question, -1);
+    if (question[0] == '\0')
+        STR_COPY(question, "Leave the record window ? The parts file stays as it was.\n");
+    STR_CAT(g_text_buf, question);
+    return xm_ask_text_buf();
 }
 
 namespace {
@@ -181,13 +209,7 @@ int store_record(CList *values, bool any_value)
 // Ends the form: its rows destroyed, the file closed, the window hidden.
 void close_record_form(int *record_window)
 {
-    for (std::size_t i = 0; i < g_pfe_rows.name_fields.size(); i++) {
-        if (g_pfe_rows.name_fields[i] != 0)
-            wtk_destroy(&g_pfe_rows.name_fields[i]);
-        if (g_pfe_rows.name_captions[i] != 0)
-            wtk_destroy(&g_pfe_rows.name_captions[i]);
-    }
-    pfe_rows_reset(0);
+    pfe_rows_destroy();
     forget_changed_record();
     pdx_close(&g_open_pf);
     wtk_hide(record_window);
@@ -230,10 +252,8 @@ int pfe_record_ok(void *record_window)
         result = -1;
     } else {
         int r = store_record(values, any_value);
-        if (r == PDX_OK)
+        if (r == PDX_OK || ask_leave_not_stored(r) == 1)
             close_record_form(window);
-        else
-            pfe_show_not_stored(r);
         result = r == PDX_OK ? 0 : -1;
     }
     clist_release(&values);

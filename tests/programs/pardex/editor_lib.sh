@@ -96,6 +96,11 @@ question_box() {
     wait_for is_visible "Yes" || fail "no question"
     parent_of "$(visible_named "Yes")"
 }
+# question_height: the height of the question box, when it is shown.
+question_height() {
+    set -- $(geometry_of "$(question_box)")
+    echo "$4"
+}
 record_form_shown() {
     is_visible "$part_caption"
 }

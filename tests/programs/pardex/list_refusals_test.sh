@@ -2,11 +2,19 @@
 # pardex under a private Xvfb with real clicks and typing: what List
 # refuses. A start key longer than 255 characters (the check of the list
 # file empties no file and leaves none behind), the parts file itself as
-# the list, and a FIFO without a reader.
+# the list, a FIFO without a reader and a list in a directory that does
+# not exist, with the sample's UNWRITABLE true for it.
 set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
 
+# The sample's UNWRITABLE shows for lists that cannot be created as well
+# as for existing files: it says nothing of a file that exists.
+awk 'index($0, "UNWRITABLE^D^") == 1 { on = 1; print; next }
+     on && index($0, "^D^") > 0 { exit }
+     on' "$TORVIK_SOURCE_DIR/sample/msg/pardex_ms" > "$WORK/unwritable.txt"
+[ -s "$WORK/unwritable.txt" ] || fail "the sample message file has no UNWRITABLE"
+grep -qi 'exist' "$WORK/unwritable.txt" && fail "UNWRITABLE speaks of an existing file: $(cat "$WORK/unwritable.txt")"
 retext UNWRITABLE 5
 settext NOENTRYFOUND "NOENTRYFOUND NOENTRYFOUND NOENTRYFOUND"
 
@@ -54,6 +62,14 @@ form_type 0 "$WORK/fifo"
 form_okay
 [ "$(help_box_height)" -eq "$unwritable_box" ] || fail "a FIFO was taken as the list"
 close_help_box
+# A list in a directory that does not exist: no file there, UNWRITABLE.
+click_named "  List  "
+form_box
+form_type 0 "$WORK/nodir/list.txt"
+form_okay
+[ "$(help_box_height)" -eq "$unwritable_box" ] || fail "a list in a missing directory: not UNWRITABLE"
+close_help_box
+[ ! -e "$WORK/nodir" ] || fail "a list in a missing directory made it"
 stop_pardex
 
 echo "all refusals of List passed"

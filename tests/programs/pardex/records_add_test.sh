@@ -3,7 +3,7 @@
 # editor's record form. A parts file that does not exist, a value with a
 # character that is not allowed (listed with its field number; No returns
 # to the form), the corrected record appended, an existing key refused
-# with the form kept, a form of empty values that writes nothing, and a
+# with the form kept after No, a form of empty values that writes nothing, and a
 # record refused while the file has other fields, stored once it has its
 # own again.
 set -u
@@ -61,15 +61,16 @@ record_ok
 expect_form_closed
 { cat "$WORK/before"; record C300 inductor 7; } | expect_file "$stock"
 
-# ---- Add: an existing key is refused and the form stays ----
+# ---- Add: an existing key is refused; No keeps the form ----
 echo "checking: Add of an existing key"
 cp "$stock" "$WORK/before"
 click_named "  Add  "
 fill_record A100 other 1
 record_ok
-[ "$(help_box_height)" -eq $((four_lines - lh)) ] || fail "an existing key is not refused with KEYEXISTS"
-close_help_box
-record_form_shown || fail "the form closed after a refused key"
+# KEYEXISTS (three lines) and the question whether to leave the form.
+key_exists=$(question_height)
+answer No
+record_form_shown || fail "No closed the form after a refused key"
 expect_file "$stock" < "$WORK/before"
 # Every value emptied: nothing is written and the form closes.
 fill_record "" "" ""
@@ -85,10 +86,10 @@ below_caption "$part_caption" D400
 printf '2\n1 0 0 0 0\nPart\n8\n0..9A..Z\nNote\n20\na..z\n\nA100\nother\n\n' > "$WORK/restructured"
 cp "$WORK/restructured" "$stock"
 record_ok
-[ "$(help_box_height)" -eq $((four_lines - 2 * lh)) ] || fail "a changed header is not told with PFCHANGED"
+[ "$(question_height)" -eq $((key_exists - lh)) ] || fail "a changed header is not told with PFCHANGED"
 shoot "$(main_window)" add_refused_fields_changed
-close_help_box
-record_form_shown || fail "the form closed after a changed header"
+answer No
+record_form_shown || fail "No closed the form after a changed header"
 expect_file "$stock" < "$WORK/restructured"
 # The file as it was again: the values the form kept are stored.
 cp "$WORK/before" "$stock"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # pardex under a private Xvfb with real clicks and typing: Change
 # abandoned and confirmed, Change refused while another process has given
-# the file other fields, Delete refused on a file that cannot be written,
+# the file other fields and refused on a file that cannot be written (left
+# through the question after the refusal), Delete refused on such a file,
 # Delete of a missing and of a present key, and List from an empty and
 # from a given start key, with what the parts file and the list hold
 # after each.
@@ -59,12 +60,13 @@ wait_for record_form_shown || fail "no record form for A100"
 printf '2\n1 0 0 0 0\nPart\n8\n0..9A..Z\nNote\n20\na..z\n\nA100\nother\n\nR999\nkeep\n\n' > "$WORK/restructured"
 cp "$WORK/restructured" "$WORK/f.new"
 mv "$WORK/f.new" "$stock"
-# Each OK is refused and leaves the new file whole.
+# Each OK is refused and leaves the new file whole; No keeps the form.
 for attempt in first second; do
     record_ok
-    changed_box=$(help_box_height)
+    changed_box=$(question_height)
     shoot "$(main_window)" change_refused_$attempt
-    close_help_box
+    answer No
+    record_form_shown || fail "No closed the form after a refused change"
     expect_file "$stock" < "$WORK/restructured"
 done
 # The file as it was again: the record the form kept replaces its old one.
@@ -75,10 +77,32 @@ expect_form_closed
     expect_file "$stock"
 cp "$stock" "$WORK/kept"
 
-# ---- Delete on a file that cannot be written: the file stays ----
-echo "checking: Delete on a file that cannot be written"
+# ---- Change on a file that cannot be written, every field emptied ----
+# OK is refused with the reason and the question whether to leave; No
+# returns to the form, Yes leaves it with the file as it was.
+echo "checking: Change on a file that cannot be written"
 limit=$(prlimit --pid "$SCENE_PID" --fsize --output SOFT --noheadings | tr -d ' ')
 prlimit --pid "$SCENE_PID" --fsize=32: || fail "no file size limit for pardex"
+click_named "  Change  "
+form_box
+form_type 0 C300
+form_okay
+fill_record "" "" ""
+record_ok
+unwritable_question=$(question_height)
+shoot "$(main_window)" change_unwritable
+answer No
+record_form_shown || fail "No closed the form of a change that cannot be written"
+record_ok
+question_box > /dev/null
+answer Yes
+expect_form_closed
+expect_file "$stock" < "$WORK/kept"
+[ $((changed_box - unwritable_question)) -eq $((4 * lh)) ] ||
+    fail "questions of $changed_box and $unwritable_question: not PFCHANGED and UNWRITABLE"
+
+# ---- Delete on a file that cannot be written: the file stays ----
+echo "checking: Delete on a file that cannot be written"
 click_named "  Delete  "
 form_box
 form_type 0 C300
@@ -88,8 +112,13 @@ shoot "$(main_window)" delete_unwritable
 close_help_box
 prlimit --pid "$SCENE_PID" --fsize="$limit": || fail "the file size limit was not given back"
 expect_file "$stock" < "$WORK/kept"
-[ $((changed_box - unwritable_box)) -eq $((4 * lh)) ] ||
-    fail "boxes of $changed_box and $unwritable_box: not PFCHANGED and UNWRITABLE"
+# UNWRITABLE has two lines, NOPFFOUND four.
+choose_parts_file "$run/missing"
+click_named "  Delete  "
+[ $(($(help_box_height) - unwritable_box)) -eq $((2 * lh)) ] ||
+    fail "Delete on a file that cannot be written: a box of $unwritable_box, not UNWRITABLE"
+close_help_box
+choose_parts_file "$run/stock"
 
 # ---- Delete: a missing key, a key too long, then a record ----
 echo "checking: Delete"
