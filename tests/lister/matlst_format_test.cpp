@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,30 +288,40 @@ TEST(MlFormat, TenKeysAreAccepted)
     EXPECT_EQ(g_ml.format.key_fields[4], 5);
 }
 
-TEST(MlFormat, GraphicValues)
+struct GraphicCase {
+    const char *name;
+    const char *statement;
+    double x, y, pitch, height;
+    int number;
+};
+
+void PrintTo(const GraphicCase &c, std::ostream *os)
 {
-    MessageTable table(Entries{{"FORMATT", "G10,20,-5,2.5,7"}});
+    *os << c.name;
+}
+
+class MlFormatGraphic : public testing::TestWithParam<GraphicCase> {};
+
+TEST_P(MlFormatGraphic, SetsTheGraphicValues)
+{
+    const GraphicCase &c = GetParam();
+    MessageTable table(Entries{{"FORMATT", c.statement}});
     ml_test::reset_run_settings("FORMATT");
     EXPECT_EQ(parse(), 0);
     const MlFormat &f = g_ml.format;
     EXPECT_EQ(f.graphic, 1);
-    EXPECT_DOUBLE_EQ(f.graphic_x, 10);
-    EXPECT_DOUBLE_EQ(f.graphic_y, 20);
-    EXPECT_DOUBLE_EQ(f.graphic_pitch, 5);
-    EXPECT_DOUBLE_EQ(f.graphic_height, 2.5);
-    EXPECT_EQ(f.graphic_number, 7);
+    EXPECT_DOUBLE_EQ(f.graphic_x, c.x);
+    EXPECT_DOUBLE_EQ(f.graphic_y, c.y);
+    EXPECT_DOUBLE_EQ(f.graphic_pitch, c.pitch);
+    EXPECT_DOUBLE_EQ(f.graphic_height, c.height);
+    EXPECT_EQ(f.graphic_number, c.number);
 }
 
-TEST(MlFormat, EmptyGraphicValuesReadAsZero)
-{
-    MessageTable table(Entries{{"FORMATT", "G,,1,1,2047rest"}});
-    ml_test::reset_run_settings("FORMATT");
-    EXPECT_EQ(parse(), 0);
-    EXPECT_EQ(g_ml.format.graphic, 1);
-    EXPECT_DOUBLE_EQ(g_ml.format.graphic_x, 0);
-    EXPECT_DOUBLE_EQ(g_ml.format.graphic_y, 0);
-    EXPECT_EQ(g_ml.format.graphic_number, 2047);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Statements, MlFormatGraphic,
+    testing::Values(GraphicCase{"GraphicValues", "G10,20,-5,2.5,7", 10, 20, 5, 2.5, 7},
+                    GraphicCase{"EmptyGraphicValuesReadAsZero", "G,,1,1,2047rest", 0, 0, 1, 1, 2047}),
+    [](const testing::TestParamInfo<GraphicCase> &info) { return std::string(info.param.name); });
 
 TEST(MlFormat, EveryParseStartsFromTheReset)
 {

@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,17 +101,43 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"duplicate", {"10", "other"}, 10}),
     [](const testing::TestParamInfo<RefusedCase> &info) { return info.param.name; });
 
-TEST(PdxAdd, WritesALineEndFirstWhenTheFileLacksOne)
+// What the file holds after its last record, and what it holds once a
+// record is added.
+struct TailCase {
+    const char *name;
+    const char *file;
+    std::string tail;
+    std::string after;
+};
+
+void PrintTo(const TailCase &c, std::ostream *os)
 {
+    *os << c.name;
+}
+
+class PdxAddAfterTheTail : public testing::TestWithParam<TailCase> {};
+
+TEST_P(PdxAddAfterTheTail, AppendsTheRecordBehindIt)
+{
+    const TailCase &c = GetParam();
     TempDir dir;
-    std::string path = dir.write("n_pf", kHeader + "10\nten\n ");
+    std::string path = dir.write(c.file, kHeader + "10\nten\n" + c.tail);
     PdxFile *pf = open_full(path);
     ASSERT_EQ(1, pdx_record_count(pf));
     EXPECT_EQ(0, add(&pf, {"20", "twenty"}));
-    EXPECT_EQ(kHeader + "10\nten\n \n20\ntwenty\n\n", read_file(path));
+    EXPECT_EQ(kHeader + "10\nten\n" + c.after + "20\ntwenty\n\n", read_file(path));
     EXPECT_EQ(2, pdx_record_count(pf));
+    EXPECT_EQ(std::vector<std::string>({"10", "20"}), index_keys(pf));
     pdx_close(&pf);
+    expect_only(dir, {c.file});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, PdxAddAfterTheTail,
+    testing::Values(TailCase{"WritesALineEndFirstWhenTheFileLacksOne", "n_pf", " ", " \n"},
+                    TailCase{"BlankLinesAfterTheLastRecordDoNotBecomeValues", "b_pf", "\n\n$$ note\n  \n", "\n$$ note\n"},
+                    TailCase{"CommentLinesAfterTheLastRecordStay", "c_pf", "\n$$ end", "\n$$ end\n"}),
+    [](const testing::TestParamInfo<TailCase> &info) { return std::string(info.param.name); });
 
 TEST(PdxAdd, WritesTheHeadersClosingLineWhenItIsMissing)
 {
@@ -164,29 +191,6 @@ TEST(PdxAdd, RefusesAndReportsWhenAnUnfinishedRecordEndsTheFile)
         EXPECT_EQ(content, read_file(path));
         pdx_close(&pf);
     }
-}
-
-TEST(PdxAdd, BlankLinesAfterTheLastRecordDoNotBecomeValues)
-{
-    TempDir dir;
-    std::string path = dir.write("b_pf", kHeader + "10\nten\n\n\n$$ note\n  \n");
-    PdxFile *pf = open_full(path);
-    EXPECT_EQ(0, add(&pf, {"20", "twenty"}));
-    EXPECT_EQ(kHeader + "10\nten\n\n$$ note\n20\ntwenty\n\n", read_file(path));
-    EXPECT_EQ(std::vector<std::string>({"10", "20"}), index_keys(pf));
-    pdx_close(&pf);
-    expect_only(dir, {"b_pf"});
-}
-
-TEST(PdxAdd, CommentLinesAfterTheLastRecordStay)
-{
-    TempDir dir;
-    std::string path = dir.write("c_pf", kHeader + "10\nten\n\n$$ end");
-    PdxFile *pf = open_full(path);
-    EXPECT_EQ(0, add(&pf, {"20", "twenty"}));
-    EXPECT_EQ(kHeader + "10\nten\n\n$$ end\n20\ntwenty\n\n", read_file(path));
-    EXPECT_EQ(2, pdx_record_count(pf));
-    pdx_close(&pf);
 }
 
 TEST(PdxAdd, ResultsOnUnusableHandles)

@@ -52,6 +52,17 @@ TEST(KvsIsDirectory, PathOf256CharactersIsAnOverflow)
     EXPECT_NE(out.find("tests/support/libkvs_files_test.cpp"), std::string::npos) << out;
 }
 
+// The first count names, each freed once copied.
+std::vector<std::string> take_names(std::vector<char *> &names, int count)
+{
+    std::vector<std::string> result;
+    for (int i = 0; i < count; i++) {
+        result.push_back(names[static_cast<std::size_t>(i)]);
+        std::free(names[static_cast<std::size_t>(i)]);
+    }
+    return result;
+}
+
 std::vector<std::string> read_directory(const std::string &path, int capacity)
 {
     std::vector<char *> names(static_cast<std::size_t>(capacity) + 1, nullptr);
@@ -59,12 +70,7 @@ std::vector<std::string> read_directory(const std::string &path, int capacity)
     names[static_cast<std::size_t>(capacity)] = sentinel;
     int n = kvs_read_directory(names.data(), capacity, path.c_str());
     EXPECT_EQ(names[static_cast<std::size_t>(capacity)], sentinel) << "wrote beyond the capacity";
-    std::vector<std::string> result;
-    for (int i = 0; i < n; i++) {
-        result.push_back(names[static_cast<std::size_t>(i)]);
-        std::free(names[static_cast<std::size_t>(i)]);
-    }
-    return result;
+    return take_names(names, n);
 }
 
 TEST(KvsReadDirectory, DotsThenVisibleNamesInByteOrder)
@@ -204,16 +210,6 @@ std::vector<char *> heap_names(std::initializer_list<const char *> names)
     std::vector<char *> result;
     for (const char *n : names)
         result.push_back(strdup(n));
-    return result;
-}
-
-std::vector<std::string> take_names(std::vector<char *> &names, int count)
-{
-    std::vector<std::string> result;
-    for (int i = 0; i < count; i++) {
-        result.push_back(names[static_cast<std::size_t>(i)]);
-        std::free(names[static_cast<std::size_t>(i)]);
-    }
     return result;
 }
 

@@ -3,43 +3,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The documented pairs; every other byte maps to itself.
+// The documented pairs, lower case first: a..z with A..Z and three more.
+// Every other byte maps to itself.
+std::vector<std::pair<unsigned char, unsigned char>> case_pairs()
+{
+    std::vector<std::pair<unsigned char, unsigned char>> pairs = {{0xCC, 0xD8}, {0xCE, 0xDA}, {0xCF, 0xDB}};
+    for (int i = 0; i < 26; i++)
+        pairs.emplace_back(static_cast<unsigned char>('a' + i), static_cast<unsigned char>('A' + i));
+    return pairs;
+}
+
+unsigned char expected_case(unsigned char c, bool upper)
+{
+    static const auto pairs = case_pairs();
+    for (const auto &[lower_case, upper_case] : pairs) {
+        if (c == (upper ? lower_case : upper_case))
+            return upper ? upper_case : lower_case;
+    }
+    return c;
+}
+
 unsigned char expected_upper(unsigned char c)
 {
-    if (c >= 'a' && c <= 'z')
-        return static_cast<unsigned char>(c - 'a' + 'A');
-    switch (c) {
-    case 0xCC:
-        return 0xD8;
-    case 0xCE:
-        return 0xDA;
-    case 0xCF:
-        return 0xDB;
-    default:
-        return c;
-    }
+    return expected_case(c, true);
 }
 
 unsigned char expected_lower(unsigned char c)
 {
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c - 'A' + 'a');
-    switch (c) {
-    case 0xD8:
-        return 0xCC;
-    case 0xDA:
-        return 0xCE;
-    case 0xDB:
-        return 0xCF;
-    default:
-        return c;
-    }
+    return expected_case(c, false);
 }
 
 TEST(StrCharCase, EveryByteValue)
@@ -89,19 +88,30 @@ TEST(StrToUpper, AllBytesOfABuffer)
     }
 }
 
-TEST(StrToUpper, LengthArgument)
+TEST(StrToUpperAndLower, LengthArgumentAndUnmappedBytes)
 {
-    char text[8] = "abc\xCCz";
-    str_to_upper(text, 0);
-    EXPECT_STREQ(text, "ABC\xD8Z");
-
-    char part[8] = "abcdef";
-    str_to_upper(part, 3);
-    EXPECT_STREQ(part, "ABCdef");
-
-    char none[8] = "abc";
-    str_to_upper(none, -1);
-    EXPECT_STREQ(none, "abc");
+    // A length of 0 is the whole text; a negative one changes nothing.
+    struct Case {
+        const char *name;
+        void (*map)(char *, int);
+        const char *in;
+        int length;
+        const char *out;
+    };
+    const Case cases[] = {
+        {"upper whole text", str_to_upper, "abc\xCCz", 0, "ABC\xD8Z"},
+        {"upper first three", str_to_upper, "abcdef", 3, "ABCdef"},
+        {"upper negative length", str_to_upper, "abc", -1, "abc"},
+        {"lower umlauts and Latin-1 stay", str_to_lower, "\xDA\xE4\xC4XY", 0, "\xCE\xE4\xC4xy"},
+        {"lower first two", str_to_lower, "ABCDEF", 2, "abCDEF"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        char text[8] = {};
+        std::snprintf(text, sizeof text, "%s", c.in);
+        c.map(text, c.length);
+        EXPECT_STREQ(text, c.out);
+    }
 
     // A whole-text call stops at the NUL.
     char inner[8] = "ab\0cd";
@@ -110,17 +120,6 @@ TEST(StrToUpper, LengthArgument)
 
     str_to_upper(nullptr, 0);
     str_to_lower(nullptr, 3);
-}
-
-TEST(StrToLower, UmlautsAndLatinOne)
-{
-    char text[8] = "\xDA\xE4\xC4XY";
-    str_to_lower(text, 0);
-    EXPECT_STREQ(text, "\xCE\xE4\xC4xy");
-
-    char part[8] = "ABCDEF";
-    str_to_lower(part, 2);
-    EXPECT_STREQ(part, "abCDEF");
 }
 
 TEST(StrToUpper, RoundTripOfThePairs)

@@ -4,6 +4,8 @@
 
 #include <X11/Xutil.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,40 +53,66 @@ TEST_F(WtkDraw, RaisedAndSunkenBevelsSwapTheirShadows)
     EXPECT_EQ(pixel(win(sunken), 98, 38), light_);
 }
 
-TEST_F(WtkDraw, StyleFourDrawsTwoThinBevelsTheInnerOneAtTheBevelWidth)
+// A colour of the main palette row, as the fixture reads it.
+enum Shade { LIGHT, DARK, BG, FG };
+
+struct FramePixel {
+    int x, y;
+    Shade shade;
+};
+
+struct FrameCase {
+    const char *name;
+    int style;
+    int bevel;
+    std::vector<FramePixel> pixels;  // in a 100 x 40 frame
+};
+
+void PrintTo(const FrameCase &c, std::ostream *os)
 {
-    int frame = framed(WTK_FRAME_RAISED_SUNKEN, 2, 100, 40);
-    show();
-    EXPECT_EQ(pixel(win(frame), 0, 20), light_);
-    EXPECT_EQ(pixel(win(frame), 1, 20), bg_);
-    EXPECT_EQ(pixel(win(frame), 2, 20), dark_);
-    EXPECT_EQ(pixel(win(frame), 3, 20), bg_);
-    EXPECT_EQ(pixel(win(frame), 50, 2), dark_);
+    *os << c.name;
 }
 
-TEST_F(WtkDraw, StyleFiveInsetsItsRaisedBevelByThreeQuartersOfTheBevel)
+class WtkDrawFrame : public WtkDraw, public testing::WithParamInterface<FrameCase> {
+protected:
+    unsigned long shade(Shade s) const
+    {
+        const unsigned long pixels[] = {light_, dark_, bg_, fg_};
+        return pixels[s];
+    }
+};
+
+TEST_P(WtkDrawFrame, PaintsTheStylesPixels)
 {
-    int frame = framed(WTK_FRAME_SUNKEN_RAISED, 4, 100, 40);
+    const FrameCase &c = GetParam();
+    int frame = framed(c.style, c.bevel, 100, 40);
     show();
-    EXPECT_EQ(pixel(win(frame), 0, 20), dark_);
-    EXPECT_EQ(pixel(win(frame), 1, 20), bg_);
-    EXPECT_EQ(pixel(win(frame), 2, 20), bg_);
-    EXPECT_EQ(pixel(win(frame), 3, 20), light_);
-    EXPECT_EQ(pixel(win(frame), 4, 20), bg_);
-    EXPECT_EQ(pixel(win(frame), 50, 3), light_);
-    EXPECT_EQ(pixel(win(frame), 96, 20), dark_);  // inner right edge at 3 + 94 - 1
-    EXPECT_EQ(pixel(win(frame), 97, 20), bg_);
+    for (const FramePixel &p : c.pixels)
+        EXPECT_EQ(pixel(win(frame), p.x, p.y), shade(p.shade)) << "at " << p.x << "," << p.y;
 }
 
-TEST_F(WtkDraw, LineFrameIsAForegroundRectangleInsetByOne)
-{
-    int frame = framed(WTK_FRAME_LINE, 2, 100, 40);
-    show();
-    EXPECT_EQ(pixel(win(frame), 0, 20), bg_);
-    EXPECT_EQ(pixel(win(frame), 1, 20), fg_);
-    EXPECT_EQ(pixel(win(frame), 50, 1), fg_);
-    EXPECT_EQ(pixel(win(frame), 2, 20), bg_);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Styles, WtkDrawFrame,
+    testing::Values(FrameCase{"StyleFourDrawsTwoThinBevelsTheInnerOneAtTheBevelWidth",
+                              WTK_FRAME_RAISED_SUNKEN,
+                              2,
+                              {{0, 20, LIGHT}, {1, 20, BG}, {2, 20, DARK}, {3, 20, BG}, {50, 2, DARK}}},
+                    FrameCase{"StyleFiveInsetsItsRaisedBevelByThreeQuartersOfTheBevel",
+                              WTK_FRAME_SUNKEN_RAISED,
+                              4,
+                              {{0, 20, DARK},
+                               {1, 20, BG},
+                               {2, 20, BG},
+                               {3, 20, LIGHT},
+                               {4, 20, BG},
+                               {50, 3, LIGHT},
+                               {96, 20, DARK},  // inner right edge at 3 + 94 - 1
+                               {97, 20, BG}}},
+                    FrameCase{"LineFrameIsAForegroundRectangleInsetByOne",
+                              WTK_FRAME_LINE,
+                              2,
+                              {{0, 20, BG}, {1, 20, FG}, {50, 1, FG}, {2, 20, BG}}}),
+    [](const testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
 TEST_F(WtkDraw, PressedPushButtonHasItsUpperLeftInTheDarkShadow)
 {

@@ -2,7 +2,11 @@
 // of the layout passes, label placement, text measures and visit order.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/toolkit/wtk_internal.h"
 
@@ -45,16 +49,62 @@ protected:
     const WtkObject &at(int index) { return g_wtk_objects[index]; }
 };
 
-TEST_F(WtkLayout, ButtonAtOffsetZeroSitsAtItsBevel)
+// Attachments of one child of a 200 x 100 container and the geometry they
+// give it; an unset field is not checked.
+struct AttachCase {
+    const char *name;
+    int object_class;
+    std::vector<std::pair<int, int>> args;
+    std::optional<int> x, y, width, height;
+};
+
+void PrintTo(const AttachCase &c, std::ostream *os)
 {
-    int parent = make(0, WTK_CLASS_CONTAINER, 0, 0, 200, 100, 2000);
-    wtk_set_arg(WTK_ARG_BEVEL, 3);
-    wtk_set_arg(WTK_ARG_LEFT, 0);
-    wtk_set_arg(WTK_ARG_TOP, 0);
-    int button = finish(parent, WTK_CLASS_BUTTON, 2001);
-    EXPECT_EQ(at(button).x, 3);
-    EXPECT_EQ(at(button).y, 3);
+    *os << c.name;
 }
+
+void expect_if_set(const char *field, int got, std::optional<int> want)
+{
+    if (want.has_value()) {
+        EXPECT_EQ(got, *want) << field;
+    }
+}
+
+class WtkLayoutAttach : public WtkLayout, public ::testing::WithParamInterface<AttachCase> {};
+
+TEST_P(WtkLayoutAttach, PlacesTheChild)
+{
+    const AttachCase &c = GetParam();
+    int parent = make(0, WTK_CLASS_CONTAINER, 0, 0, 200, 100, 2000);
+    for (const auto &[code, value] : c.args)
+        wtk_set_arg(code, value);
+    const WtkObject &child = at(finish(parent, c.object_class, 2001));
+    expect_if_set("x", child.x, c.x);
+    expect_if_set("y", child.y, c.y);
+    expect_if_set("width", child.width, c.width);
+    expect_if_set("height", child.height, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WtkLayoutAttach,
+    ::testing::Values(
+        AttachCase{"ButtonAtOffsetZeroSitsAtItsBevel",
+                   WTK_CLASS_BUTTON,
+                   {{WTK_ARG_BEVEL, 3}, {WTK_ARG_LEFT, 0}, {WTK_ARG_TOP, 0}},
+                   3, 3, {}, {}},
+        AttachCase{"SizesBelowOneBecomeFive",
+                   WTK_CLASS_CONTAINER,
+                   {{WTK_ARG_LEFT, 50}, {WTK_ARG_RIGHT_FROM_LEFT, 47}, {WTK_ARG_TOP, 90}, {WTK_ARG_BOTTOM, 10}},
+                   {}, {}, 5, 5},
+        AttachCase{"GivenHeightMakesBottomEdgeMoveTheObject",
+                   WTK_CLASS_CONTAINER,
+                   {{WTK_ARG_HEIGHT, 20}, {WTK_ARG_BOTTOM_FROM_TOP, 50}},
+                   {}, 30, {}, 20},
+        AttachCase{"ButtonAtRightEdgeEndsTwoMarginsAndOneInside",
+                   WTK_CLASS_BUTTON,
+                   {{WTK_ARG_MARGIN, 2}, {WTK_ARG_LEFT, 20}, {WTK_ARG_RIGHT, 0}},
+                   15, {}, 180, {}}),
+    [](const ::testing::TestParamInfo<AttachCase> &info) { return std::string(info.param.name); });
 
 TEST_F(WtkLayout, LeftAndRightEdgesToParentAndToSibling)
 {
@@ -101,39 +151,6 @@ TEST_F(WtkLayout, ScalingAgainstAnOriginalSizeOfZeroUsesFactorOne)
     wtk_layout_object(child);
     EXPECT_EQ(at(child).x, 15);
     EXPECT_EQ(at(child).y, 20);
-}
-
-TEST_F(WtkLayout, SizesBelowOneBecomeFive)
-{
-    int parent = make(0, WTK_CLASS_CONTAINER, 0, 0, 200, 100, 2000);
-    wtk_set_arg(WTK_ARG_LEFT, 50);
-    wtk_set_arg(WTK_ARG_RIGHT_FROM_LEFT, 47);
-    wtk_set_arg(WTK_ARG_TOP, 90);
-    wtk_set_arg(WTK_ARG_BOTTOM, 10);
-    int child = finish(parent, WTK_CLASS_CONTAINER, 2001);
-    EXPECT_EQ(at(child).width, 5);
-    EXPECT_EQ(at(child).height, 5);
-}
-
-TEST_F(WtkLayout, GivenHeightMakesBottomEdgeMoveTheObject)
-{
-    int parent = make(0, WTK_CLASS_CONTAINER, 0, 0, 200, 100, 2000);
-    wtk_set_arg(WTK_ARG_HEIGHT, 20);
-    wtk_set_arg(WTK_ARG_BOTTOM_FROM_TOP, 50);
-    int child = finish(parent, WTK_CLASS_CONTAINER, 2001);
-    EXPECT_EQ(at(child).y, 30);
-    EXPECT_EQ(at(child).height, 20);
-}
-
-TEST_F(WtkLayout, ButtonAtRightEdgeEndsTwoMarginsAndOneInside)
-{
-    int parent = make(0, WTK_CLASS_CONTAINER, 0, 0, 200, 100, 2000);
-    wtk_set_arg(WTK_ARG_MARGIN, 2);
-    wtk_set_arg(WTK_ARG_LEFT, 20);
-    wtk_set_arg(WTK_ARG_RIGHT, 0);
-    int button = finish(parent, WTK_CLASS_BUTTON, 2001);
-    EXPECT_EQ(at(button).width, 180);
-    EXPECT_EQ(at(button).x, 15);
 }
 
 TEST_F(WtkLayout, MissingReferenceEndsThePass)

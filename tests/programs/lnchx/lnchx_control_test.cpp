@@ -244,12 +244,34 @@ std::string directories(void)
     return text;
 }
 
-TEST_F(LnchxControl, TableSkipsCommentsEmptyAndBraceLines)
+// A search table and the directories read from it, below the root.
+struct SearchTableCase {
+    const char *name;
+    const char *fixture;
+    const char *directories;
+};
+
+void PrintTo(const SearchTableCase &c, std::ostream *os)
 {
-    STR_COPY(g_lx_search_table_file, (kFixtures + "/table_no_slash_vs").c_str());
-    ASSERT_EQ(lx_read_search_table(), 0);
-    EXPECT_EQ(directories(), kRoot + "/menus\n");
+    *os << c.name;
 }
+
+class LnchxSearchTable : public LnchxControl, public ::testing::WithParamInterface<SearchTableCase> {};
+
+TEST_P(LnchxSearchTable, ReadsTheseDirectories)
+{
+    const SearchTableCase &c = GetParam();
+    STR_COPY(g_lx_search_table_file, (kFixtures + "/" + c.fixture).c_str());
+    ASSERT_EQ(lx_read_search_table(), 0);
+    EXPECT_EQ(directories(), kRoot + c.directories);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, LnchxSearchTable,
+    ::testing::Values(SearchTableCase{"TableSkipsCommentsEmptyAndBraceLines", "table_no_slash_vs", "/menus\n"},
+                      SearchTableCase{"BackslashesBecomeSlashesAndLongLinesAreSkipped", "table_backslash_vs",
+                                      "/menus/\n"}),
+    [](const ::testing::TestParamInfo<SearchTableCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LnchxControl, EntryWithoutItsFinalSlashFindsFilesButNotTheirPaths)
 {
@@ -271,13 +293,6 @@ TEST_F(LnchxControl, EntryLongerThan255AfterTheRootIsSkipped)
     EXPECT_EQ(model(), "[Main]\n  \"Root\" quit\n");
     EXPECT_EQ(g_lx_error_count, 1) << log();  // the directory "x"
     EXPECT_NE(log().find("Couldn't open directory x"), std::string::npos);
-}
-
-TEST_F(LnchxControl, BackslashesBecomeSlashesAndLongLinesAreSkipped)
-{
-    STR_COPY(g_lx_search_table_file, (kFixtures + "/table_backslash_vs").c_str());
-    ASSERT_EQ(lx_read_search_table(), 0);
-    EXPECT_EQ(directories(), kRoot + "/menus/\n");
 }
 
 TEST_F(LnchxControl, MissingTableIsError8)
