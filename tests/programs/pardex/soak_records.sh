@@ -1,4 +1,5 @@
 #!/bin/sh
+# One of the soaks that soak_test.sh runs together.
 # pardex under a private Xvfb with real clicks: the record form opened by
 # Add and closed by its OK many times leaves as many X windows as before
 # and no more memory; a short form after one of twenty fields shows the

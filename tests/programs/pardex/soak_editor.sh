@@ -1,4 +1,5 @@
 #!/bin/sh
+# One of the soaks that soak_test.sh runs together.
 # pardex under a private Xvfb with real clicks: the parts-file editor
 # opened from the main window and closed by its Exit many times leaves as
 # many X windows as before and no more memory.

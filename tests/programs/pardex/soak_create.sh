@@ -1,4 +1,5 @@
 #!/bin/sh
+# One of the soaks that soak_test.sh runs together.
 # pardex under a private Xvfb with real clicks: the creation window of
 # three rows opened by Create New File and closed by OK and No (the new
 # file exists) many times leaves as many X windows as before, no more
