@@ -98,6 +98,32 @@ geometry_of() {
         END { print x, y, w, h }'
 }
 
+# screen_geometry_of ID: "x y width height" on the screen.
+screen_geometry_of() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF }
+        /Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# named_rects PATTERN: "NAME X Y WIDTH HEIGHT" on the screen of every
+# window whose whole name matches the extended regular expression, from
+# one look at the window tree.
+named_rects() {
+    xwininfo -root -tree | awk -v pattern="^\"($1)\":\$" '
+        /^ *0x[0-9a-f]+ "/ && match($2, pattern) {
+            g = $(NF - 1) " " $NF
+            gsub(/[x+]/, " ", g)
+            gsub(/-/, " -", g)
+            split(g, a, " ")
+            name = $2
+            gsub(/[":]/, "", name)
+            print name, a[5], a[6], a[1], a[2]
+        }'
+}
+
 map_state_of() {
     xwininfo -id "$1" | sed -n 's/^ *Map State: //p'
 }

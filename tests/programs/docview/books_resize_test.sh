@@ -45,21 +45,6 @@ reported_click() {
 expect_state() {
     grep -qxF -- "$1" "$WORK/state" || fail "expected \"$1\", got: $(cat "$WORK/state")"
 }
-# rects PATTERN: "NAME X Y W H" (absolute) of every window whose name
-# matches the extended regular expression, from one look at the tree.
-rects() {
-    xwininfo -root -tree | awk -v pattern="^\"($1)\":\$" '
-        /^ *0x[0-9a-f]+ "/ && match($2, pattern) {
-            g = $(NF - 1) " " $NF
-            gsub(/[x+]/, " ", g)
-            gsub(/-/, " -", g)
-            split(g, a, " ")
-            name = $2
-            gsub(/[":]/, "", name)
-            print name, a[5], a[6], a[1], a[2]
-        }'
-}
-
 start_xvfb -screen 0 1280x1024x24
 "$root/bin/docview" > "$WORK/scene.out" 2>&1 &
 SCENE_PID=$!
@@ -72,7 +57,7 @@ main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
 click_named Books
 wait_for is_visible b50_he || fail "no entry b50_he in the Books menu"
 import -window root "$shots/books_menu.png" 2>/dev/null
-rects 'b[0-9][0-9]_he|docview_he' | sort > "$WORK/entries"
+named_rects 'b[0-9][0-9]_he|docview_he' | sort > "$WORK/entries"
 names=$(cut -d' ' -f1 "$WORK/entries" | tr '\n' ' ')
 expected=$(i=1; while [ "$i" -le 50 ]; do printf 'b%02d_he ' "$i"; i=$((i + 1)); done)
 [ "$names" = "$expected" ] || fail "the Books menu lists: $names"
