@@ -88,24 +88,18 @@ expect_line() {
     wait_for scene_said "$1" || fail "scene never said: $1"
 }
 
-# geometry_of ID: "x y width height" relative to the parent.
+# geometry_of ID [Absolute]: "x y width height" relative to the parent,
+# or with Absolute on the screen; screen_geometry_of ID: the latter.
 geometry_of() {
-    xwininfo -id "$1" | awk '
-        /Relative upper-left X:/ { x = $NF }
-        /Relative upper-left Y:/ { y = $NF }
+    xwininfo -id "$1" | awk -v corner="${2:-Relative} upper-left" '
+        index($0, corner " X:") { x = $NF }
+        index($0, corner " Y:") { y = $NF }
         /Width:/ { w = $NF }
         /Height:/ { h = $NF }
         END { print x, y, w, h }'
 }
-
-# screen_geometry_of ID: "x y width height" on the screen.
 screen_geometry_of() {
-    xwininfo -id "$1" | awk '
-        /Absolute upper-left X:/ { x = $NF }
-        /Absolute upper-left Y:/ { y = $NF }
-        /Width:/ { w = $NF }
-        /Height:/ { h = $NF }
-        END { print x, y, w, h }'
+    geometry_of "$1" Absolute
 }
 
 # named_rects PATTERN: "NAME X Y WIDTH HEIGHT" on the screen of every
