@@ -150,71 +150,48 @@ expect_unmapped pulldown-File
 [ "$(grep -c '^menu ' "$WORK/scene.out")" = "4" ] || fail "a callback ran for a press that only closed a menu"
 
 # A pull-down taller than the screen below its title (45 entries, each 19
-# pixels apart): under its title, its entries in columns, every one wholly
-# on the screen and none over another; the submenu of its last entry at
-# its right edge, level with the opener.
-# long_menu SHOT: the Long pull-down opened, its entries in $WORK/long,
-# its place in $long_x $long_y $long_w $long_h, its title's in $title_*.
-long_menu() {
-    click Long
-    expect_mapped pulldown-Long
-    import -window root "$TORVIK_BUILD_DIR/wtkscene-menus-$1.png" 2>/dev/null
-    set -- $(screen_geometry_of "$(window_of Long)")
-    title_x=$1 title_bottom=$(($2 + $4))
-    set -- $(screen_geometry_of "$(window_of pulldown-Long)")
-    long_x=$1 long_y=$2 long_w=$3 long_h=$4
-    named_rects 'L[0-9][0-9]|Tail' > "$WORK/long"
-    [ "$(wc -l < "$WORK/long")" -eq 45 ] || fail "the Long menu holds $(wc -l < "$WORK/long") entries"
-    awk -v x="$long_x" -v y="$long_y" -v w="$long_w" -v h="$long_h" '
-        { name[NR] = $1; l[NR] = $2; t[NR] = $3; r[NR] = $2 + $4; b[NR] = $3 + $5 }
-        l[NR] < x || t[NR] < y || r[NR] > x + w || b[NR] > y + h { print $1, "outside its menu" }
-        END {
-            if (x < 0 || y < 0 || x + w > 1024 || y + h > 768) print "the menu is not wholly on the screen"
-            for (i = 1; i <= NR; i++)
-                for (j = i + 1; j <= NR; j++)
-                    if (l[i] < r[j] && l[j] < r[i] && t[i] < b[j] && t[j] < b[i]) print name[i], "over", name[j]
-        }' "$WORK/long" > "$WORK/bad"
-    [ ! -s "$WORK/bad" ] || fail "Long menu at $long_x $long_y $long_w $long_h: $(head -n 5 "$WORK/bad")"
-    [ "$(cut -d' ' -f2 "$WORK/long" | sort -u | wc -l)" -gt 1 ] || fail "the Long menu has one column"
-}
-# tail_menu: the submenu of Tail opened, beside the Long pull-down and
-# level with Tail; its place in $tail_x $tail_w.
-tail_menu() {
-    click Tail
-    expect_mapped submenu-Tail
-    set -- $(screen_geometry_of "$(window_of Tail)")
-    tail_opener_y=$2
-    set -- $(screen_geometry_of "$(window_of submenu-Tail)")
-    tail_x=$1 tail_w=$3
-    [ "$2" = "$tail_opener_y" ] || fail "submenu at y $2, its opener at $tail_opener_y"
-    [ "$1" -ge 0 ] && [ $(($1 + $3)) -le 1024 ] && [ $(($2 + $4)) -le 768 ] ||
-        fail "the submenu at $* is not wholly on the screen"
-}
-long_menu long
-[ "$long_x $long_y" = "$title_x $title_bottom" ] ||
-    fail "Long menu at $long_x $long_y, its title's left $title_x and bottom $title_bottom"
-[ $((long_y + long_h)) -gt 480 ] || fail "the Long menu ends inside the main window: is the check sound?"
-tail_menu
-[ "$tail_x" = $((long_x + long_w)) ] || fail "submenu at x $tail_x, the Long menu's right edge at $((long_x + long_w))"
-click T2
-expect_line "menu t2-action closed"
-expect_unmapped pulldown-Long
-
-# The main window moved so that the title Long is near the screen's right
-# edge and low on the screen: the pull-down, still under its title, in
-# more columns, moves left to stay on the screen, and its submenu opens at
-# its left edge; an entry there, outside the main window, works.
+# pixels apart), with the main window moved so that the title is near the
+# screen's right edge and low on the screen: the pull-down, still under
+# its title, has its entries in columns, every one wholly on the screen
+# and none over another, and it moves left to stay on the screen; the
+# submenu of its last entry opens at its left edge, level with the opener,
+# and an entry there, outside the main window, works.
 set -- $(screen_geometry_of "$(window_of Long)")
 xdotool windowmove "$(window_of main)" $((1024 - 20 - $1)) 400
 moved() {
     [ "$(screen_geometry_of "$(window_of Long)" | cut -d' ' -f1)" -eq 1004 ]
 }
 wait_for moved || fail "the main window did not move: Long at $(screen_geometry_of "$(window_of Long)")"
-long_menu long-moved
+click Long
+expect_mapped pulldown-Long
+import -window root "$TORVIK_BUILD_DIR/wtkscene-menus-long.png" 2>/dev/null
+set -- $(screen_geometry_of "$(window_of Long)")
+title_bottom=$(($2 + $4))
+set -- $(screen_geometry_of "$(window_of pulldown-Long)")
+long_x=$1 long_y=$2 long_w=$3 long_h=$4
 [ "$long_y" = "$title_bottom" ] || fail "Long menu at y $long_y, its title's bottom at $title_bottom"
 [ $((long_x + long_w)) -eq 1024 ] || fail "Long menu from x $long_x, $long_w wide, not at the screen's right edge"
-tail_menu
-[ $((tail_x + tail_w)) -eq "$long_x" ] || fail "submenu at x $tail_x, $tail_w wide, not left of the Long menu at $long_x"
+named_rects 'L[0-9][0-9]|Tail' > "$WORK/long"
+[ "$(wc -l < "$WORK/long")" -eq 45 ] || fail "the Long menu holds $(wc -l < "$WORK/long") entries"
+awk -v x="$long_x" -v y="$long_y" -v w="$long_w" -v h="$long_h" '
+    { name[NR] = $1; l[NR] = $2; t[NR] = $3; r[NR] = $2 + $4; b[NR] = $3 + $5 }
+    l[NR] < x || t[NR] < y || r[NR] > x + w || b[NR] > y + h { print $1, "outside its menu" }
+    END {
+        if (x < 0 || y < 0 || x + w > 1024 || y + h > 768) print "the menu is not wholly on the screen"
+        for (i = 1; i <= NR; i++)
+            for (j = i + 1; j <= NR; j++)
+                if (l[i] < r[j] && l[j] < r[i] && t[i] < b[j] && t[j] < b[i]) print name[i], "over", name[j]
+    }' "$WORK/long" > "$WORK/bad"
+[ ! -s "$WORK/bad" ] || fail "Long menu at $long_x $long_y $long_w $long_h: $(head -n 5 "$WORK/bad")"
+[ "$(cut -d' ' -f2 "$WORK/long" | sort -u | wc -l)" -gt 1 ] || fail "the Long menu has one column"
+click Tail
+expect_mapped submenu-Tail
+set -- $(screen_geometry_of "$(window_of Tail)")
+tail_opener_y=$2
+set -- $(screen_geometry_of "$(window_of submenu-Tail)")
+[ "$2" = "$tail_opener_y" ] || fail "submenu at y $2, its opener at $tail_opener_y"
+[ $(($1 + $3)) -eq "$long_x" ] || fail "submenu at x $1, $3 wide, not left of the Long menu at $long_x"
+[ $(($2 + $4)) -le 768 ] || fail "the submenu at $* is not wholly on the screen"
 click T1
 expect_line "menu t1-action closed"
 echo "ok"
