@@ -4,8 +4,9 @@
 # opens at its pull-down's right edge, and the open menus with their
 # raised title and opener come back whole after an exposure; a second
 # title swaps the pull-downs; a press on a plain button or on empty
-# ground only closes the menus; and
-# the pixels under a closed pull-down are the ones shown before it opened.
+# ground only closes the menus; the pixels under a closed pull-down are
+# the ones shown before it opened; and a pull-down taller than the screen
+# below its title shows in columns, kept on the screen, with its submenu.
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 
 start_xvfb
@@ -69,13 +70,18 @@ expect_unmapped pulldown-File
 
 # A submenu at the pull-down's right edge, level with its opener; its entry
 # closes both levels.
+# open_submenu OPENER SUBMENU: a click on the opener until the submenu is
+# mapped; the opener's y in $opener_y, the submenu's place in $1 to $4.
+open_submenu() {
+    click "$1"
+    expect_mapped "$2"
+    opener_y=$(screen_geometry_of "$(window_of "$1")" | cut -d' ' -f2)
+    submenu=$(screen_geometry_of "$(window_of "$2")")
+}
 click File
 expect_mapped pulldown-File
-click More
-expect_mapped submenu-More
-set -- $(screen_geometry_of "$(window_of More)")
-opener_y=$2
-set -- $(screen_geometry_of "$(window_of submenu-More)")
+open_submenu More submenu-More
+set -- $submenu
 [ "$1 $2" = "$pulldown_right $opener_y" ] || fail "submenu at $1 $2, expected $pulldown_right $opener_y"
 import -window root -crop 640x200+0+0 "$TORVIK_BUILD_DIR/wtkscene-menus-submenu.png" 2>/dev/null
 # Another client's window over the open menus and gone again: the title
@@ -184,12 +190,9 @@ awk -v x="$long_x" -v y="$long_y" -v w="$long_w" -v h="$long_h" '
     }' "$WORK/long" > "$WORK/bad"
 [ ! -s "$WORK/bad" ] || fail "Long menu at $long_x $long_y $long_w $long_h: $(head -n 5 "$WORK/bad")"
 [ "$(cut -d' ' -f2 "$WORK/long" | sort -u | wc -l)" -gt 1 ] || fail "the Long menu has one column"
-click Tail
-expect_mapped submenu-Tail
-set -- $(screen_geometry_of "$(window_of Tail)")
-tail_opener_y=$2
-set -- $(screen_geometry_of "$(window_of submenu-Tail)")
-[ "$2" = "$tail_opener_y" ] || fail "submenu at y $2, its opener at $tail_opener_y"
+open_submenu Tail submenu-Tail
+set -- $submenu
+[ "$2" = "$opener_y" ] || fail "submenu at y $2, its opener at $opener_y"
 [ $(($1 + $3)) -eq "$long_x" ] || fail "submenu at x $1, $3 wide, not left of the Long menu at $long_x"
 [ $(($2 + $4)) -le 768 ] || fail "the submenu at $* is not wholly on the screen"
 click T1
