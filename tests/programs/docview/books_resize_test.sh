@@ -45,6 +45,7 @@ reported_click() {
 expect_state() {
     grep -qxF -- "$1" "$WORK/state" || fail "expected \"$1\", got: $(cat "$WORK/state")"
 }
+
 start_xvfb -screen 0 1280x1024x24
 "$root/bin/docview" > "$WORK/scene.out" 2>&1 &
 SCENE_PID=$!
