@@ -20,12 +20,13 @@ cp "$DOCVIEWDRV" "$root/bin/docview"
 cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
 # b01_he to b60_he, each with one topic tNN; the books come in byte order,
 # so b01_he to b50_he are taken.
-i=1
-while [ "$i" -le 60 ]; do
-    n=$(printf '%02d' "$i")
-    printf 't%s^D^Text of book %s.\n' "$n" "$n" > "$root/msg/b${n}_he"
-    i=$((i + 1))
-done
+awk -v dir="$root/msg" 'BEGIN {
+    for (i = 1; i <= 60; i++) {
+        file = sprintf("%s/b%02d_he", dir, i)
+        printf "t%02d^D^Text of book %02d.\n", i, i > file
+        close(file)
+    }
+}'
 
 states() {
     grep -c '^state$' "$WORK/scene.out"
@@ -57,7 +58,7 @@ main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
 # ---- the Books pull-down ----
 click_named Books
 wait_for is_visible b50_he || fail "no entry b50_he in the Books menu"
-import -window root "$shots/books_menu.png" 2>/dev/null
+import -window root -crop 400x1024+0+0 "$shots/books_menu.png" 2>/dev/null
 named_rects 'b[0-9][0-9]_he|docview_he' | sort > "$WORK/entries"
 names=$(cut -d' ' -f1 "$WORK/entries" | tr '\n' ' ')
 expected=$(i=1; while [ "$i" -le 50 ]; do printf 'b%02d_he ' "$i"; i=$((i + 1)); done)
@@ -99,19 +100,14 @@ steady() {
 }
 wait_for steady || fail "the screen never stood still after the window grew"
 cp "$WORK/screen.ppm" "$shots/enlarged.ppm"
-convert "$WORK/screen.ppm" "$shots/enlarged.png"
 
-# colour_of X Y W H: "N COLOUR", the number of colours in the rectangle of
-# the screen and the colour of its first pixel.
-colour_of() {
-    convert "$WORK/screen.ppm" -crop "$3x$4+$1+$2" +repage -format '%k %[hex:p{0,0}]\n' info: |
-        awk '{ print $1, substr($2, 1, 6) }'
-}
 dark=2F4F4F light=FFFFFF ground=D3D3D3
-# check_pane PANE NAME: the pane's viewport and the page in it (absolute);
-# the sunken bevel of 2 around the viewport, each edge one colour along
-# its whole length; the viewport outside the page all background.
-check_pane() {
+# pane_regions PANE NAME: lines "WHAT;X;Y;W;H;COLOUR" of the rectangles of
+# the screen that must be all one colour: the sunken bevel of 2 around the
+# pane's viewport, dark left and top, light right and bottom, along each
+# edge's whole length; the viewport outside its page (at its top left
+# corner) all background.
+pane_regions() {
     xwininfo -tree -id "$1" | awk '
         /^ *0x[0-9a-f]+ / {
             g = $(NF - 1) " " $NF
@@ -128,20 +124,25 @@ check_pane() {
     set -- $(cat "$WORK/pane") "$2"
     [ $# -eq 9 ] || fail "$9: no viewport with a page in pane $(cat "$WORK/pane")"
     vx=$1 vy=$2 vw=$3 vh=$4 px=$5 py=$6 pw=$7 ph=$8 name=$9
-    for edge in "left $((vx - 2)) $vy 2 $vh $dark" "top $vx $((vy - 2)) $vw 2 $dark" \
-        "right $((vx + vw)) $vy 2 $vh $light" "bottom $vx $((vy + vh)) $vw 2 $light"; do
-        set -- $edge
-        [ "$(colour_of "$2" "$3" "$4" "$5")" = "1 $6" ] ||
-            fail "$name: the $1 edge of the pane ($4 x $5 at $2, $3) is $(colour_of "$2" "$3" "$4" "$5"), not all $6"
-    done
     [ "$px $py" = "$vx $vy" ] || fail "$name: the page is at $px, $py, not at the viewport's corner $vx, $vy"
-    for part in "below $vx $((py + ph)) $vw $((vy + vh - py - ph))" "right $((px + pw)) $vy $((vx + vw - px - pw)) $ph"; do
-        set -- $part
-        [ "$4" -gt 0 ] && [ "$5" -gt 0 ] || continue
-        [ "$(colour_of "$2" "$3" "$4" "$5")" = "1 $ground" ] ||
-            fail "$name: the viewport $1 its page ($4 x $5 at $2, $3) is not all background: $(colour_of "$2" "$3" "$4" "$5")"
-    done
+    echo "$name: left edge;$((vx - 2));$vy;2;$vh;$dark"
+    echo "$name: top edge;$vx;$((vy - 2));$vw;2;$dark"
+    echo "$name: right edge;$((vx + vw));$vy;2;$vh;$light"
+    echo "$name: bottom edge;$vx;$((vy + vh));$vw;2;$light"
+    [ $((vy + vh - py - ph)) -gt 0 ] && echo "$name: viewport below the page;$vx;$((py + ph));$vw;$((vy + vh - py - ph));$ground"
+    [ $((vx + vw - px - pw)) -gt 0 ] && echo "$name: viewport right of the page;$((px + pw));$vy;$((vx + vw - px - pw));$ph;$ground"
+    return 0
 }
-check_pane "$topic_pane" "topic pane"
-check_pane "$text_pane" "text pane"
+{
+    pane_regions "$topic_pane" "topic pane"
+    pane_regions "$text_pane" "text pane"
+} > "$WORK/regions" || exit 1
+# One look at the screen's image for all rectangles: per rectangle its
+# number of colours and the colour of its first pixel.
+set -- $(awk -F';' '{ printf " ( -clone 0 -crop %sx%s+%s+%s +repage -write info: )", $4, $5, $2, $3 }' "$WORK/regions")
+convert "$WORK/screen.ppm" -format '%k %[hex:p{0,0}]\n' "$@" null: | awk '{ print $1, substr($2, 1, 6) }' > "$WORK/colours"
+paste -d';' "$WORK/regions" "$WORK/colours" |
+    awk -F';' '$7 != "1 " $6 { print $1 " (" $4 " x " $5 " at " $2 ", " $3 ") is " $7 ", not all " $6 }' > "$WORK/bad"
+[ "$(wc -l < "$WORK/colours")" -eq "$(wc -l < "$WORK/regions")" ] || fail "no colours read for $(cat "$WORK/regions")"
+[ ! -s "$WORK/bad" ] || fail "$(cat "$WORK/bad")"
 echo "ok"
