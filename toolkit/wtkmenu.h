@@ -1,7 +1,8 @@
 // Module wtkmenu: menu bars, pull-downs and cascading submenus. Titles and
 // entries are buttons of kind 77 (check buttons for switch entries) whose
 // callbacks do the work; the event loop's press filter closes every open
-// pull-down when a press lands anywhere else.
+// pull-down when a press lands anywhere else. Pull-downs and submenus are
+// override-redirect windows on the root window, placed when they open.
 #pragma once
 
 #include <X11/Xlib.h>
