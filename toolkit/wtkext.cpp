@@ -34,6 +34,7 @@ void wtk_repaint_all(void)
 {
     int count = wtk_window_list_count();
     std::vector<Window> windows;
+    std::vector<Window> parents;
     std::vector<WtkPoint> points;
     std::vector<WtkSize> sizes;
     for (int i = 0; i < count; i++) {
@@ -42,13 +43,17 @@ void wtk_repaint_all(void)
         WtkSize size{};
         wtk_get_geometry(window, &point, &size);
         windows.push_back(window);
+        parents.push_back(wtk_get_parent(window));
         points.push_back(point);
         sizes.push_back(size);
     }
+    // A window covers another of the same parent only: a pull-down on the
+    // root window has its place in other coordinates.
     for (int i = 0; i < count; i++) {
         bool covered = false;
         for (int j = i + 1; j < count && i + 1 < count && !covered; j++)
-            covered = wtk_rect_inside(&points[static_cast<size_t>(j)], &sizes[static_cast<size_t>(j)],
+            covered = parents[static_cast<size_t>(j)] == parents[static_cast<size_t>(i)] &&
+                      wtk_rect_inside(&points[static_cast<size_t>(j)], &sizes[static_cast<size_t>(j)],
                                       &points[static_cast<size_t>(i)], &sizes[static_cast<size_t>(i)]) != 0;
         if (covered)
             continue;

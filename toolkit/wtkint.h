@@ -221,6 +221,8 @@ void wtk_objects_map_window(Window window, int index);
 void wtk_objects_unmap_window(Window window, int index);
 // Frees a record: its label, filter and arrays, its map entries; zeroes it.
 void wtk_object_free(int index);
+// Gives a record another parent window (its window was moved there).
+void wtk_object_set_parent_window(int index, Window parent_window);
 // Rebuilds the map and the children index from the table.
 void wtk_objects_reindex(void);
 // Indices of the records whose parent window is window, in table order.

@@ -121,6 +121,18 @@ void wtk_object_set_window(int index, Window window)
     }
 }
 
+void wtk_object_set_parent_window(int index, Window parent_window)
+{
+    if (index < 0 || index >= g_wtk_object_count)
+        return;
+    WtkObject &object = g_wtk_objects[index];
+    if (object.window != 0) {
+        erase_index(g_wtk_int.by_parent_window, object.parent_window, index);
+        insert_sorted(g_wtk_int.by_parent_window[parent_window], index);
+    }
+    object.parent_window = parent_window;
+}
+
 void wtk_objects_reindex(void)
 {
     g_wtk_int.by_window.clear();

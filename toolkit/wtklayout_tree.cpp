@@ -143,6 +143,9 @@ void wtk_redraw_by_class(int index, int old_width, int old_height)
         wtk_draw_button(index);
         break;
     case WTK_CLASS_PANE:
+        // The viewport shares the class but has no inner bevel of its own.
+        if (!wtk_pane_is_frame(index))
+            break;
         o->pane.view_width += o->width - old_width;
         o->pane.view_height += o->height - old_height;
         wtk_draw_text_panel(index);

@@ -97,11 +97,12 @@ static int open_level(void *data, int level)
     if (opening == nullptr)
         return 0;
     int pulldown = opening->pulldown;
+    bool resized = wtk_menu_place(wtk_window_of(pulldown), wtk_window_of(opening->opener), level) != 0;
     wtk_menu_save_under(wtk_window_of(pulldown), level);
     wtk_show(&pulldown);
     g_wtk_menu.menu_open = 1;
     g_wtk_menu.open[level] = wtk_window_of(pulldown);
-    if (g_wtk_osd.emulate_backing_store) {
+    if (g_wtk_osd.emulate_backing_store || resized) {
         wtk_repaint(&pulldown);
         wtk_x_flush();
         wtk_x_sync();
@@ -193,9 +194,13 @@ void wtk_menu_save_under(Window pulldown, int slot)
     const WtkObject &o = g_wtk_objects[index];
     WtkMenuSaveSlot &s = g_wtk_menu.slots[slot];
     s.marked = 1;
-    s.parent = o.parent_window;
+    s.parent = o.parent >= 0 && o.parent < g_wtk_object_count ? g_wtk_objects[o.parent].window : 0;
+    if (s.parent == 0)
+        s.parent = o.parent_window;
     s.x = o.x;
     s.y = o.y;
+    if (s.parent != o.parent_window)
+        wtk_x_translate_coordinates(o.parent_window, s.parent, o.x, o.y, &s.x, &s.y, nullptr);
     s.width = o.width;
     s.height = o.height;
     wtk_event_set_save_under_hook(repaint_marked_areas);
@@ -203,7 +208,7 @@ void wtk_menu_save_under(Window pulldown, int slot)
         return;
     Window under = g_wtk_objects[1].window;
     int x = s.x, y = s.y;
-    wtk_x_translate_coordinates(o.parent_window, under, s.x, s.y, &x, &y, nullptr);
+    wtk_x_translate_coordinates(s.parent, under, s.x, s.y, &x, &y, nullptr);
     s.pixmap = wtk_x_create_pixmap(under, s.width, s.height);
     wtk_x_copy_area(under, s.pixmap, x, y, s.width, s.height, 0, 0);
     s.x = x;

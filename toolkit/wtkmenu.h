@@ -1,7 +1,8 @@
 // Module wtkmenu: menu bars, pull-downs and cascading submenus. Titles and
 // entries are buttons of kind 77 (check buttons for switch entries) whose
 // callbacks do the work; the event loop's press filter closes every open
-// pull-down when a press lands anywhere else.
+// pull-down when a press lands anywhere else. Pull-downs and submenus are
+// override-redirect windows on the root window, placed when they open.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -42,7 +43,7 @@ struct WtkMenuOpening {
 struct WtkMenuSaveSlot {
     int marked;
     int saved;
-    Window parent;  // the pull-down's parent window
+    Window parent;  // the window the pull-down was made in; x, y in its coordinates
     Pixmap pixmap;
     int x, y, width, height;
 };
@@ -86,6 +87,16 @@ int wtk_menu_run_entry(void *node);
 void wtk_menu_save_under(Window pulldown, int slot);
 // Puts back what the pull-down of that level covered; 0.
 int wtk_menu_restore_under(int level);
+
+// ---- Where pull-downs show (wtkmenu_place.cpp) ----
+
+// Moves a new, hidden menu container to the root window, out of the window
+// manager's hands; nothing without a root window.
+void wtk_menu_make_popup(Window menu);
+// Places a menu about to open: under its title (level 1) or beside its
+// opener's menu (deeper levels), its entries in columns when the screen is
+// too low for one, the whole kept on the screen. 1 when its size changed.
+int wtk_menu_place(Window menu, Window opener, int level);
 
 // A pull-down opened or a title pressed: the count of open menus grows.
 void wtk_menu_opened(void);

@@ -154,13 +154,15 @@ void menu_args(const WtkObject &colours, int bevel, int size, Window reference)
     wtk_set_arg(WTK_ARG_REFERENCE, static_cast<int>(reference));
 }
 
-// Makes a menu container with the pending attributes, hidden; 0 on failure.
+// Makes a menu container with the pending attributes, hidden, a window of
+// its own on the screen; 0 on failure.
 int hidden_menu(Window parent)
 {
     int menu = wtk_create_container(parent, nullptr, WTK_FRAME_RAISED);
     if (menu < 0)
         return 0;
     wtk_hide(&menu);
+    wtk_menu_make_popup(wtk_window_of(menu));
     return menu;
 }
 

@@ -139,6 +139,15 @@ void wtk_x_reparent_window(Window w, Window parent, int x, int y)
         XReparentWindow(g_wtk_osd.display, w, parent, x, y);
 }
 
+void wtk_x_set_override_redirect(Window w)
+{
+    if (g_wtk_osd.display == nullptr || w == 0)
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(g_wtk_osd.display, w, CWOverrideRedirect, &attributes);
+}
+
 void wtk_x_clear_window(Window w)
 {
     if (g_wtk_osd.display != nullptr && w != 0)

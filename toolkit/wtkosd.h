@@ -85,6 +85,8 @@ void wtk_x_move_resize_window(Window w, int x, int y, int width, int height);
 // The same without touching the object.
 void wtk_x_configure_window(Window w, int x, int y, int width, int height);
 void wtk_x_reparent_window(Window w, Window parent, int x, int y);
+// A window the window manager leaves alone (pop-ups on the root window).
+void wtk_x_set_override_redirect(Window w);
 // Without exposure events.
 void wtk_x_clear_area(Window w, int x, int y, int width, int height);
 // Clears the whole window and has it exposed.

@@ -88,14 +88,34 @@ expect_line() {
     wait_for scene_said "$1" || fail "scene never said: $1"
 }
 
-# geometry_of ID: "x y width height" relative to the parent.
+# geometry_of ID [Absolute]: "x y width height" relative to the parent,
+# or with Absolute on the screen; screen_geometry_of ID: the latter.
 geometry_of() {
-    xwininfo -id "$1" | awk '
-        /Relative upper-left X:/ { x = $NF }
-        /Relative upper-left Y:/ { y = $NF }
+    xwininfo -id "$1" | awk -v corner="${2:-Relative} upper-left" '
+        index($0, corner " X:") { x = $NF }
+        index($0, corner " Y:") { y = $NF }
         /Width:/ { w = $NF }
         /Height:/ { h = $NF }
         END { print x, y, w, h }'
+}
+screen_geometry_of() {
+    geometry_of "$1" Absolute
+}
+
+# named_rects PATTERN: "NAME X Y WIDTH HEIGHT" on the screen of every
+# window whose whole name matches the extended regular expression, from
+# one look at the window tree.
+named_rects() {
+    xwininfo -root -tree | awk -v pattern="^\"($1)\":\$" '
+        /^ *0x[0-9a-f]+ "/ && match($2, pattern) {
+            g = $(NF - 1) " " $NF
+            gsub(/[x+]/, " ", g)
+            gsub(/-/, " -", g)
+            split(g, a, " ")
+            name = $2
+            gsub(/[":]/, "", name)
+            print name, a[5], a[6], a[1], a[2]
+        }'
 }
 
 map_state_of() {

@@ -3,9 +3,12 @@
 // File holds an exec entry, a switch entry, a separator and a submenu
 // opener; Edit one exec entry. The bar's callback prints "menu ACTION
 // closed" when every pull-down was closed before it ran ("open"
-// otherwise), with " mark N" for the switch entry.
+// otherwise), with " mark N" for the switch entry. Long holds 44 exec
+// entries L01 to L44 (actions l01 to l44), more than the screen holds in
+// one column, and last the opener Tail of a submenu with T1 and T2.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/tools/wtkscene.h"
 
@@ -14,6 +17,7 @@ namespace {
 WtkMenuItem g_titles[] = {
     {WTK_MENU_SUBMENU, 0, "File", "File"},
     {WTK_MENU_SUBMENU, 0, "Edit", "Edit"},
+    {WTK_MENU_SUBMENU, 0, "Long", "Long"},
 };
 WtkMenuItem g_file[] = {
     {WTK_MENU_EXEC, 0, "Open", "open-action"},
@@ -27,6 +31,31 @@ WtkMenuItem g_more[] = {
 WtkMenuItem g_edit[] = {
     {WTK_MENU_EXEC, 0, "Undo", "undo-action"},
 };
+
+WtkMenuItem g_tail[] = {
+    {WTK_MENU_EXEC, 0, "T1", "t1-action"},
+    {WTK_MENU_EXEC, 0, "T2", "t2-action"},
+};
+
+enum { LONG_EXEC_ENTRIES = 44 };
+
+// The entries of Long; their texts live as long as the process.
+std::vector<WtkMenuItem> long_entries(void)
+{
+    static std::vector<std::string> texts;
+    for (int i = 1; i <= LONG_EXEC_ENTRIES; i++) {
+        char label[8], action[8];
+        std::snprintf(label, sizeof label, "L%02d", i);
+        std::snprintf(action, sizeof action, "l%02d", i);
+        texts.push_back(label);
+        texts.push_back(action);
+    }
+    std::vector<WtkMenuItem> entries;
+    for (size_t i = 0; i + 1 < texts.size(); i += 2)
+        entries.push_back({WTK_MENU_EXEC, 0, texts[i].c_str(), texts[i + 1].c_str()});
+    entries.push_back({WTK_MENU_SUBMENU, 0, "Tail", "tail"});
+    return entries;
+}
 
 bool all_closed(void)
 {
@@ -87,15 +116,23 @@ int scene_menus_ground(void)
 void scene_menus(void)
 {
     scene_menus_ground();
-    int bar = shown("bar", wtk_menu_create_bar(g_wtk_osd.main_window, scene_menu_callback, 2, g_titles, "scene"));
+    int bar = shown("bar", wtk_menu_create_bar(g_wtk_osd.main_window, scene_menu_callback, 3, g_titles, "scene"));
     wtk_show(&bar);
     shown("pulldown-File", wtk_menu_create_pulldown(g_wtk_osd.main_window, 4, g_file, "scene", "File"));
     shown("pulldown-Edit", wtk_menu_create_pulldown(g_wtk_osd.main_window, 1, g_edit, "scene", "Edit"));
     shown("submenu-More", wtk_menu_create_submenu(g_wtk_osd.main_window, 1, g_more, "scene", "more"));
+    static std::vector<WtkMenuItem> long_menu = long_entries();
+    shown("pulldown-Long", wtk_menu_create_pulldown(g_wtk_osd.main_window, static_cast<int>(long_menu.size()),
+                                                    long_menu.data(), "scene", "Long"));
+    shown("submenu-Tail", wtk_menu_create_submenu(g_wtk_osd.main_window, 2, g_tail, "scene", "tail"));
     for (const WtkMenuItem &item : g_titles)
         shown(item.label, item.window);
     for (const WtkMenuItem &item : g_file)
         shown(item.label[0] != '\0' ? item.label : "separator", item.window);
     shown("Deep", g_more[0].window);
     shown("Undo", g_edit[0].window);
+    for (const WtkMenuItem &item : long_menu)
+        shown(item.label, item.window);
+    for (const WtkMenuItem &item : g_tail)
+        shown(item.label, item.window);
 }
