@@ -18,13 +18,17 @@ expect_wm_properties() {
         fail "WM_PROTOCOLS of $2: $(cat "$WORK/xprop")"
 }
 
-# expect_sole_top_level ID WHAT: the window is the root's only child, so
-# the box or selector on screen (WHAT) lies inside it and the window
-# manager's close button it has is the main window's.
+# expect_sole_top_level ID WHAT: the window is the root's only child that a
+# window manager manages (pull-downs are override-redirect), so the box or
+# selector on screen (WHAT) lies inside it and the window manager's close
+# button it has is the main window's.
 expect_sole_top_level() {
-    children=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p')
-    [ "$(printf '%d' "$children" 2>/dev/null)" = "$1" ] ||
-        fail "with $2 shown the root's children are: $children, not only $(printf '0x%x' "$1")"
+    managed=""
+    for child in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+        xwininfo -id "$child" | grep -q 'Override Redirect State: yes' || managed="$managed $child"
+    done
+    [ "$(echo $managed)" = "$(printf '0x%x' "$1")" ] ||
+        fail "with $2 shown the managed children of the root are:$managed, not only $(printf '0x%x' "$1")"
 }
 
 # is_running PID: the process has not ended.
