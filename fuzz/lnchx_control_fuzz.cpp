@@ -22,10 +22,10 @@ bool bounded(const char *text, std::size_t size)
 
 void check_menus()
 {
-    if (g_lx_menu_count < 0 || g_lx_menu_count > g_lx_menu_capacity)
+    if (g_lx_menu_table.count < 0 || g_lx_menu_table.count > g_lx_menu_table.capacity)
         __builtin_trap();
-    for (int m = 0; m < g_lx_menu_count; m++) {
-        const LxMenu &menu = g_lx_menus[m];
+    for (int m = 0; m < g_lx_menu_table.count; m++) {
+        const LxMenu &menu = g_lx_menu_table.menus[m];
         if (!bounded(menu.name, sizeof menu.name) || lx_find_menu(menu.name) != m)
             __builtin_trap();
         if (menu.entry_count < 0 || menu.entry_count > menu.entry_capacity)
@@ -44,8 +44,8 @@ void check_menus()
 
 void check_directories()
 {
-    for (int i = 0; i < g_lx_directories.count; i++) {
-        const char *dir = g_lx_directories.paths[i];
+    for (int i = 0; i < g_lx_scan.directories.count; i++) {
+        const char *dir = g_lx_scan.directories.paths[i];
         if (!bounded(dir, LX_PATH_SIZE) || dir[0] == '\0' || std::strchr(dir, '\\') != nullptr ||
             std::strncmp(dir, "$$", 2) == 0 || dir[0] == '{')
             __builtin_trap();
@@ -59,16 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (input_path().empty() || !fuzz_input::write(input_path(), data, size))
         return 0;
     // Reports go to the (unset) log only.
-    g_lx_loop_started = 1;
+    g_lx_errors.loop_started = 1;
     // A short root, a long one and one that commands get quoted.
     static const char *const roots[] = {"/r", "/a/rather/long/root/directory/for/expansion", "/it's a \"root\" $x"};
-    STR_COPY(g_lx_root_dir, roots[size > 0 ? data[0] % 3 : 0]);
+    STR_COPY(g_lx_settings.root_dir, roots[size > 0 ? data[0] % 3 : 0]);
     lx_parse_control_file(input_path().c_str());
     check_menus();
     lx_free_menus();
-    STR_COPY(g_lx_search_table_file, input_path().c_str());
+    STR_COPY(g_lx_settings.search_table_file, input_path().c_str());
     lx_read_search_table();
     check_directories();
-    lx_path_list_free(&g_lx_directories);
+    lx_path_list_free(&g_lx_scan.directories);
     return 0;
 }

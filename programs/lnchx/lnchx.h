@@ -10,12 +10,15 @@
 
 enum { LX_PATH_SIZE = 256 };
 
-// Root directory without a trailing "/"; the root as found, with one.
-extern char g_lx_root_dir[LX_PATH_SIZE];
-extern char g_lx_root_path[LX_PATH_SIZE];
-extern char g_lx_message_file[LX_PATH_SIZE];
-extern char g_lx_search_table_file[LX_PATH_SIZE];
-extern int g_lx_search_table_by_option;
+// The paths of the program, fixed during start-up.
+struct LxSettings {
+    char root_dir[LX_PATH_SIZE];   // the root without a trailing "/"
+    char root_path[LX_PATH_SIZE];  // the root as found, ending in "/"
+    char message_file[LX_PATH_SIZE];
+    char search_table_file[LX_PATH_SIZE];
+    int search_table_by_option;  // 1 when "-V" named the table
+};
+extern LxSettings g_lx_settings;
 
 // Positions of the options in the table handed to cmd_parse.
 enum LxOption { LX_OPT_HELP, LX_OPT_GEOMETRY, LX_OPT_EBS, LX_OPT_ROOT, LX_OPT_MESSAGES, LX_OPT_TABLE, LX_OPTIONS };
@@ -27,7 +30,7 @@ extern const char g_lx_about_text[];
 // The program; returns only with a status during start-up.
 int lx_main(int argc, char **argv);
 // Root from the program's path (argv0), or root_option when given; always
-// ending in "/" in g_lx_root_path.
+// ending in "/" in g_lx_settings.root_path.
 void lx_find_root(const char *argv0, const char *root_option);
 // The header lines and the usage text to standard output and the log.
 void lx_print_usage(void);
@@ -44,10 +47,14 @@ LxGeometry lx_parse_geometry(const char *value);
 
 enum { LX_ERROR_COUNT = 24, LX_MESSAGE_SIZE = 513 };
 extern const char *const g_lx_error_texts[LX_ERROR_COUNT];
-extern int g_lx_error_count;
-// Set once the event loop is about to run: errors then go to the box and
-// the log only, before that to standard output and the log.
-extern int g_lx_loop_started;
+// The errors counted so far and where a report goes.
+struct LxErrors {
+    int count;  // the quit entry ends with status 2 when it is not 0
+    // Set once the event loop is about to run: errors then go to the box
+    // and the log only, before that to standard output and the log.
+    int loop_started;
+};
+extern LxErrors g_lx_errors;
 
 // The text of error n (1 to 23) with its first "%s" replaced by arg (NULL:
 // empty): the "errmsg_<n>" text when it is not empty, else the built-in one.
@@ -60,19 +67,24 @@ void lx_report_error(int n, const char *arg);
 
 // ---- Windows (lnchx_windows.cpp) ----
 
-extern int g_lx_main_window;
-extern int g_lx_work_area;
-extern int g_lx_button_bar;
-extern int g_lx_quit_button;
-extern int g_lx_help_button;
-extern int g_lx_error_box;
-extern int g_lx_help_box;
-extern int g_lx_startup_text;
-extern int g_lx_menu_pane;
-extern int g_lx_header_height;
-extern int g_lx_char_width;
-extern int g_lx_line_height;
-extern int g_lx_descent;
+// The window ids of the program (-1 before they are made) and the measures
+// of the main window's header and font (0 before).
+struct LxWindows {
+    int main_window = -1;
+    int work_area = -1;
+    int button_bar = -1;  // under the header; shows the current menu's name
+    int quit_button = -1;
+    int help_button = -1;
+    int error_box = -1;
+    int help_box = -1;
+    int startup_text = -1;  // the container shown while the program starts
+    int menu_pane = -1;     // the scroll pane with one page per menu
+    int header_height = 0;
+    int char_width = 0;
+    int line_height = 0;
+    int descent = 0;
+};
+extern LxWindows g_lx_windows;
 
 void lx_create_windows(const char *geometry_option);
 // Drops the pointer and key presses and releases that wait in the queue;
@@ -112,9 +124,16 @@ struct LxMenu {
     LxMenuEntry *entries;
 };
 
-extern LxMenu *g_lx_menus;
-extern int g_lx_menu_count;
-extern int g_lx_menu_capacity;
+// The menus in the order defined (menu 0 is the start page), and which of
+// them the pages show (lnchx_pages.cpp).
+struct LxMenuTable {
+    LxMenu *menus;
+    int count;
+    int capacity;
+    int current;   // the menu whose entries the buttons run
+    int previous;  // current before the last entry ran; its page is hidden
+};
+extern LxMenuTable g_lx_menu_table;
 
 // Directory list and control-file list: texts of at most 255 characters.
 struct LxPathList {
@@ -122,8 +141,13 @@ struct LxPathList {
     int count;
     int capacity;
 };
-extern LxPathList g_lx_directories;
-extern LxPathList g_lx_control_files;
+// The search for control files during start-up: the directories of the
+// search table, then the control files found in them.
+struct LxScan {
+    LxPathList directories;
+    LxPathList control_files;
+};
+extern LxScan g_lx_scan;
 
 // Reads the search table into the directory list; 0, or -1 when it cannot
 // be opened (error 8 reported).
@@ -198,9 +222,6 @@ int lx_run_command_script(const LxCommandLine *command);
 void lx_run_command(const LxCommandLine *command);
 
 // ---- Pages (lnchx_pages.cpp) ----
-
-extern int g_lx_current_menu;
-extern int g_lx_previous_menu;
 
 void lx_build_menu_pages(void);
 void lx_show_menu(int n);

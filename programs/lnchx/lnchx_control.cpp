@@ -7,9 +7,7 @@
 #include "support/memory.h"
 #include "support/string.h"
 
-LxMenu *g_lx_menus = nullptr;
-int g_lx_menu_count = 0;
-int g_lx_menu_capacity = 0;
+LxMenuTable g_lx_menu_table;
 
 // The menu new entry lines go to; -1 before the first menu line.
 static int s_current_menu = -1;
@@ -18,8 +16,8 @@ static const char kRootToken[] = "<TORVIK-ROOT>";
 
 int lx_find_menu(const char *name)
 {
-    for (int i = 0; i < g_lx_menu_count; i++)
-        if (std::strcmp(g_lx_menus[i].name, name) == 0)
+    for (int i = 0; i < g_lx_menu_table.count; i++)
+        if (std::strcmp(g_lx_menu_table.menus[i].name, name) == 0)
             return i;
     return -1;
 }
@@ -84,17 +82,17 @@ static void command_free(LxCommandLine *command)
 
 void lx_free_menus(void)
 {
-    for (int m = 0; m < g_lx_menu_count; m++) {
-        for (int e = 0; e < g_lx_menus[m].entry_count; e++) {
-            std::free(g_lx_menus[m].entries[e].menu_name);
-            command_free(g_lx_menus[m].entries[e].command);
+    for (int m = 0; m < g_lx_menu_table.count; m++) {
+        for (int e = 0; e < g_lx_menu_table.menus[m].entry_count; e++) {
+            std::free(g_lx_menu_table.menus[m].entries[e].menu_name);
+            command_free(g_lx_menu_table.menus[m].entries[e].command);
         }
-        std::free(g_lx_menus[m].entries);
+        std::free(g_lx_menu_table.menus[m].entries);
     }
-    std::free(g_lx_menus);
-    g_lx_menus = nullptr;
-    g_lx_menu_count = 0;
-    g_lx_menu_capacity = 0;
+    std::free(g_lx_menu_table.menus);
+    g_lx_menu_table.menus = nullptr;
+    g_lx_menu_table.count = 0;
+    g_lx_menu_table.capacity = 0;
     s_current_menu = -1;
 }
 
@@ -107,26 +105,26 @@ static int menu_named(const char *name)
     char checked[LX_NAME_SIZE];
     if (STR_COPY(checked, name) == nullptr)
         return -1;
-    if (g_lx_menu_count == g_lx_menu_capacity) {
-        int capacity = g_lx_menu_capacity;
-        void *grown = mem_grow(g_lx_menus, 10, sizeof(LxMenu), &capacity);
+    if (g_lx_menu_table.count == g_lx_menu_table.capacity) {
+        int capacity = g_lx_menu_table.capacity;
+        void *grown = mem_grow(g_lx_menu_table.menus, 10, sizeof(LxMenu), &capacity);
         if (grown == nullptr) {
             lx_report_error(18, nullptr);
             return -1;
         }
-        g_lx_menus = static_cast<LxMenu *>(grown);
-        g_lx_menu_capacity = capacity;
+        g_lx_menu_table.menus = static_cast<LxMenu *>(grown);
+        g_lx_menu_table.capacity = capacity;
     }
-    LxMenu &menu = g_lx_menus[g_lx_menu_count];
+    LxMenu &menu = g_lx_menu_table.menus[g_lx_menu_table.count];
     STR_COPY(menu.name, checked);
     menu.page = -1;
-    return g_lx_menu_count++;
+    return g_lx_menu_table.count++;
 }
 
 // Appends a new entry to the menu; NULL when the array cannot grow.
 static LxMenuEntry *append_entry(int m)
 {
-    LxMenu &menu = g_lx_menus[m];
+    LxMenu &menu = g_lx_menu_table.menus[m];
     if (menu.entry_count == menu.entry_capacity) {
         int capacity = menu.entry_capacity;
         void *grown = mem_grow(menu.entries, 5, sizeof(LxMenuEntry), &capacity);
@@ -179,7 +177,7 @@ LxCommandLine *read_command(LxLineReader &r, bool *stored)
 {
     std::string line;
     next_meaningful_line(r, line);
-    lx_replace_token_quoted(line, kRootToken, g_lx_root_dir);
+    lx_replace_token_quoted(line, kRootToken, g_lx_settings.root_dir);
     LxCommandLine *command = lx_command_new(line.c_str());
     *stored = command != nullptr;
     LxCommandLine *last = command;
@@ -282,8 +280,8 @@ void lx_parse_control_file(const char *path)
 
 int lx_parse_control_files(int count)
 {
-    for (int i = 0; i < count && i < g_lx_control_files.count; i++)
-        lx_parse_control_file(g_lx_control_files.paths[i]);
-    lx_path_list_free(&g_lx_control_files);
+    for (int i = 0; i < count && i < g_lx_scan.control_files.count; i++)
+        lx_parse_control_file(g_lx_scan.control_files.paths[i]);
+    lx_path_list_free(&g_lx_scan.control_files);
     return 1;
 }

@@ -34,8 +34,7 @@ const char *const g_lx_error_texts[LX_ERROR_COUNT] = {
     "Couldn't open command file %s.\n",
 };
 
-int g_lx_error_count = 0;
-int g_lx_loop_started = 0;
+LxErrors g_lx_errors;
 
 std::string lx_fill_placeholder(const char *text, const char *arg)
 {
@@ -68,7 +67,7 @@ void lx_report_error(int n, const char *arg)
     std::string line = "lnchx error " + std::to_string(n) + ": " + message;
     if (line.empty() || line.back() != '\n')
         line += '\n';
-    kvs_log(line.c_str(), g_lx_loop_started ? KVS_LOG_FILE_ONLY : KVS_LOG_BOTH);
+    kvs_log(line.c_str(), g_lx_errors.loop_started ? KVS_LOG_FILE_ONLY : KVS_LOG_BOTH);
     lx_show_error_box(message.c_str());
-    g_lx_error_count++;
+    g_lx_errors.count++;
 }

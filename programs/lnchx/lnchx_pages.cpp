@@ -5,9 +5,6 @@
 #include "programs/lnchx/lnchx.h"
 #include "toolkit/wtk.h"
 
-int g_lx_current_menu = 0;
-int g_lx_previous_menu = 0;
-
 enum { LX_BUTTON_X = 35, LX_FIRST_GAP = 15, LX_GAP = 5, LX_SPACER_GAP = 15 };
 
 static void create_menu_pane(void)
@@ -17,10 +14,11 @@ static void create_menu_pane(void)
     wtk_set_arg(WTK_ARG_LEFT, 3);
     wtk_set_arg(WTK_ARG_RIGHT, 3);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    wtk_set_arg(WTK_ARG_REFERENCE, g_lx_button_bar);
+    wtk_set_arg(WTK_ARG_REFERENCE, g_lx_windows.button_bar);
     wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, 0);
     WtkMargins margins = {0, 3, 50, 3};
-    g_lx_menu_pane = wtk_pane_create(wtk_window_of(g_lx_work_area), &margins, WTK_PANE_VERTICAL_RIGHT, nullptr);
+    g_lx_windows.menu_pane =
+        wtk_pane_create(wtk_window_of(g_lx_windows.work_area), &margins, WTK_PANE_VERTICAL_RIGHT, nullptr);
 }
 
 // A button at x 35 on the page, gap pixels below the previous button (or
@@ -64,13 +62,13 @@ static int build_page(LxMenu &menu, int *last_button)
 
 void lx_build_menu_pages(void)
 {
-    wtk_add_callback(wtk_window_of(g_lx_quit_button), lx_exit_callback, nullptr);
-    wtk_set_close_action(wtk_window_of(g_lx_main_window), lx_exit_callback, nullptr);
-    wtk_add_callback(wtk_window_of(g_lx_help_button), lx_help_callback, nullptr);
+    wtk_add_callback(wtk_window_of(g_lx_windows.quit_button), lx_exit_callback, nullptr);
+    wtk_set_close_action(wtk_window_of(g_lx_windows.main_window), lx_exit_callback, nullptr);
+    wtk_add_callback(wtk_window_of(g_lx_windows.help_button), lx_help_callback, nullptr);
     create_menu_pane();
-    for (int m = 0; m < g_lx_menu_count; m++) {
-        LxMenu &menu = g_lx_menus[m];
-        menu.page = wtk_pane_add_page(wtk_window_of(g_lx_menu_pane));
+    for (int m = 0; m < g_lx_menu_table.count; m++) {
+        LxMenu &menu = g_lx_menu_table.menus[m];
+        menu.page = wtk_pane_add_page(wtk_window_of(g_lx_windows.menu_pane));
         int last_button = -1;
         int gap = build_page(menu, &last_button);
         if (m == 0) {
@@ -80,41 +78,41 @@ void lx_build_menu_pages(void)
             place_button(menu.page, last_button, gap, " ");
         }
     }
-    for (int m = 0; m < g_lx_menu_count; m++) {
-        wtk_pane_scroll_up(&g_lx_menus[m].page);
-        wtk_hide(&g_lx_menus[m].page);
+    for (int m = 0; m < g_lx_menu_table.count; m++) {
+        wtk_pane_scroll_up(&g_lx_menu_table.menus[m].page);
+        wtk_hide(&g_lx_menu_table.menus[m].page);
     }
 }
 
 void lx_show_menu_title(const LxMenu &menu)
 {
     WtkLabel label = {0, 0, const_cast<char *>(menu.name)};
-    wtk_text_set(wtk_window_of(g_lx_button_bar), label);
+    wtk_text_set(wtk_window_of(g_lx_windows.button_bar), label);
 }
 
 void lx_show_menu(int n)
 {
-    if (n < 0 || n >= g_lx_menu_count) {
+    if (n < 0 || n >= g_lx_menu_table.count) {
         lx_report_error(9, nullptr);
         return;
     }
-    if (g_lx_previous_menu >= 0 && g_lx_previous_menu < g_lx_menu_count)
-        wtk_hide(&g_lx_menus[g_lx_previous_menu].page);
-    wtk_show(&g_lx_menus[n].page);
-    lx_show_menu_title(g_lx_menus[n]);
+    if (g_lx_menu_table.previous >= 0 && g_lx_menu_table.previous < g_lx_menu_table.count)
+        wtk_hide(&g_lx_menu_table.menus[g_lx_menu_table.previous].page);
+    wtk_show(&g_lx_menu_table.menus[n].page);
+    lx_show_menu_title(g_lx_menu_table.menus[n]);
 }
 
 void lx_run_entry(int menu, int index)
 {
-    if (menu < 0 || menu >= g_lx_menu_count || index < 0 || index >= g_lx_menus[menu].entry_count)
+    if (menu < 0 || menu >= g_lx_menu_table.count || index < 0 || index >= g_lx_menu_table.menus[menu].entry_count)
         return;
-    const LxMenuEntry &entry = g_lx_menus[menu].entries[index];
-    g_lx_previous_menu = g_lx_current_menu;
+    const LxMenuEntry &entry = g_lx_menu_table.menus[menu].entries[index];
+    g_lx_menu_table.previous = g_lx_menu_table.current;
     switch (entry.kind) {
     case LX_KIND_MENU: {
         int next = lx_find_menu(entry.menu_name != nullptr ? entry.menu_name : "");
         if (next >= 0) {
-            g_lx_current_menu = next;
+            g_lx_menu_table.current = next;
             lx_show_menu(next);
         }
         break;
@@ -123,10 +121,10 @@ void lx_run_entry(int menu, int index)
         lx_run_command(entry.command);
         break;
     case LX_KIND_QUIT:
-        std::exit(g_lx_error_count != 0 ? 2 : 0);
+        std::exit(g_lx_errors.count != 0 ? 2 : 0);
     case LX_KIND_REREAD:
         lx_report_error(21, nullptr);
-        g_lx_error_count--;
+        g_lx_errors.count--;
         break;
     default:
         break;
@@ -135,6 +133,6 @@ void lx_run_entry(int menu, int index)
 
 int lx_entry_callback(void *data)
 {
-    lx_run_entry(g_lx_current_menu, *static_cast<int *>(data));
+    lx_run_entry(g_lx_menu_table.current, *static_cast<int *>(data));
     return 0;
 }

@@ -9,10 +9,7 @@
 #include "support/msg.h"
 #include "support/string.h"
 
-char g_lx_root_dir[LX_PATH_SIZE];
-char g_lx_message_file[LX_PATH_SIZE];
-char g_lx_search_table_file[LX_PATH_SIZE];
-int g_lx_search_table_by_option = 0;
+LxSettings g_lx_settings;
 
 static void drop_one_trailing_slash(char *path)
 {
@@ -28,28 +25,28 @@ static bool set_path(char (&path)[LX_PATH_SIZE], const char *option, const char 
     if (by_option)
         STR_COPY(path, option);
     else
-        STR_FORMAT(path, "%s%c%s%c%s", g_lx_root_dir, '/', dir, '/', name);
+        STR_FORMAT(path, "%s%c%s%c%s", g_lx_settings.root_dir, '/', dir, '/', name);
     drop_one_trailing_slash(path);
     return by_option;
 }
 
 void lx_set_file_names(const char *root, const char *message_option, const char *table_option)
 {
-    STR_COPY(g_lx_root_dir, root);
-    drop_one_trailing_slash(g_lx_root_dir);
-    if (access(g_lx_root_dir, R_OK | X_OK) != 0)
-        lx_report_error(1, g_lx_root_dir);
-    set_path(g_lx_message_file, message_option, "msg", "lnch_ms");
-    if (access(g_lx_message_file, R_OK) != 0)
-        lx_report_error(2, g_lx_message_file);
-    g_lx_search_table_by_option = set_path(g_lx_search_table_file, table_option, "system", "lnch_vs");
+    STR_COPY(g_lx_settings.root_dir, root);
+    drop_one_trailing_slash(g_lx_settings.root_dir);
+    if (access(g_lx_settings.root_dir, R_OK | X_OK) != 0)
+        lx_report_error(1, g_lx_settings.root_dir);
+    set_path(g_lx_settings.message_file, message_option, "msg", "lnch_ms");
+    if (access(g_lx_settings.message_file, R_OK) != 0)
+        lx_report_error(2, g_lx_settings.message_file);
+    g_lx_settings.search_table_by_option = set_path(g_lx_settings.search_table_file, table_option, "system", "lnch_vs");
 }
 
 void lx_read_settings(void)
 {
-    if (g_lx_search_table_by_option)
+    if (g_lx_settings.search_table_by_option)
         return;
     const char *text = msg_get_text("volume_search_file");
     if (text != nullptr && text[0] != '\0')
-        STR_COPY(g_lx_search_table_file, text);
+        STR_COPY(g_lx_settings.search_table_file, text);
 }

@@ -12,8 +12,6 @@
 #include "support/string.h"
 #include "toolkit/wtk.h"
 
-char g_lx_root_path[LX_PATH_SIZE];
-
 const char g_lx_title[] = "TORVIK Application Manager";
 const char g_lx_version[] = "L.02.41";
 const char g_lx_about_text[] = "TORVIK Application Manager - (c) TORVIK, all rights reserved";
@@ -40,16 +38,16 @@ static void append_slash_if_missing(char (&dir)[LX_PATH_SIZE])
 
 void lx_find_root(const char *argv0, const char *root_option)
 {
-    g_lx_root_path[0] = '\0';
-    if (STR_COPY(g_lx_root_path, argv0) != nullptr) {
-        getx_program_dir(g_lx_root_path);
-        append_slash_if_missing(g_lx_root_path);
-        STR_CAT(g_lx_root_path, "../");
+    g_lx_settings.root_path[0] = '\0';
+    if (STR_COPY(g_lx_settings.root_path, argv0) != nullptr) {
+        getx_program_dir(g_lx_settings.root_path);
+        append_slash_if_missing(g_lx_settings.root_path);
+        STR_CAT(g_lx_settings.root_path, "../");
     }
     if (root_option != nullptr)
-        STR_COPY(g_lx_root_path, root_option);
-    dir_make_absolute(g_lx_root_path);
-    append_slash_if_missing(g_lx_root_path);
+        STR_COPY(g_lx_settings.root_path, root_option);
+    dir_make_absolute(g_lx_settings.root_path);
+    append_slash_if_missing(g_lx_settings.root_path);
 }
 
 void lx_print_usage(void)
@@ -67,17 +65,17 @@ void lx_print_usage(void)
 static void open_log(void)
 {
     char path[LX_PATH_SIZE + 16];
-    if (STR_FORMAT(path, "%stmp%clnchx.log", g_lx_root_path, '/') >= 0)
+    if (STR_FORMAT(path, "%stmp%clnchx.log", g_lx_settings.root_path, '/') >= 0)
         kvs_open_log(path);
 }
 
 // Loads the message file; ends the process when it cannot.
 static void load_messages(void)
 {
-    if (msg_load_texts(g_lx_message_file) == 0)
+    if (msg_load_texts(g_lx_settings.message_file) == 0)
         return;
     char line[LX_PATH_SIZE + 64];
-    STR_FORMAT(line, "Unable to load message file: %s\nProgram exits now !!! \n", g_lx_message_file);
+    STR_FORMAT(line, "Unable to load message file: %s\nProgram exits now !!! \n", g_lx_settings.message_file);
     kvs_log(line, KVS_LOG_BOTH);
     std::exit(1);
 }
@@ -89,11 +87,11 @@ static void read_menus(void)
     if (lx_read_search_table() != 0)
         std::exit(1);
     lx_scan_control_files();
-    if (g_lx_menu_count > 0)
+    if (g_lx_menu_table.count > 0)
         return;
     char line[LX_PATH_SIZE + 96];
     STR_FORMAT(line, "No menu defined in the control files of the directory search table %s\n",
-               g_lx_search_table_file);
+               g_lx_settings.search_table_file);
     kvs_log(line, KVS_LOG_BOTH);
     std::exit(1);
 }
@@ -115,16 +113,16 @@ int lx_main(int argc, char **argv)
     if (found[LX_OPT_EBS])
         wtk_set_mode(WTK_MODE_EMULATE_BACKING_STORE);
     lx_create_windows(found[LX_OPT_GEOMETRY] ? values[LX_OPT_GEOMETRY] : nullptr);
-    lx_set_file_names(g_lx_root_path, found[LX_OPT_MESSAGES] ? values[LX_OPT_MESSAGES] : nullptr,
+    lx_set_file_names(g_lx_settings.root_path, found[LX_OPT_MESSAGES] ? values[LX_OPT_MESSAGES] : nullptr,
                       found[LX_OPT_TABLE] ? values[LX_OPT_TABLE] : nullptr);
     load_messages();
     lx_read_settings();
     read_menus();
     lx_build_menu_pages();
-    wtk_hide(&g_lx_startup_text);
-    wtk_show(&g_lx_work_area);
-    wtk_show(&g_lx_menu_pane);
+    wtk_hide(&g_lx_windows.startup_text);
+    wtk_show(&g_lx_windows.work_area);
+    wtk_show(&g_lx_windows.menu_pane);
     lx_show_menu(0);
-    g_lx_loop_started = 1;
+    g_lx_errors.loop_started = 1;
     wtk_main_loop();
 }

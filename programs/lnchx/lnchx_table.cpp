@@ -12,8 +12,7 @@
 #include "support/memory.h"
 #include "support/string.h"
 
-LxPathList g_lx_directories = {};
-LxPathList g_lx_control_files = {};
+LxScan g_lx_scan;
 
 void lx_path_list_free(LxPathList *list)
 {
@@ -47,7 +46,7 @@ static bool table_entry(std::string &line)
     lx_trim(line);
     if (line.empty() || line.compare(0, 2, "$$") == 0 || line[0] == '{' || line.size() > LX_PATH_SIZE - 1)
         return false;
-    lx_replace_token(line, "<TORVIK-ROOT>", g_lx_root_dir);
+    lx_replace_token(line, "<TORVIK-ROOT>", g_lx_settings.root_dir);
     std::replace(line.begin(), line.end(), '\\', '/');
     return true;
 }
@@ -55,14 +54,14 @@ static bool table_entry(std::string &line)
 int lx_read_search_table(void)
 {
     LxLineReader r;
-    if (!lx_reader_open(r, g_lx_search_table_file)) {
-        lx_report_error(8, g_lx_search_table_file);
+    if (!lx_reader_open(r, g_lx_settings.search_table_file)) {
+        lx_report_error(8, g_lx_settings.search_table_file);
         return -1;
     }
     std::string line;
     while (lx_read_line(r, line))
         if (table_entry(line))
-            lx_path_list_add(&g_lx_directories, line.c_str(), 10);
+            lx_path_list_add(&g_lx_scan.directories, line.c_str(), 10);
     lx_reader_close(r);
     return 0;
 }
@@ -101,7 +100,7 @@ static void add_control_files(const char *dir)
         if (STR_COPY(checked, path.c_str()) == nullptr)
             continue;
         if (access(checked, R_OK) == 0)
-            lx_path_list_add(&g_lx_control_files, checked, 13);
+            lx_path_list_add(&g_lx_scan.control_files, checked, 13);
         else
             lx_report_error(14, checked);
     }
@@ -109,8 +108,8 @@ static void add_control_files(const char *dir)
 
 int lx_scan_control_files(void)
 {
-    for (int i = 0; i < g_lx_directories.count; i++)
-        add_control_files(g_lx_directories.paths[i]);
-    lx_path_list_free(&g_lx_directories);
-    return lx_parse_control_files(g_lx_control_files.count);
+    for (int i = 0; i < g_lx_scan.directories.count; i++)
+        add_control_files(g_lx_scan.directories.paths[i]);
+    lx_path_list_free(&g_lx_scan.directories);
+    return lx_parse_control_files(g_lx_scan.control_files.count);
 }

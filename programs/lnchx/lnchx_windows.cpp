@@ -8,19 +8,7 @@
 #include "support/string.h"
 #include "toolkit/wtk.h"
 
-int g_lx_main_window = -1;
-int g_lx_work_area = -1;
-int g_lx_button_bar = -1;
-int g_lx_quit_button = -1;
-int g_lx_help_button = -1;
-int g_lx_error_box = -1;
-int g_lx_help_box = -1;
-int g_lx_startup_text = -1;
-int g_lx_menu_pane = -1;
-int g_lx_header_height = 0;
-int g_lx_char_width = 0;
-int g_lx_line_height = 0;
-int g_lx_descent = 0;
+LxWindows g_lx_windows;
 
 LxGeometry lx_parse_geometry(const char *value)
 {
@@ -60,17 +48,17 @@ static void open_main_window(const LxGeometry &g)
     spec.bar_caption = "";
     spec.button1_label = " QUIT ";
     spec.button2_label = " HELP ";
-    g_lx_main_window = wtk_app_open(&spec);
+    g_lx_windows.main_window = wtk_app_open(&spec);
     // The toolkit ends the process itself when it cannot; never with 0.
-    if (g_lx_main_window <= 0)
+    if (g_lx_windows.main_window <= 0)
         std::exit(1);
     wtk_map_main_window();
-    g_lx_work_area = spec.work_area;
-    g_lx_button_bar = spec.button_bar;
-    g_lx_quit_button = spec.button1;
-    g_lx_help_button = spec.button2;
-    g_lx_header_height = spec.header_height;
-    g_lx_descent = wtk_get_font_size(&g_lx_char_width, &g_lx_line_height);
+    g_lx_windows.work_area = spec.work_area;
+    g_lx_windows.button_bar = spec.button_bar;
+    g_lx_windows.quit_button = spec.button1;
+    g_lx_windows.help_button = spec.button2;
+    g_lx_windows.header_height = spec.header_height;
+    g_lx_windows.descent = wtk_get_font_size(&g_lx_windows.char_width, &g_lx_windows.line_height);
 }
 
 static int hide_callback(void *window)
@@ -81,14 +69,16 @@ static int hide_callback(void *window)
 static void create_boxes(void)
 {
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
-    WtkButtonSpec error_buttons[2] = {wtk_box_button("OK", hide_callback, &g_lx_error_box),
+    WtkButtonSpec error_buttons[2] = {wtk_box_button("OK", hide_callback, &g_lx_windows.error_box),
                                       wtk_box_button("ABORT", lx_exit_callback, nullptr)};
-    g_lx_error_box = wtk_create_message_box(wtk_window_of(g_lx_main_window), "", WTK_FRAME_RAISED, 2, error_buttons);
+    g_lx_windows.error_box =
+        wtk_create_message_box(wtk_window_of(g_lx_windows.main_window), "", WTK_FRAME_RAISED, 2, error_buttons);
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
-    WtkButtonSpec help_buttons[1] = {wtk_box_button("OK", hide_callback, &g_lx_help_box)};
-    g_lx_help_box = wtk_create_message_box(wtk_window_of(g_lx_main_window), "", WTK_FRAME_RAISED, 1, help_buttons);
-    wtk_set_close_button(wtk_window_of(g_lx_error_box), wtk_window_of(error_buttons[1].window));
-    wtk_set_close_button(wtk_window_of(g_lx_help_box), wtk_window_of(help_buttons[0].window));
+    WtkButtonSpec help_buttons[1] = {wtk_box_button("OK", hide_callback, &g_lx_windows.help_box)};
+    g_lx_windows.help_box =
+        wtk_create_message_box(wtk_window_of(g_lx_windows.main_window), "", WTK_FRAME_RAISED, 1, help_buttons);
+    wtk_set_close_button(wtk_window_of(g_lx_windows.error_box), wtk_window_of(error_buttons[1].window));
+    wtk_set_close_button(wtk_window_of(g_lx_windows.help_box), wtk_window_of(help_buttons[0].window));
 }
 
 static void show_startup_text(void)
@@ -103,10 +93,10 @@ static void show_startup_text(void)
     char text[512];
     STR_FORMAT(text, "%s%s\n\n%s", g_lx_title, g_lx_version, g_lx_about_text);
     WtkLabel label = {10, 20, text};
-    g_lx_startup_text = wtk_create_container(wtk_window_of(g_lx_main_window), &label, WTK_FRAME_NONE);
+    g_lx_windows.startup_text = wtk_create_container(wtk_window_of(g_lx_windows.main_window), &label, WTK_FRAME_NONE);
     wtk_x_flush();
     wtk_x_sync();
-    wtk_show(&g_lx_startup_text);
+    wtk_show(&g_lx_windows.startup_text);
     wtk_x_flush();
     wtk_sleep(2.0);
 }
@@ -121,9 +111,9 @@ void lx_create_windows(const char *geometry_option)
 void lx_show_error_box(const char *text)
 {
     wtk_x_bell(100, 2000, 400);
-    if (g_lx_error_box < 0)
+    if (g_lx_windows.error_box < 0)
         return;
-    wtk_show_box({g_lx_error_box, text, static_cast<long>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)), -1});
+    wtk_show_box({g_lx_windows.error_box, text, static_cast<long>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)), -1});
 }
 
 void lx_drop_pending_input(void)
@@ -142,7 +132,7 @@ int lx_help_callback(void *)
     if (text.empty())
         text = lx_fill_placeholder(g_lx_error_texts[17], "help1");
     wtk_x_bell(50, -1, -1);
-    wtk_show_box({g_lx_help_box, text.c_str(), -1, -1});
+    wtk_show_box({g_lx_windows.help_box, text.c_str(), -1, -1});
     return 0;
 }
 

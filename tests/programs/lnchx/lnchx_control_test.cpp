@@ -19,8 +19,8 @@ std::string model(void)
 {
     static const char *const kinds[] = {"?", "menu", "execute", "quit", "reread", "null"};
     std::string text;
-    for (int m = 0; m < g_lx_menu_count; m++) {
-        const LxMenu &menu = g_lx_menus[m];
+    for (int m = 0; m < g_lx_menu_table.count; m++) {
+        const LxMenu &menu = g_lx_menu_table.menus[m];
         text += std::string("[") + menu.name + "]\n";
         for (int e = 0; e < menu.entry_count; e++) {
             const LxMenuEntry &entry = menu.entries[e];
@@ -44,11 +44,11 @@ protected:
     void SetUp() override
     {
         lx_free_menus();
-        lx_path_list_free(&g_lx_directories);
-        lx_path_list_free(&g_lx_control_files);
-        g_lx_error_count = 0;
-        g_lx_loop_started = 1;
-        STR_COPY(g_lx_root_dir, (kFixtures + "/root").c_str());
+        lx_path_list_free(&g_lx_scan.directories);
+        lx_path_list_free(&g_lx_scan.control_files);
+        g_lx_errors.count = 0;
+        g_lx_errors.loop_started = 1;
+        STR_COPY(g_lx_settings.root_dir, (kFixtures + "/root").c_str());
         kvs_open_log(log_.file("lnchx.log").c_str());
     }
     void TearDown() override
@@ -82,7 +82,7 @@ TEST_P(LnchxControlTable, ParsesToTheModel)
     std::string path = kFixtures + "/" + c.fixture;
     lx_parse_control_file(path.c_str());
     EXPECT_EQ(model(), c.model);
-    EXPECT_EQ(g_lx_error_count, c.errors) << log();
+    EXPECT_EQ(g_lx_errors.count, c.errors) << log();
     if (c.logged[0] != '\0') {
         std::string logged = c.logged;
         std::size_t at = logged.find("PATH");
@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LnchxControl, MissingControlFileIsError19)
 {
     lx_parse_control_file((kFixtures + "/no_such_cnx").c_str());
-    EXPECT_EQ(g_lx_menu_count, 0);
-    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_EQ(g_lx_menu_table.count, 0);
+    EXPECT_EQ(g_lx_errors.count, 1);
     EXPECT_NE(log().find("Couldn't open control file " + kFixtures + "/no_such_cnx"), std::string::npos);
 }
 
@@ -149,18 +149,18 @@ TEST_F(LnchxControl, DirectoryOrFifoNamedLikeAControlFileNeverHangs)
     dir.make_dir("folder_cnx");
     lx_parse_control_file(dir.file("pipe_cnx").c_str());
     lx_parse_control_file(dir.file("folder_cnx").c_str());
-    EXPECT_EQ(g_lx_error_count, 2);
-    EXPECT_EQ(g_lx_menu_count, 0);
+    EXPECT_EQ(g_lx_errors.count, 2);
+    EXPECT_EQ(g_lx_menu_table.count, 0);
 }
 
 TEST_F(LnchxControl, TwoFilesAddToOneMenuInByteOrderOfTheirNames)
 {
-    lx_path_list_add(&g_lx_directories, (kFixtures + "/two_files/").c_str(), 10);
+    lx_path_list_add(&g_lx_scan.directories, (kFixtures + "/two_files/").c_str(), 10);
     lx_scan_control_files();
     EXPECT_EQ(model(), "[Main]\n  \"One\" quit\n  \"Three\" null\n  \"Four\" reread\n[Tools]\n  \"Two\" quit\n");
-    EXPECT_EQ(g_lx_error_count, 0) << log();
-    EXPECT_EQ(g_lx_directories.count, 0);
-    EXPECT_EQ(g_lx_control_files.count, 0);
+    EXPECT_EQ(g_lx_errors.count, 0) << log();
+    EXPECT_EQ(g_lx_scan.directories.count, 0);
+    EXPECT_EQ(g_lx_scan.control_files.count, 0);
 }
 
 TEST_F(LnchxControl, MenuNameAndLabelLongerThan80AreNotStored)
@@ -214,12 +214,12 @@ TEST_F(LnchxControl, RootInACommandSurvivesTheShell)
     std::string out = dir.file("out");
     for (const char *root : {"/opt/x-1.2/a_b+c,d", "/my app", "/it's", "/a\"b$HOME`x`\\c"}) {
         lx_free_menus();
-        STR_COPY(g_lx_root_dir, root);
+        STR_COPY(g_lx_settings.root_dir, root);
         lx_parse_control_file(path.c_str());
-        ASSERT_EQ(g_lx_menu_count, 1);
-        ASSERT_EQ(g_lx_menus[0].entry_count, 4);
+        ASSERT_EQ(g_lx_menu_table.count, 1);
+        ASSERT_EQ(g_lx_menu_table.menus[0].entry_count, 4);
         for (int i = 0; i < 4; i++) {
-            std::string command = g_lx_menus[0].entries[i].command->text;
+            std::string command = g_lx_menu_table.menus[0].entries[i].command->text;
             std::string raw = cases[i].line;
             lx_replace_token(raw, "<TORVIK-ROOT>", root);
             if (std::string(root) == "/opt/x-1.2/a_b+c,d") {
@@ -231,7 +231,7 @@ TEST_F(LnchxControl, RootInACommandSurvivesTheShell)
             EXPECT_EQ(dir.read("out"), printed) << root << ": " << command;
         }
     }
-    EXPECT_EQ(g_lx_error_count, 0) << log();
+    EXPECT_EQ(g_lx_errors.count, 0) << log();
 }
 
 // ---- The search table ----
@@ -239,8 +239,8 @@ TEST_F(LnchxControl, RootInACommandSurvivesTheShell)
 std::string directories(void)
 {
     std::string text;
-    for (int i = 0; i < g_lx_directories.count; i++)
-        text += std::string(g_lx_directories.paths[i]) + "\n";
+    for (int i = 0; i < g_lx_scan.directories.count; i++)
+        text += std::string(g_lx_scan.directories.paths[i]) + "\n";
     return text;
 }
 
@@ -261,7 +261,7 @@ class LnchxSearchTable : public LnchxControl, public ::testing::WithParamInterfa
 TEST_P(LnchxSearchTable, ReadsTheseDirectories)
 {
     const SearchTableCase &c = GetParam();
-    STR_COPY(g_lx_search_table_file, (kFixtures + "/" + c.fixture).c_str());
+    STR_COPY(g_lx_settings.search_table_file, (kFixtures + "/" + c.fixture).c_str());
     ASSERT_EQ(lx_read_search_table(), 0);
     EXPECT_EQ(directories(), kRoot + c.directories);
 }
@@ -275,31 +275,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LnchxControl, EntryWithoutItsFinalSlashFindsFilesButNotTheirPaths)
 {
-    STR_COPY(g_lx_search_table_file, (kFixtures + "/table_no_slash_vs").c_str());
+    STR_COPY(g_lx_settings.search_table_file, (kFixtures + "/table_no_slash_vs").c_str());
     ASSERT_EQ(lx_read_search_table(), 0);
     lx_scan_control_files();
-    EXPECT_EQ(g_lx_menu_count, 0);
-    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_EQ(g_lx_menu_table.count, 0);
+    EXPECT_EQ(g_lx_errors.count, 1);
     EXPECT_NE(log().find("Couldn't access control file " + kRoot + "/menusmain_cnx"), std::string::npos) << log();
 }
 
 TEST_F(LnchxControl, EntryLongerThan255AfterTheRootIsSkipped)
 {
-    STR_COPY(g_lx_search_table_file, (kFixtures + "/table_long_vs").c_str());
+    STR_COPY(g_lx_settings.search_table_file, (kFixtures + "/table_long_vs").c_str());
     ASSERT_EQ(lx_read_search_table(), 0);
     // A one-character line is an entry too.
     EXPECT_EQ(directories(), kRoot + "/menus/\nx\n");
     lx_scan_control_files();
     EXPECT_EQ(model(), "[Main]\n  \"Root\" quit\n");
-    EXPECT_EQ(g_lx_error_count, 1) << log();  // the directory "x"
+    EXPECT_EQ(g_lx_errors.count, 1) << log();  // the directory "x"
     EXPECT_NE(log().find("Couldn't open directory x"), std::string::npos);
 }
 
 TEST_F(LnchxControl, MissingTableIsError8)
 {
-    STR_COPY(g_lx_search_table_file, (kFixtures + "/no_such_vs").c_str());
+    STR_COPY(g_lx_settings.search_table_file, (kFixtures + "/no_such_vs").c_str());
     EXPECT_EQ(lx_read_search_table(), -1);
-    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_EQ(g_lx_errors.count, 1);
     EXPECT_NE(log().find("Couldn't open directory search table " + kFixtures + "/no_such_vs"), std::string::npos);
 }
 
@@ -318,10 +318,10 @@ TEST_F(LnchxControl, LinesOverOneMiBAreDroppedAndTheRestIsRead)
     lx_replace_token(shown, dropped.c_str(), "DROPPED");
     EXPECT_EQ(shown, "[Main]\n  \"Run\" execute {KEPT} {echo end}\n  \"After\" quit\n");
     std::string table = dir.write("long_vs", dropped + "\n/menus/\n");
-    STR_COPY(g_lx_search_table_file, table.c_str());
+    STR_COPY(g_lx_settings.search_table_file, table.c_str());
     ASSERT_EQ(lx_read_search_table(), 0);
     EXPECT_EQ(directories(), "/menus/\n");
-    EXPECT_EQ(g_lx_error_count, 2);
+    EXPECT_EQ(g_lx_errors.count, 2);
     for (const std::string &path : {control, table})
         EXPECT_NE(log().find("lnchx error 5: File error during read operation on file: " + path + "\n"),
                   std::string::npos)
@@ -333,8 +333,8 @@ TEST_F(LnchxControl, LinesOverOneMiBAreDroppedAndTheRestIsRead)
 TEST_F(LnchxControl, SampleMenus)
 {
     std::string sample = std::string(TORVIK_SOURCE_DIR) + "/sample";
-    STR_COPY(g_lx_root_dir, sample.c_str());
-    STR_COPY(g_lx_search_table_file, (sample + "/system/lnch_vs").c_str());
+    STR_COPY(g_lx_settings.root_dir, sample.c_str());
+    STR_COPY(g_lx_settings.search_table_file, (sample + "/system/lnch_vs").c_str());
     ASSERT_EQ(lx_read_search_table(), 0);
     lx_scan_control_files();
     EXPECT_EQ(model(), "[Main]\n"
@@ -350,7 +350,7 @@ TEST_F(LnchxControl, SampleMenus)
                        "  \"Date and time\" execute {date}\n"
                        "  \"\" null\n"
                        "  \"Back to the main menu\" menu -> Main\n");
-    EXPECT_EQ(g_lx_error_count, 0) << log();
+    EXPECT_EQ(g_lx_errors.count, 0) << log();
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ class LnchxRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_lx_error_count = 0;
-        g_lx_loop_started = 1;
+        g_lx_errors.count = 0;
+        g_lx_errors.loop_started = 1;
         kvs_open_log(dir_.file("lnchx.log").c_str());
         msg_free_texts();
     }
@@ -82,7 +82,7 @@ TEST_F(LnchxRun, OneLineCommandExitingWith3IsError22)
 {
     CommandList command({"exit 3"});
     lx_run_command(command.head);
-    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_EQ(g_lx_errors.count, 1);
     EXPECT_NE(log().find("lnchx error 22: System call returned with an error (status 3)!\n"), std::string::npos)
         << log();
 }
@@ -91,7 +91,7 @@ TEST_F(LnchxRun, SignalIsReportedAs128PlusItsNumber)
 {
     CommandList command({"kill -9 $$"});
     lx_run_command(command.head);
-    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_EQ(g_lx_errors.count, 1);
     EXPECT_NE(log().find("(status 137)"), std::string::npos) << log();
 }
 
@@ -101,7 +101,7 @@ TEST_F(LnchxRun, SuccessfulCommandIsNotCounted)
     std::string line = "touch " + lx_shell_quote(marker.c_str());
     CommandList command({line.c_str()});
     lx_run_command(command.head);
-    EXPECT_EQ(g_lx_error_count, 0);
+    EXPECT_EQ(g_lx_errors.count, 0);
     EXPECT_TRUE(test_files::read_file(marker) == "");
 }
 
@@ -136,7 +136,7 @@ TEST_F(LnchxRun, TwoLineCommandRunsThroughTheCommandFile)
     std::string mode = "stat -c %a \"$0\" > " + lx_shell_quote(dir_.file("mode").c_str());
     CommandList command({copy.c_str(), mode.c_str()});
     lx_run_command(command.head);
-    EXPECT_EQ(g_lx_error_count, 0) << log();
+    EXPECT_EQ(g_lx_errors.count, 0) << log();
     EXPECT_EQ(dir_.read("seen"), "#!/bin/sh \n\n" + copy + "\n" + mode + "\n");
     EXPECT_EQ(dir_.read("mode"), "500\n");
     EXPECT_EQ(dir_.read("target"), "keep me");
@@ -150,10 +150,10 @@ TEST_F(LnchxRun, CommandFileInAPathWithQuotesAndBlanks)
     messages("system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nsystem_exec_file^D^" + odd + "/cmd\n");
     CommandList command({"exit 0", "exit 5"});
     lx_run_command(command.head);
-    EXPECT_EQ(g_lx_error_count, 0) << "the first line ends the file";
+    EXPECT_EQ(g_lx_errors.count, 0) << "the first line ends the file";
     CommandList failing({"true", "exit 5"});
     lx_run_command(failing.head);
-    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_EQ(g_lx_errors.count, 1);
     EXPECT_NE(log().find("(status 5)"), std::string::npos);
     EXPECT_TRUE(test_files::names_in(odd).empty());
 }
@@ -172,7 +172,7 @@ TEST_F(LnchxRun, RelativeCommandFileRunsByItsAbsolutePath)
     ASSERT_NE(getcwd(inside, sizeof inside), nullptr);
     lx_run_command(command.head);
     ASSERT_EQ(chdir(before), 0);
-    EXPECT_EQ(g_lx_error_count, 0) << log();
+    EXPECT_EQ(g_lx_errors.count, 0) << log();
     std::string path = dir_.read("seen");
     EXPECT_EQ(path.rfind(std::string(inside) + "/lx_rel.", 0), 0u) << path;
     EXPECT_EQ(dir_.names(), (std::vector<std::string>{"lnch_ms", "lnchx.log", "seen"}));
@@ -184,7 +184,7 @@ TEST_F(LnchxRun, CommandFileThatCannotBeMadeIsError23AndNothingRuns)
     std::string marker = "touch " + lx_shell_quote(dir_.file("ran").c_str());
     CommandList command({marker.c_str(), "true"});
     EXPECT_EQ(lx_run_command_script(command.head), 0);
-    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_EQ(g_lx_errors.count, 1);
     EXPECT_NE(log().find("Couldn't open command file " + dir_.file("missing/cmd") + ".\n"), std::string::npos);
     EXPECT_EQ(dir_.read("ran"), "<missing>");
 }
@@ -198,7 +198,7 @@ TEST_F(LnchxRun, TerminalLineOver1023IsRefused)
     std::string marker = "touch " + lx_shell_quote(dir_.file("ran").c_str());
     CommandList command({marker.c_str(), "true"});
     EXPECT_EQ(lx_run_command_script(command.head), 0);
-    EXPECT_EQ(g_lx_error_count, 1);
+    EXPECT_EQ(g_lx_errors.count, 1);
     EXPECT_EQ(dir_.read("ran"), "<missing>");
     EXPECT_TRUE(test_files::names_in(base).empty()) << "the command file was left behind";
 }
@@ -226,12 +226,12 @@ TEST(LnchxGeometry, DefaultsAndLimits)
 TEST_F(LnchxRun, FileNamesBelowTheRootAndTheirChecks)
 {
     lx_find_root("/opt/x/bin/lnchx", "/opt/x");
-    EXPECT_STREQ(g_lx_root_path, "/opt/x/");
-    lx_set_file_names(g_lx_root_path, nullptr, nullptr);
-    EXPECT_STREQ(g_lx_root_dir, "/opt/x");
-    EXPECT_STREQ(g_lx_message_file, "/opt/x/msg/lnch_ms");
-    EXPECT_STREQ(g_lx_search_table_file, "/opt/x/system/lnch_vs");
-    EXPECT_EQ(g_lx_error_count, 2) << log();
+    EXPECT_STREQ(g_lx_settings.root_path, "/opt/x/");
+    lx_set_file_names(g_lx_settings.root_path, nullptr, nullptr);
+    EXPECT_STREQ(g_lx_settings.root_dir, "/opt/x");
+    EXPECT_STREQ(g_lx_settings.message_file, "/opt/x/msg/lnch_ms");
+    EXPECT_STREQ(g_lx_settings.search_table_file, "/opt/x/system/lnch_vs");
+    EXPECT_EQ(g_lx_errors.count, 2) << log();
     EXPECT_NE(log().find("Couldn't access root directory /opt/x,\n"), std::string::npos);
     EXPECT_NE(log().find("Couldn't access message file /opt/x/msg/lnch_ms\n"), std::string::npos);
 }
@@ -242,18 +242,18 @@ TEST_F(LnchxRun, SearchTablePrecedence)
     messages("volume_search_file^D^/from/messages\n");
     lx_set_file_names(root.c_str(), "", "");
     lx_read_settings();
-    EXPECT_STREQ(g_lx_search_table_file, "/from/messages");
-    EXPECT_EQ(g_lx_error_count, 1) << "no msg/lnch_ms below the root";
+    EXPECT_STREQ(g_lx_settings.search_table_file, "/from/messages");
+    EXPECT_EQ(g_lx_errors.count, 1) << "no msg/lnch_ms below the root";
     lx_set_file_names(root.c_str(), dir_.file("lnch_ms/").c_str(), "/from/option/");
     lx_read_settings();
-    EXPECT_STREQ(g_lx_search_table_file, "/from/option");
-    EXPECT_EQ(std::string(g_lx_message_file), dir_.file("lnch_ms"));
-    EXPECT_EQ(g_lx_error_count, 1) << log();
+    EXPECT_STREQ(g_lx_settings.search_table_file, "/from/option");
+    EXPECT_EQ(std::string(g_lx_settings.message_file), dir_.file("lnch_ms"));
+    EXPECT_EQ(g_lx_errors.count, 1) << log();
     msg_free_texts();
     messages("volume_search_file^D^\n");
     lx_set_file_names(root.c_str(), nullptr, nullptr);
     lx_read_settings();
-    EXPECT_EQ(std::string(g_lx_search_table_file), dir_.path() + "/system/lnch_vs");
+    EXPECT_EQ(std::string(g_lx_settings.search_table_file), dir_.path() + "/system/lnch_vs");
 }
 
 }  // namespace
