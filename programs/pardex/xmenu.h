@@ -65,11 +65,6 @@ int xm_load_message_file(void);
 // Empties g_parts_files and sets the field count of new parts files to 1.
 void xm_reset_dialogue_state(void);
 
-inline Window xm_win(int id)
-{
-    return static_cast<Window>(static_cast<unsigned int>(id));
-}
-
 // ---- Message texts, boxes and status lines (xmenu_msg) ----
 
 enum { XM_TEXT_BUF_SIZE = 8192, XM_LINE_TEXT_SIZE = 2048 };

@@ -51,21 +51,21 @@ static const WtkMargins k_edges = {150, 50, 150, 50};
 void xm_build_pf_select_boxes(void)
 {
     const ChoiceLabels &l = choice_labels();
-    Window work_area = xm_win(g_xm.work_area);
+    Window work_area = wtk_window_of(g_xm.work_area);
     WtkButtonSpec ml[4] = {wtk_box_button(l.apply, xm_pf_toggle, &g_xm_pf.ml_box),
                            wtk_box_button(l.all, xm_pf_select_all, nullptr),
                            wtk_box_button(l.clear, xm_pf_clear, nullptr),
                            wtk_box_button(l.cancel, xm_pf_show_selected, &g_xm_ml.pf_display)};
     wtk_spec_add_callback(&ml[3], xm_hide, &g_xm_pf.ml_box);
     g_xm_pf.ml_box = wtk_sel_create_list(work_area, WTK_FRAME_RAISED, 4, ml, &k_edges, box_captions());
-    wtk_set_close_button(xm_win(g_xm_pf.ml_box), xm_win(ml[3].window));
+    wtk_set_close_button(wtk_window_of(g_xm_pf.ml_box), wtk_window_of(ml[3].window));
     wtk_hide(&g_xm_pf.ml_box);
 
     WtkButtonSpec pfe[2] = {wtk_box_button(l.apply, pfe_from_table_apply, &g_xm_pf.pfe_box),
                             wtk_box_button(l.cancel, xm_hide, &g_xm_pf.pfe_box)};
     wtk_spec_add_callback(&pfe[0], xm_hide, &g_xm_pf.pfe_box);
     g_xm_pf.pfe_box = wtk_sel_create_list(work_area, WTK_FRAME_RAISED, 2, pfe, &k_edges, box_captions());
-    wtk_set_close_button(xm_win(g_xm_pf.pfe_box), xm_win(pfe[1].window));
+    wtk_set_close_button(wtk_window_of(g_xm_pf.pfe_box), wtk_window_of(pfe[1].window));
     wtk_hide(&g_xm_pf.pfe_box);
 }
 
@@ -74,12 +74,12 @@ void xm_build_file_selectors(void)
     const ChoiceLabels &l = choice_labels();
     // In the work area, as the HELP-BOX is: a message about the choice is
     // raised over the selector instead of being hidden under it.
-    Window work_area = xm_win(g_xm.work_area);
+    Window work_area = wtk_window_of(g_xm.work_area);
     WtkButtonSpec ml[2] = {wtk_box_button(l.apply, xm_pf_individual_apply, &g_xm_pf.ml_selector),
                            wtk_box_button(l.cancel, xm_hide, &g_xm_pf.ml_selector)};
     wtk_spec_add_callback(&ml[1], xm_pf_show_selected, &g_xm_ml.pf_display);
     g_xm_pf.ml_selector = wtk_sel_create_file(work_area, WTK_FRAME_RAISED, 2, ml, &k_edges, selector_captions());
-    wtk_set_close_button(xm_win(g_xm_pf.ml_selector), xm_win(ml[1].window));
+    wtk_set_close_button(wtk_window_of(g_xm_pf.ml_selector), wtk_window_of(ml[1].window));
     wtk_hide(&g_xm_pf.ml_selector);
 
     WtkButtonSpec pfe[2] = {wtk_box_button(l.apply, pfe_individual_apply, &g_xm_pf.pfe_selector),
@@ -87,7 +87,7 @@ void xm_build_file_selectors(void)
     wtk_spec_add_callback(&pfe[0], xm_hide, &g_xm_pf.pfe_selector);
     g_xm_pf.pfe_selector =
         wtk_sel_create_file(work_area, WTK_FRAME_RAISED, 2, pfe, &k_edges, selector_captions());
-    wtk_set_close_button(xm_win(g_xm_pf.pfe_selector), xm_win(pfe[1].window));
+    wtk_set_close_button(wtk_window_of(g_xm_pf.pfe_selector), wtk_window_of(pfe[1].window));
     wtk_hide(&g_xm_pf.pfe_selector);
 }
 
@@ -101,7 +101,7 @@ static int select_from_table(int *box)
     const char *paths[XM_MAX_PARTS_FILES];
     for (int i = 0; i < g_parts_file_count; i++)
         paths[i] = g_parts_files[i].path;
-    wtk_sel_fill_list(xm_win(*box), paths, g_parts_file_count, 1, "");
+    wtk_sel_fill_list(wtk_window_of(*box), paths, g_parts_file_count, 1, "");
     wtk_show(box);
     return 0;
 }
@@ -118,7 +118,7 @@ int pfe_select_from_table(void *)
 
 int xm_pf_toggle(void *box)
 {
-    char *choice = wtk_sel_get_list_choice(xm_win(*static_cast<int *>(box)));
+    char *choice = wtk_sel_get_list_choice(wtk_window_of(*static_cast<int *>(box)));
     const char *name = choice != nullptr ? choice : "";
     for (int i = 0; i < g_parts_file_count; i++) {
         if (str_compare(g_parts_files[i].path, name) == 0 && pfe_is_plain_file(name)) {
@@ -150,7 +150,7 @@ int xm_pf_clear(void *)
 
 int xm_pf_show_selected(void *display)
 {
-    Window window = xm_win(*static_cast<int *>(display));
+    Window window = wtk_window_of(*static_cast<int *>(display));
     wtk_x_clear_window(window);
     wtk_redraw_frame(window);
     g_text_buf[0] = '\0';
@@ -170,7 +170,7 @@ static int select_individual(int *selector)
 {
     char directory[1024];
     dir_current(directory);
-    wtk_sel_set_directory(xm_win(*selector), "", directory, "*_pf");
+    wtk_sel_set_directory(wtk_window_of(*selector), "", directory, "*_pf");
     wtk_show(selector);
     return 0;
 }
@@ -187,7 +187,7 @@ int pfe_select_individual(void *)
 
 int xm_pf_individual_apply(void *selector)
 {
-    char *choice = wtk_sel_get_file(xm_win(*static_cast<int *>(selector)));
+    char *choice = wtk_sel_get_file(wtk_window_of(*static_cast<int *>(selector)));
     if (choice == nullptr)
         return 0;
     str_trim(choice);
@@ -216,7 +216,7 @@ int xm_pf_individual_apply(void *selector)
 // The editor's field shows the current parts file again.
 static void show_current_pf(void)
 {
-    wtk_text_set(xm_win(g_pfe.file_field), {10, 0, g_current_pf});
+    wtk_text_set(wtk_window_of(g_pfe.file_field), {10, 0, g_current_pf});
 }
 
 // Makes name the current parts file and shows it in the field; a name
@@ -228,7 +228,7 @@ static void set_current_pf(char *name)
         show_current_pf();
         return;
     }
-    wtk_text_set(xm_win(g_pfe.file_field), {10, 0, g_current_pf});
+    wtk_text_set(wtk_window_of(g_pfe.file_field), {10, 0, g_current_pf});
 }
 
 int pfe_set_parts_file(void *field)
@@ -261,7 +261,7 @@ static void choose_current_pf(char *choice)
 
 int pfe_from_table_apply(void *box)
 {
-    char *choice = wtk_sel_get_list_choice(xm_win(*static_cast<int *>(box)));
+    char *choice = wtk_sel_get_list_choice(wtk_window_of(*static_cast<int *>(box)));
     char empty[1] = "";
     choose_current_pf(choice != nullptr ? choice : empty);
     mem_free(&choice);
@@ -270,7 +270,7 @@ int pfe_from_table_apply(void *box)
 
 int pfe_individual_apply(void *selector)
 {
-    char *choice = wtk_sel_get_file(xm_win(*static_cast<int *>(selector)));
+    char *choice = wtk_sel_get_file(wtk_window_of(*static_cast<int *>(selector)));
     if (choice == nullptr)
         return 0;
     choose_current_pf(choice);

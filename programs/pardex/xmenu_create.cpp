@@ -44,7 +44,7 @@ int pfe_set_template_file(void *field)
         return 0;
     }
     STR_COPY(g_template_file, name);
-    wtk_text_set(xm_win(window), {10, 0, name});
+    wtk_text_set(wtk_window_of(window), {10, 0, name});
     return 0;
 }
 
@@ -58,7 +58,7 @@ int pfe_set_number_of_fields(void *field)
         n = 1;
     g_num_fields = n;
     STR_FORMAT(text, "%d", n);
-    wtk_text_set(xm_win(window), {10, 0, text});
+    wtk_text_set(wtk_window_of(window), {10, 0, text});
     return 0;
 }
 
@@ -99,7 +99,7 @@ int pfe_set_key_fields(void *field)
     xm_field_text(window, text);
     pfe_parse_key_fields(text, g_key_fields);
     pfe_format_key_fields(g_key_fields, text, sizeof text);
-    wtk_text_set(xm_win(window), {10, 0, text});
+    wtk_text_set(wtk_window_of(window), {10, 0, text});
     return 0;
 }
 

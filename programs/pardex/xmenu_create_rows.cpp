@@ -39,11 +39,11 @@ int pfe_make_row_field(int page, int caption, const char *text)
 void pfe_start_page(int page)
 {
     WtkSize view = {0, 0};
-    wtk_get_geometry(wtk_get_parent(xm_win(page)), nullptr, &view);
+    wtk_get_geometry(wtk_get_parent(wtk_window_of(page)), nullptr, &view);
     if (view.width <= 0 || view.height <= 0)
         return;
     const WtkPoint origin = {0, 0};
-    wtk_set_geometry(xm_win(page), &origin, &view);
+    wtk_set_geometry(wtk_window_of(page), &origin, &view);
 }
 
 void pfe_end_page(int page, int y)
@@ -128,7 +128,7 @@ static void close_create_window(int *create_window)
 // The text of a row's field, the empty text when it has none.
 static std::string row_text(const std::vector<int> &table, std::size_t i)
 {
-    const WtkLabel *label = i < table.size() && table[i] != 0 ? wtk_get_text(xm_win(table[i])) : nullptr;
+    const WtkLabel *label = i < table.size() && table[i] != 0 ? wtk_get_text(wtk_window_of(table[i])) : nullptr;
     return label != nullptr && label->text != nullptr ? label->text : "";
 }
 

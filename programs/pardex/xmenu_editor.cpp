@@ -60,7 +60,7 @@ static int make_work_window(void)
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
     wtk_set_arg(WTK_ARG_TOP, g_xm_header_height + 1);
-    return wtk_create_container(xm_win(g_xm.work_area), nullptr, WTK_FRAME_NONE);
+    return wtk_create_container(wtk_window_of(g_xm.work_area), nullptr, WTK_FRAME_NONE);
 }
 
 // The bar of a window: caption, a left button running fn(data) and Help.
@@ -74,8 +74,8 @@ static int make_bar(int window, const char *caption_key, const char *caption_def
     xm_label_text("MAIN_HELP", "", " ", help);
     int buttons[2] = {};
     int bar = xm_make_top_bar(window, caption, left, help, buttons);
-    wtk_add_callback(xm_win(buttons[0]), fn, data);
-    wtk_add_callback(xm_win(buttons[1]), xm_help, &g_xm.topic_box);
+    wtk_add_callback(wtk_window_of(buttons[0]), fn, data);
+    wtk_add_callback(wtk_window_of(buttons[1]), xm_help, &g_xm.topic_box);
     return bar;
 }
 
@@ -103,7 +103,7 @@ static int field_beside(int body, int caption, int gap, const char *text, int *f
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, -gap);
     *field = xm_make_field(body, text);
-    wtk_add_callback(xm_win(*field), fn, field);
+    wtk_add_callback(wtk_window_of(*field), fn, field);
     return *field;
 }
 
@@ -167,7 +167,7 @@ static void make_editor_body(int body)
     wtk_set_arg(WTK_ARG_LEFT, 0);
     wtk_set_arg(WTK_ARG_RIGHT, -lh);
     g_pfe.num_fields_field = xm_make_field(body, count);
-    wtk_add_callback(xm_win(g_pfe.num_fields_field), pfe_set_number_of_fields, &g_pfe.num_fields_field);
+    wtk_add_callback(wtk_window_of(g_pfe.num_fields_field), pfe_set_number_of_fields, &g_pfe.num_fields_field);
 
     xm_label_text("KEYFIELDS", "Field numbers for key", nullptr, label);
     wtk_set_arg(WTK_ARG_RIGHT, 20);
@@ -181,7 +181,7 @@ static void make_editor_body(int body)
     wtk_set_arg(WTK_ARG_LEFT, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     g_pfe.key_fields_field = xm_make_field(body, "");
-    wtk_add_callback(xm_win(g_pfe.key_fields_field), pfe_set_key_fields, &g_pfe.key_fields_field);
+    wtk_add_callback(wtk_window_of(g_pfe.key_fields_field), pfe_set_key_fields, &g_pfe.key_fields_field);
 
     xm_label_text("CREATEPFILE", " Create New File", " ", label);
     wtk_set_arg(WTK_ARG_LEFT, 10);
@@ -196,8 +196,8 @@ static void make_editor_body(int body)
     // Under the key-fields field, but never over the Create button.
     WtkPoint create_at{}, key_at{};
     WtkSize create_size{}, key_size{};
-    wtk_get_geometry(xm_win(create), &create_at, &create_size);
-    wtk_get_geometry(xm_win(g_pfe.key_fields_field), &key_at, &key_size);
+    wtk_get_geometry(wtk_window_of(create), &create_at, &create_size);
+    wtk_get_geometry(wtk_window_of(g_pfe.key_fields_field), &key_at, &key_size);
     if (create_at.x + create_size.width + 10 <= key_at.x) {
         wtk_set_arg(WTK_ARG_REFERENCE, g_pfe.key_fields_field);
         wtk_set_arg(WTK_ARG_LEFT, 0);
@@ -208,7 +208,7 @@ static void make_editor_body(int body)
     wtk_set_arg(WTK_ARG_REFERENCE, create);
     wtk_set_arg(WTK_ARG_TOP, 4);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    g_pfe.status_line = wtk_create_container(xm_win(body), nullptr, WTK_FRAME_LINE);
+    g_pfe.status_line = wtk_create_container(wtk_window_of(body), nullptr, WTK_FRAME_LINE);
 }
 
 // A window with its bar and a scroll pane of one page; the page's id.
@@ -226,14 +226,14 @@ static int make_paged_window(int *window, const char *caption_key, const char *c
     WtkMargins margins = {10, 10, 45, 45};
     static char empty[1] = "";
     WtkLabel caption = {0, 0, empty};
-    int pane = wtk_pane_create(xm_win(*window), &margins, WTK_PANE_VERTICAL_RIGHT | WTK_PANE_HORIZONTAL_BOTTOM,
+    int pane = wtk_pane_create(wtk_window_of(*window), &margins, WTK_PANE_VERTICAL_RIGHT | WTK_PANE_HORIZONTAL_BOTTOM,
                                &caption);
-    int page = wtk_pane_add_page(xm_win(pane));
+    int page = wtk_pane_add_page(wtk_window_of(pane));
     wtk_set_arg(WTK_ARG_X, 0);
     wtk_set_arg(WTK_ARG_Y, 0);
     wtk_set_arg(WTK_ARG_WIDTH, 60);
     wtk_set_arg(WTK_ARG_HEIGHT, 250);
-    wtk_create_container(xm_win(page), nullptr, WTK_FRAME_NONE);
+    wtk_create_container(wtk_window_of(page), nullptr, WTK_FRAME_NONE);
     return page;
 }
 

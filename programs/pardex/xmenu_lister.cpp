@@ -32,7 +32,7 @@ static int caption_with_field(int body, int above, const char *key, const char *
     wtk_set_arg(WTK_ARG_TOP, 0);
     wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, -10);
     *field = xm_make_field(body, text);
-    wtk_add_callback(xm_win(*field), fn, field);
+    wtk_add_callback(wtk_window_of(*field), fn, field);
     return caption;
 }
 
@@ -44,7 +44,7 @@ static int field_under(int body, int caption, const char *text, int *field, WtkC
     wtk_set_arg(WTK_ARG_LEFT, 0);
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     *field = xm_make_field(body, text);
-    wtk_add_callback(xm_win(*field), fn, field);
+    wtk_add_callback(wtk_window_of(*field), fn, field);
     return *field;
 }
 
@@ -57,7 +57,7 @@ static void make_sort_group(int body, int lines_caption)
     wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, -50);
     wtk_set_arg(WTK_ARG_REFERENCE, g_xm_ml.lines_field);
     wtk_set_arg(WTK_ARG_BOTTOM, -10);
-    int group = wtk_create_container(xm_win(body), nullptr, WTK_FRAME_NONE);
+    int group = wtk_create_container(wtk_window_of(body), nullptr, WTK_FRAME_NONE);
 
     char label[256];
     xm_label_text("SORTING", "Sort Mode", nullptr, label);
@@ -82,10 +82,10 @@ static void make_sort_group(int body, int lines_caption)
             wtk_set_arg(WTK_ARG_REFERENCE, g_xm_ml.forward_button);
             wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, -30);
         }
-        *buttons[i] = wtk_create_button(xm_win(group), WTK_BUTTON_RADIO, label);
-        wtk_add_callback(xm_win(*buttons[i]), xm_set_sort_mode, const_cast<int *>(values[i]));
+        *buttons[i] = wtk_create_button(wtk_window_of(group), WTK_BUTTON_RADIO, label);
+        wtk_add_callback(wtk_window_of(*buttons[i]), xm_set_sort_mode, const_cast<int *>(values[i]));
     }
-    wtk_set_toggle(xm_win(g_xm_ml.forward_button), 1);
+    wtk_set_toggle(wtk_window_of(g_xm_ml.forward_button), 1);
 }
 
 static void make_parts_file_choice(int body)
@@ -101,7 +101,7 @@ static void make_parts_file_choice(int body)
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, -(2 * lh));
     wtk_set_arg(WTK_ARG_BOTTOM, -4 * lh);
-    int caption = wtk_create_button(xm_win(body), WTK_BUTTON_PUSH, label);
+    int caption = wtk_create_button(wtk_window_of(body), WTK_BUTTON_PUSH, label);
 
     xm_label_text("PFSSTAB", " Select from Search Table", " ", label);
     wtk_set_arg(WTK_ARG_LEFT, 10);
@@ -125,7 +125,7 @@ static void make_parts_file_choice(int body)
     wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, -30);
     wtk_set_arg(WTK_ARG_REFERENCE, g_xm_ml.format_field);
     wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, -static_cast<int>(2.5 * lh));
-    g_xm_ml.pf_display = wtk_create_container(xm_win(body), nullptr, WTK_FRAME_LINE);
+    g_xm_ml.pf_display = wtk_create_container(wtk_window_of(body), nullptr, WTK_FRAME_LINE);
 }
 
 static void make_body(int body)
@@ -167,7 +167,7 @@ void xm_build_matlist_window(void)
     wtk_set_arg(WTK_ARG_RIGHT, 0);
     wtk_set_arg(WTK_ARG_TOP, g_xm_header_height + 1);
     wtk_set_arg(WTK_ARG_BOTTOM, 0);
-    g_xm_ml.window = wtk_create_container(xm_win(g_xm.work_area), nullptr, WTK_FRAME_NONE);
+    g_xm_ml.window = wtk_create_container(wtk_window_of(g_xm.work_area), nullptr, WTK_FRAME_NONE);
 
     char caption[256];
     static char exit_label[80], help_label[80], start_label[256];
@@ -177,12 +177,12 @@ void xm_build_matlist_window(void)
     xm_label_text("START", "", " ", start_label);
     int top[2] = {};
     int top_bar = xm_make_top_bar(g_xm_ml.window, caption, exit_label, help_label, top);
-    wtk_add_callback(xm_win(top[0]), xm_hide, &g_xm_ml.window);
-    wtk_add_callback(xm_win(top[1]), xm_help, &g_xm.topic_box);
+    wtk_add_callback(wtk_window_of(top[0]), xm_hide, &g_xm_ml.window);
+    wtk_add_callback(wtk_window_of(top[1]), xm_help, &g_xm.topic_box);
 
     const char *const start[1] = {start_label};
     int bottom_bar = xm_make_bottom_bar(g_xm_ml.window, 1, start, &g_xm_ml.start_button);
-    wtk_add_callback(xm_win(g_xm_ml.start_button), xm_matlist_start, &g_xm_ml.window);
+    wtk_add_callback(wtk_window_of(g_xm_ml.start_button), xm_matlist_start, &g_xm_ml.window);
 
     wtk_set_arg(WTK_ARG_BG, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_DARK)));
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
@@ -192,7 +192,7 @@ void xm_build_matlist_window(void)
     wtk_set_arg(WTK_ARG_BOTTOM, lh / 2);
     wtk_set_arg(WTK_ARG_REFERENCE, g_xm_ml.start_button);
     wtk_set_arg(WTK_ARG_RIGHT_FROM_LEFT, -30);
-    g_xm_ml.status_line = wtk_create_container(xm_win(bottom_bar), nullptr, WTK_FRAME_LINE);
+    g_xm_ml.status_line = wtk_create_container(wtk_window_of(bottom_bar), nullptr, WTK_FRAME_LINE);
 
     make_body(xm_make_body(g_xm_ml.window, top_bar, bottom_bar));
     wtk_hide(&g_xm_ml.window);
@@ -201,7 +201,7 @@ void xm_build_matlist_window(void)
 // The text of a field (or button), the empty text when it has none.
 void xm_field_text(int window, char *buf, std::size_t capacity)
 {
-    const WtkLabel *label = wtk_get_text(xm_win(window));
+    const WtkLabel *label = wtk_get_text(wtk_window_of(window));
     const char *text = label != nullptr && label->text != nullptr ? label->text : "";
     if (str_copy_sized(buf, text, capacity, __FILE__, __LINE__) == nullptr && capacity > 0)
         buf[0] = '\0';

@@ -48,7 +48,7 @@ int xm_make_caption(int parent, const char *text)
 {
     wtk_set_arg(WTK_ARG_BEVEL, 0);
     wtk_set_arg(WTK_ARG_MARGIN, 0);
-    return wtk_create_button(xm_win(parent), WTK_BUTTON_PUSH, text);
+    return wtk_create_button(wtk_window_of(parent), WTK_BUTTON_PUSH, text);
 }
 
 int xm_make_field(int parent, const char *text)
@@ -65,9 +65,9 @@ int xm_make_push_button(int parent, const char *text, WtkCallback fn, void *data
     wtk_set_arg(WTK_ARG_BEVEL, 2);
     wtk_set_arg(WTK_ARG_MARGIN, 4);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    int button = wtk_create_button(xm_win(parent), WTK_BUTTON_PUSH, text);
+    int button = wtk_create_button(wtk_window_of(parent), WTK_BUTTON_PUSH, text);
     if (fn != nullptr)
-        wtk_add_callback(xm_win(button), fn, data);
+        wtk_add_callback(wtk_window_of(button), fn, data);
     return button;
 }
 
@@ -84,7 +84,7 @@ int xm_make_body(int parent, int above, int below)
         wtk_set_arg(WTK_ARG_REFERENCE, below);
         wtk_set_arg(WTK_ARG_BOTTOM_FROM_TOP, 0);
     }
-    return wtk_create_container(xm_win(parent), nullptr, WTK_FRAME_NONE);
+    return wtk_create_container(wtk_window_of(parent), nullptr, WTK_FRAME_NONE);
 }
 
 
@@ -142,7 +142,7 @@ static void make_splash(void)
     wtk_set_arg(WTK_ARG_BEVEL, 1);
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     wtk_set_arg(WTK_ARG_CENTRE_Y, 1);
-    g_xm.splash = wtk_create_container(xm_win(g_xm.main_window), nullptr, WTK_FRAME_NONE);
+    g_xm.splash = wtk_create_container(wtk_window_of(g_xm.main_window), nullptr, WTK_FRAME_NONE);
 }
 
 static void make_boxes(void)
@@ -154,23 +154,23 @@ static void make_boxes(void)
 
     WtkButtonSpec help[1] = {wtk_box_button(ok, xm_hide, &g_xm.help_box)};
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
-    g_xm.help_box = wtk_create_message_box(xm_win(g_xm.work_area), "HELP-BOX", WTK_FRAME_RAISED, 1, help);
-    wtk_set_close_button(xm_win(g_xm.help_box), xm_win(help[0].window));
+    g_xm.help_box = wtk_create_message_box(wtk_window_of(g_xm.work_area), "HELP-BOX", WTK_FRAME_RAISED, 1, help);
+    wtk_set_close_button(wtk_window_of(g_xm.help_box), wtk_window_of(help[0].window));
 
     WtkButtonSpec question[2] = {wtk_box_button(yes, xm_answer_value, const_cast<int *>(&k_yes)),
                                  wtk_box_button(no, xm_answer_value, const_cast<int *>(&k_no))};
     wtk_spec_add_callback(&question[1], xm_hide, &g_xm.question_box);
     wtk_set_arg(WTK_ARG_BORDER, static_cast<int>(wtk_palette_row_pixel(WTK_ROW_MAIN_FG)));
     wtk_set_arg(WTK_ARG_MARGIN, 4);
-    g_xm.question_box = wtk_create_message_box(xm_win(g_xm.work_area), "", WTK_FRAME_RAISED, 2, question);
-    wtk_set_close_button(xm_win(g_xm.question_box), xm_win(question[1].window));
+    g_xm.question_box = wtk_create_message_box(wtk_window_of(g_xm.work_area), "", WTK_FRAME_RAISED, 2, question);
+    wtk_set_close_button(wtk_window_of(g_xm.question_box), wtk_window_of(question[1].window));
 }
 
 static void show_splash_text(void)
 {
     STR_FORMAT(g_text_buf, "%s %s\n\n%s", k_header_left, k_revision, k_about_text);
     wtk_show(&g_xm.splash);
-    wtk_text_draw(xm_win(g_xm.splash), {10, 20, g_text_buf});
+    wtk_text_draw(wtk_window_of(g_xm.splash), {10, 20, g_text_buf});
     wtk_x_flush();
     wtk_sleep(2.0);
 }
@@ -179,9 +179,9 @@ static void show_work_area(void)
 {
     wtk_hide(&g_xm.splash);
     wtk_show(&g_xm.work_area);
-    wtk_x_clear_window(xm_win(g_xm_app_spec.button_bar));
-    wtk_x_clear_window(xm_win(g_xm_app_spec.header_box));
-    wtk_x_clear_window(xm_win(g_xm_app_spec.header_label));
+    wtk_x_clear_window(wtk_window_of(g_xm_app_spec.button_bar));
+    wtk_x_clear_window(wtk_window_of(g_xm_app_spec.header_box));
+    wtk_x_clear_window(wtk_window_of(g_xm_app_spec.header_label));
     wtk_repaint(&g_xm.main_window);
     wtk_x_flush();
 }
@@ -257,8 +257,8 @@ static void make_dialogue_bar(void)
     g_xm.editor_button = buttons[1];
     int *const windows[2] = {&g_xm_ml.window, &g_pfe.window};
     for (int i = 0; i < 2; i++) {
-        wtk_add_callback(xm_win(buttons[i]), xm_check_files, &g_xm.search_field);
-        wtk_add_callback(xm_win(buttons[i]), xm_show_if_log_open, windows[i]);
+        wtk_add_callback(wtk_window_of(buttons[i]), xm_check_files, &g_xm.search_field);
+        wtk_add_callback(wtk_window_of(buttons[i]), xm_show_if_log_open, windows[i]);
     }
 }
 
@@ -276,7 +276,7 @@ static void make_file_fields(int body)
     wtk_set_arg(WTK_ARG_REFERENCE, search_caption);
     wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, -10);
     g_xm.search_field = xm_make_field(body, g_search_table_file);
-    wtk_add_callback(xm_win(g_xm.search_field), xm_check_files, &g_xm.search_field);
+    wtk_add_callback(wtk_window_of(g_xm.search_field), xm_check_files, &g_xm.search_field);
 
     xm_label_text("REPORT_FILE_LB", "Report File:", nullptr, label);
     wtk_set_arg(WTK_ARG_LEFT, 10);
@@ -295,9 +295,9 @@ static void make_file_fields(int body)
 
 void xm_build_main_menu(void)
 {
-    wtk_add_callback(xm_win(g_xm_app_spec.button1), xm_quit, nullptr);
-    wtk_set_close_action(xm_win(g_xm.main_window), xm_quit, nullptr);
-    wtk_add_callback(xm_win(g_xm_app_spec.button2), xm_help, &g_xm.topic_box);
+    wtk_add_callback(wtk_window_of(g_xm_app_spec.button1), xm_quit, nullptr);
+    wtk_set_close_action(wtk_window_of(g_xm.main_window), xm_quit, nullptr);
+    wtk_add_callback(wtk_window_of(g_xm_app_spec.button2), xm_help, &g_xm.topic_box);
     wtk_show(&g_xm_app_spec.button_bar);
     make_dialogue_bar();
     int body = xm_make_body(g_xm.work_area, g_xm_app_spec.button_bar, g_xm.dialogue_bar);
@@ -315,8 +315,8 @@ void xm_build_help_box(void)
                                 wtk_box_button(cancel, xm_hide, &g_xm.topic_box)};
     WtkMargins edges = {230, 50, 230, 50};
     WtkSelLabels labels = {{header, choice, nullptr, nullptr}};
-    g_xm.topic_box = wtk_sel_create_list(xm_win(g_xm.work_area), WTK_FRAME_RAISED, 2, buttons, &edges, labels);
-    wtk_set_close_button(xm_win(g_xm.topic_box), xm_win(buttons[1].window));
+    g_xm.topic_box = wtk_sel_create_list(wtk_window_of(g_xm.work_area), WTK_FRAME_RAISED, 2, buttons, &edges, labels);
+    wtk_set_close_button(wtk_window_of(g_xm.topic_box), wtk_window_of(buttons[1].window));
     wtk_hide(&g_xm.topic_box);
 }
 
@@ -335,14 +335,14 @@ int xm_help(void *topic_box)
     const char *word = xm_msg_text("YES_WORD", yes, 1);
     bool german = word[0] == 'J' || word[0] == 'j';
     const char *const *topics = german ? g_xm_topics_german : g_xm_topics_english;
-    wtk_sel_fill_list(xm_win(*box), topics, 19, 1, german ? "Allgemeine_Hilfe" : "GENERAL_HELP");
+    wtk_sel_fill_list(wtk_window_of(*box), topics, 19, 1, german ? "Allgemeine_Hilfe" : "GENERAL_HELP");
     wtk_show(box);
     return 0;
 }
 
 int xm_help_apply(void *topic_box)
 {
-    char *choice = wtk_sel_get_list_choice(xm_win(*static_cast<int *>(topic_box)));
+    char *choice = wtk_sel_get_list_choice(wtk_window_of(*static_cast<int *>(topic_box)));
     char key[256] = "";
     if (choice != nullptr && STR_COPY(key, choice) == nullptr)
         key[0] = '\0';

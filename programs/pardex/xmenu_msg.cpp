@@ -142,13 +142,13 @@ static void clear_status_line(int line)
 {
     WtkPoint at{};
     WtkSize size{};
-    wtk_get_geometry(xm_win(line), &at, &size);
+    wtk_get_geometry(wtk_window_of(line), &at, &size);
     int fg = 0, bg = 0, light = 0, dark = 0, border = 0;
-    wtk_get_object_colours(xm_win(line), &fg, &bg, &light, &dark, &border);
+    wtk_get_object_colours(wtk_window_of(line), &fg, &bg, &light, &dark, &border);
     WtkPoint inside{2, 2};
     WtkSize area{size.width - 3, size.height - 3};
     if (area.width > 0 && area.height > 0)
-        wtk_fill_rect(xm_win(line), &inside, &area, bg);
+        wtk_fill_rect(wtk_window_of(line), &inside, &area, bg);
 }
 
 void xm_show_status(const char *text)
@@ -159,7 +159,7 @@ void xm_show_status(const char *text)
         clear_status_line(g_current_status_line);
         char copy[XM_LINE_TEXT_SIZE];
         STR_COPY(copy, text);
-        wtk_text_draw(xm_win(g_current_status_line), {15, g_xm_line_height / 2, copy});
+        wtk_text_draw(wtk_window_of(g_current_status_line), {15, g_xm_line_height / 2, copy});
     }
     char line[512];
     STR_FORMAT(line, "%s\n", text);
@@ -173,5 +173,5 @@ void pfe_show_status(const char *text)
     clear_status_line(g_pfe.status_line);
     char copy[XM_LINE_TEXT_SIZE];
     STR_COPY(copy, text != nullptr ? text : "");
-    wtk_text_set(xm_win(g_pfe.status_line), {15, g_xm_line_height / 2, copy});
+    wtk_text_set(wtk_window_of(g_pfe.status_line), {15, g_xm_line_height / 2, copy});
 }

@@ -84,7 +84,7 @@ void pfe_show_record_form(CList *values)
         if (values != nullptr && clist_next(values, &value) == 1) {
             char text[PDX_TEXT_SIZE];
             if (STR_COPY(text, strobj_text(value)) != nullptr)
-                wtk_text_set(xm_win(g_pfe_rows.name_fields[i]), {10, 0, text});
+                wtk_text_set(wtk_window_of(g_pfe_rows.name_fields[i]), {10, 0, text});
         }
     }
     // A walk that stops before the end still holds the last element.
@@ -170,7 +170,7 @@ std::string form_value(int n)
 {
     std::size_t i = static_cast<std::size_t>(n - 1);
     int field = i < g_pfe_rows.name_fields.size() ? g_pfe_rows.name_fields[i] : 0;
-    const WtkLabel *label = field != 0 ? wtk_get_text(xm_win(field)) : nullptr;
+    const WtkLabel *label = field != 0 ? wtk_get_text(wtk_window_of(field)) : nullptr;
     std::string value = label != nullptr && label->text != nullptr ? label->text : "";
     value.push_back('\0');
     str_trim(value.data());

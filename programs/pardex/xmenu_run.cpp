@@ -29,7 +29,7 @@ enum {
 
 static void set_field_text(int field, char *text)
 {
-    wtk_text_set(xm_win(field), {10, 0, text});
+    wtk_text_set(wtk_window_of(field), {10, 0, text});
 }
 
 // ---- START ----

@@ -68,7 +68,7 @@ void show_search_box(const std::vector<std::string> &captions, WtkCallback ok)
     wtk_set_arg(WTK_ARG_WIDTH, 500);
     wtk_set_arg(WTK_ARG_HEIGHT, y + static_cast<int>(3.5 * lh));
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
-    g_pfe.search_box = wtk_create_form_box(xm_win(g_xm.work_area), "", WTK_FRAME_RAISED,
+    g_pfe.search_box = wtk_create_form_box(wtk_window_of(g_xm.work_area), "", WTK_FRAME_RAISED,
                                            static_cast<int>(items.size()), items.data());
     for (int &field : g_pfe.search_fields)
         field = 0;
@@ -117,7 +117,7 @@ int pfe_form_key(int first, std::string *key)
     key->clear();
     for (int i = first; i < PFE_SEARCH_FIELDS; i++) {
         int field = g_pfe.search_fields[i];
-        const WtkLabel *label = field != 0 ? wtk_get_text(xm_win(field)) : nullptr;
+        const WtkLabel *label = field != 0 ? wtk_get_text(wtk_window_of(field)) : nullptr;
         if (label == nullptr || label->text == nullptr)
             continue;
         std::string piece = label->text;
