@@ -16,31 +16,6 @@ static bool valid(int index)
     return index >= 0 && index < g_wtk_object_count && g_wtk_objects[index].window != 0;
 }
 
-static void redraw_pane_frame(int index, int old_width, int old_height)
-{
-    WtkObject &o = g_wtk_objects[index];
-    if (!wtk_pane_is_frame(index))
-        return;
-    o.pane.view_width += o.width - old_width;
-    o.pane.view_height += o.height - old_height;
-    wtk_draw_frame(index);
-    wtk_draw_text_panel(index);
-}
-
-static void redraw_page(int index)
-{
-    Window window = g_wtk_objects[index].window;
-    wtk_x_flush();
-    wtk_draw_container(index);
-    index = wtk_find_object_exact(window, WTK_CLASS_PAGE, nullptr);
-    if (window == 0 || !valid(index))
-        return;
-    const WtkObject &o = g_wtk_objects[index];
-    int pane = o.container.pane;
-    if (wtk_pane_is_frame(pane) && g_wtk_objects[pane].pane.current_page == index)
-        wtk_pane_update_scrollbars(pane, o.x, o.y, o.width, o.height, 2);
-}
-
 int wtk_redraw(int *variable)
 {
     int index = wtk_find_object(wtk_window_of(variable), WTK_CLASS_ANY, nullptr);
@@ -58,26 +33,10 @@ int wtk_redraw(int *variable)
     int font = g_wtk_font.current;
     if (o.font != font)
         wtk_select_font(o.font);
-    switch (o.object_class) {
-    case WTK_CLASS_CONTAINER:
-    case WTK_CLASS_FIELD:
-        wtk_draw_container(index);
-        break;
-    case WTK_CLASS_BUTTON:
-        wtk_draw_button(index);
-        break;
-    case WTK_CLASS_PANE:
-        redraw_pane_frame(index, old_width, old_height);
-        break;
-    case WTK_CLASS_PAGE:
-        redraw_page(index);
-        break;
-    case WTK_CLASS_SCROLLBAR:
-        wtk_scrollbar_place_far_arrow(index);
-        break;
-    default:
-        break;
-    }
+    // The frame's bevel here; the inside as a re-layout draws it.
+    if (wtk_pane_is_frame(index))
+        wtk_draw_frame(index);
+    wtk_redraw_by_class(index, old_width, old_height);
     wtk_select_font(font);
     return 0;
 }

@@ -154,10 +154,15 @@ void wtk_redraw_by_class(int index, int old_width, int old_height)
         wtk_scrollbar_place_far_arrow(index);
         break;
     case WTK_CLASS_PAGE: {
+        Window window = o->window;
+        wtk_x_flush();
         wtk_draw_container(index);
+        index = wtk_find_object_exact(window, WTK_CLASS_PAGE, nullptr);
+        if (window == 0 || index < 0)
+            break;
         o = &g_wtk_objects[index];
         int pane = o->container.pane;
-        if (pane >= 0 && pane < g_wtk_object_count && g_wtk_objects[pane].pane.current_page == index)
+        if (wtk_pane_is_frame(pane) && g_wtk_objects[pane].pane.current_page == index)
             wtk_pane_update_scrollbars(pane, o->x, o->y, o->width, o->height, 2);
         break;
     }
