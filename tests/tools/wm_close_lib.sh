@@ -31,6 +31,23 @@ expect_sole_top_level() {
         fail "with $2 shown the managed children of the root are:$managed, not only $(printf '0x%x' "$1")"
 }
 
+# expect_quit_question MAIN PROGRAM: a close request on the main window
+# asks the Quit question and No keeps the program running; a second
+# request while the question is shown answers it as No does.
+expect_quit_question() {
+    wm_close "$1"
+    wait_for is_visible "No" || fail "the close request asks nothing"
+    shoot "$1" wm_quit_question
+    click_named "No"
+    wait_for is_hidden "No" || fail "No left the question shown"
+    is_running "$SCENE_PID" || fail "No ended $2: $(cat "$WORK/$2.out")"
+    wm_close "$1"
+    wait_for is_visible "No" || fail "the close request asks nothing the second time"
+    wm_close "$1"
+    wait_for is_hidden "No" || fail "a request on the shown question left it shown"
+    is_running "$SCENE_PID" || fail "a request on the shown question ended $2"
+}
+
 # is_running PID: the process has not ended.
 is_running() {
     kill -0 "$1" 2>/dev/null

@@ -15,20 +15,9 @@ main=$(main_window)
 expect_wm_properties "$main" pardex
 shoot "$main" wm_main_window
 
-# The request asks; No keeps pardex running with its connection whole.
-wm_close "$main"
-wait_for is_visible "No" || fail "the close request asks nothing"
-shoot "$main" wm_quit_question
-click_named "No"
-wait_for is_hidden "No" || fail "No left the question shown"
-is_running "$SCENE_PID" || fail "No ended pardex: $(cat "$WORK/pardex.out")"
-
-# A second request while the question is shown answers it as No does.
-wm_close "$main"
-wait_for is_visible "No" || fail "the close request asks nothing the second time"
-wm_close "$main"
-wait_for is_hidden "No" || fail "a request on the shown question left it shown"
-is_running "$SCENE_PID" || fail "a request on the shown question ended pardex"
+# The request asks; No keeps pardex running, and a second request on the
+# question answers it as No does.
+expect_quit_question "$main" pardex
 
 # The help-topic selector lies inside the main window; the request closes
 # it as Exit does, and the Quit path is back afterwards.
