@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::size_t k_large = std::size_t{1} << 20;
+const std::size_t k_large = std::size_t{1} << 17;
 const std::size_t k_huge = std::size_t{1} << 21;
 const std::size_t k_page = std::size_t{1} << 12;
 
@@ -56,6 +56,12 @@ void *pdx_block_allocate(std::size_t size, PdxBlockUse use)
     std::size_t huge = last_page_pays(size, use) ? length : size / k_huge * k_huge;
     if (huge > 0)
         madvise(block, huge, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    // A block that will be filled takes its pages in one call rather than
+    // in a fault for each; a system without the call faults them in.
+    if (use == PDX_BLOCK_FILLED)
+        madvise(block, length, MADV_POPULATE_WRITE);
 #endif
     return block;
 }

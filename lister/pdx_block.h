@@ -1,9 +1,10 @@
 // Large blocks of a parts-file handle (its bytes, index entries and keys)
 // and the chunks of the small-object pool.
-// A block of a megabyte or more is mapped on its own and takes pages of
-// 2 MiB where the system has them, so that filling it costs a few page
-// faults instead of one every 4 KiB, and freeing it gives the memory back
-// at once. Smaller blocks come from the heap.
+// A block of 128 KiB or more is mapped on its own and takes pages of
+// 2 MiB where the system has them; one that will be filled takes all its
+// pages at once, so that filling it costs no page fault every 4 KiB, and
+// freeing it gives the memory back at once. Smaller blocks come from the
+// heap.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // Parts-file store: handles, reading the header and the records, the index.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -54,11 +55,14 @@ struct SortItem {
     std::uint32_t place;
 };
 
+// Eight bytes of a key as a number that orders like them; past count
+// bytes it holds zeros.
 std::uint64_t big_endian(const char *bytes, std::size_t count)
 {
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < 8; i++)
-        value = value << 8 | (i < count ? static_cast<unsigned char>(bytes[i]) : 0u);
+    std::memcpy(&value, bytes, count < 8 ? count : 8);
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(value);
     return value;
 }
 
@@ -84,6 +88,9 @@ bool ends_within(const SortItem &item)
 {
     return (item.words[k_inline / 8 - 1] & 0xFF) == 0;
 }
+
+// Fewer items than this are sorted by comparing alone.
+const std::size_t k_radix_least = 4096;
 
 struct Sorter {
     const PdxBlock<PdxIndexEntry> &entries;
@@ -147,11 +154,70 @@ struct Sorter {
     // in those bytes and go on beyond them by their next bytes, which its
     // items take over. true when two keys are equal (the items then no
     // longer hold the keys' first bytes).
-    bool sort() { return sort_from(items.data(), items.data() + items.size(), 0); }
+    bool sort()
+    {
+        SortItem *first = items.data();
+        SortItem *last = first + items.size();
+        if (items.size() < k_radix_least) {
+            order_by_words(first, last);
+        } else {
+            radix_sort_first_word(first, last);
+            for (SortItem *run = first; run != last;) {
+                SortItem *end = run + 1;
+                while (end != last && end->words[0] == run->words[0])
+                    end++;
+                order_by_words(run, end);
+                run = end;
+            }
+        }
+        return sort_runs(first, last, 0);
+    }
 
-    bool sort_from(SortItem *first, SortItem *last, std::size_t at)
+    static void order_by_words(SortItem *first, SortItem *last)
     {
         std::sort(first, last, [](const SortItem &a, const SortItem &b) { return compare_words(a, b) == 2; });
+    }
+
+    // Orders the items by their first word alone: a stable sort by each
+    // byte from the last, leaving out bytes that all items share.
+    static void radix_sort_first_word(SortItem *first, SortItem *last)
+    {
+        std::size_t n = static_cast<std::size_t>(last - first);
+        std::size_t counts[8][256] = {};
+        for (const SortItem *item = first; item != last; item++)
+            for (int b = 0; b < 8; b++)
+                counts[b][item->words[0] >> (8 * b) & 0xFF]++;
+        PdxBlock<SortItem> spare;
+        spare.reserve(n);
+        SortItem *from = first;
+        SortItem *to = spare.data();
+        for (int b = 0; b < 8; b++) {
+            std::size_t *count = counts[b];
+            if (count[from->words[0] >> (8 * b) & 0xFF] == n)
+                continue;
+            std::size_t at = 0;
+            for (int d = 0; d < 256; d++) {
+                std::size_t c = count[d];
+                count[d] = at;
+                at += c;
+            }
+            for (SortItem *item = from; item != from + n; item++)
+                to[count[item->words[0] >> (8 * b) & 0xFF]++] = *item;
+            std::swap(from, to);
+        }
+        if (from != first)
+            std::copy(from, from + n, first);
+    }
+
+    // Goes on from items ordered by the bytes they hold.
+    bool sort_from(SortItem *first, SortItem *last, std::size_t at)
+    {
+        order_by_words(first, last);
+        return sort_runs(first, last, at);
+    }
+
+    bool sort_runs(SortItem *first, SortItem *last, std::size_t at)
+    {
         bool equal = false;
         for (SortItem *run = first; run != last;) {
             SortItem *end = run + 1;
@@ -189,7 +255,10 @@ bool sort_index(PdxFile *pf, PdxBlock<SortItem> *items)
         sorter.start_in_file_order();
         sorter.heapsort();
     }
+    const std::size_t ahead = 16;  // entries fetched before they are written
     for (std::size_t i = 0; i < n; i++) {
+        if (i + ahead < n)
+            __builtin_prefetch(&pf->entry_block[sorter.items[i + ahead].place], 1);
         PdxIndexEntry *entry = &pf->entry_block[sorter.items[i].place];
         entry->slot = static_cast<long>(i);
         pf->index.push_back(entry);
