@@ -77,6 +77,19 @@ void pdx_block_free(void *block, std::size_t size, PdxBlockUse use) noexcept
     munmap(block, mapped_length(size, use));
 }
 
+void pdx_block_prefault(void *start, std::size_t length) noexcept
+{
+#ifdef MADV_POPULATE_WRITE
+    auto first = round_up(reinterpret_cast<std::uintptr_t>(start), k_page);
+    auto last = (reinterpret_cast<std::uintptr_t>(start) + length) / k_page * k_page;
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)length;
+#endif
+}
+
 bool PdxBytes::map(int fd, std::size_t size)
 {
     clear();

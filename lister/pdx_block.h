@@ -22,6 +22,9 @@ enum PdxBlockUse {
 void *pdx_block_allocate(std::size_t size, PdxBlockUse use);
 // Frees what pdx_block_allocate(size, use) gave.
 void pdx_block_free(void *block, std::size_t size, PdxBlockUse use) noexcept;
+// Takes the whole small pages within length bytes from start at once, for
+// room that is about to be written; their contents stay as they are.
+void pdx_block_prefault(void *start, std::size_t length) noexcept;
 
 // The allocator of such blocks. Elements made without a value are left
 // unset (a byte buffer grows without being filled with zeros first).

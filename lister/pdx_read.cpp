@@ -338,6 +338,11 @@ void reserve_entries(const PdxReader *r, PdxFile *pf, PdxBlock<SortItem> *items,
         std::size_t more = static_cast<std::size_t>(static_cast<double>(r->end - r->pos) / per_record * 1.125) + 16;
         pf->entry_block.reserve(read + more);
         items->reserve(read + more);
+        // The room the rest of the keys will take, at once rather than a
+        // page at a time.
+        std::size_t key_bytes = pf->key_text.size() / read * more;
+        std::size_t free_room = pf->key_text.capacity() - pf->key_text.size();
+        pdx_block_prefault(pf->key_text.data() + pf->key_text.size(), key_bytes < free_room ? key_bytes : free_room);
     } catch (...) {
         // they grow as they go
     }
