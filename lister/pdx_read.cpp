@@ -89,12 +89,30 @@ bool ends_within(const SortItem &item)
     return (item.words[k_inline / 8 - 1] & 0xFF) == 0;
 }
 
+// The sort items of an open and the room the radix sort moves them to.
+// Unless they grew beyond k_scratch_kept items they stay with the
+// process, so that the next open, as of the next file of a run, writes
+// into pages it already has.
+struct IndexScratch {
+    PdxBlock<SortItem> items;
+    PdxBlock<SortItem> spare;
+};
+IndexScratch s_scratch;
+const std::size_t k_scratch_kept = std::size_t{1} << 17;
+
+// Gives back a scratch block that grew too large to keep.
+void trim_scratch(PdxBlock<SortItem> *block)
+{
+    if (block->capacity() > k_scratch_kept)
+        PdxBlock<SortItem>().swap(*block);
+}
+
 // Fewer items than this are sorted by comparing alone.
 const std::size_t k_radix_least = 4096;
 
 struct Sorter {
     const PdxBlock<PdxIndexEntry> &entries;
-    PdxBlock<SortItem> items;
+    PdxBlock<SortItem> &items;
 
     const char *key(const SortItem &item) const { return entries[item.place].key->text; }
 
@@ -187,7 +205,8 @@ struct Sorter {
         for (const SortItem *item = first; item != last; item++)
             for (int b = 0; b < 8; b++)
                 counts[b][item->words[0] >> (8 * b) & 0xFF]++;
-        PdxBlock<SortItem> spare;
+        PdxBlock<SortItem> &spare = s_scratch.spare;
+        spare.clear();
         spare.reserve(n);
         SortItem *from = first;
         SortItem *to = spare.data();
@@ -244,8 +263,7 @@ bool sort_index(PdxFile *pf, PdxBlock<SortItem> *items)
     std::size_t n = pf->entry_block.size();
     if (n > UINT32_MAX || items->size() != n)
         return false;
-    Sorter sorter{pf->entry_block, {}};
-    sorter.items.swap(*items);
+    Sorter sorter{pf->entry_block, *items};
     try {
         pf->index.reserve(n);
     } catch (...) {
@@ -420,14 +438,21 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, PdxBlo
 bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 {
     PdxBlock<SortItem> items;
+    items.swap(s_scratch.items);
+    items.clear();
     if (index)
         reserve_entries(r, pf, &items, r->pos);
+    bool ok;
     try {
-        return read_records_into(r, pf, quiet, index, &items) &&
-               (!index || (make_keys(pf) && sort_index(pf, &items)));
+        ok = read_records_into(r, pf, quiet, index, &items) &&
+             (!index || (make_keys(pf) && sort_index(pf, &items)));
     } catch (...) {
-        return false;
+        ok = false;
     }
+    items.swap(s_scratch.items);
+    trim_scratch(&s_scratch.items);
+    trim_scratch(&s_scratch.spare);
+    return ok;
 }
 
 }  // namespace
