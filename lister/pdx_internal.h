@@ -1,6 +1,7 @@
 // Parts-file store: what its source files share and callers never use.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,12 +31,18 @@ void pdx_skip_comments(PdxReader *r);
 inline long pdx_line_end(const char *bytes, long pos, long end)
 {
     const std::uint64_t ones = 0x0101010101010101u;
-    auto has_zero_byte = [ones](std::uint64_t word) { return ((word - ones) & ~word & (ones << 7)) != 0; };
+    // The high bit of each zero byte; bytes above the first zero byte may
+    // be marked too, those below it never are.
+    auto zero_bytes = [ones](std::uint64_t word) { return (word - ones) & ~word & (ones << 7); };
     for (; pos + 8 <= end; pos += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + pos, sizeof word);
-        if (has_zero_byte(word) || has_zero_byte(word ^ (ones * '\n')) || has_zero_byte(word ^ (ones * '\r')))
-            break;
+        std::uint64_t found = zero_bytes(word) | zero_bytes(word ^ (ones * '\n')) | zero_bytes(word ^ (ones * '\r'));
+        if (found == 0)
+            continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return pos + __builtin_ctzll(found) / 8;
+        break;
     }
     while (pos < end && bytes[pos] != '\n' && bytes[pos] != '\r' && bytes[pos] != '\0')
         pos++;
