@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::size_t k_large = std::size_t{1} << 20;
+const std::size_t k_large = std::size_t{1} << 17;
 const std::size_t k_huge = std::size_t{1} << 21;
 const std::size_t k_page = std::size_t{1} << 12;
 
@@ -57,6 +57,12 @@ void *pdx_block_allocate(std::size_t size, PdxBlockUse use)
     if (huge > 0)
         madvise(block, huge, MADV_HUGEPAGE);
 #endif
+#ifdef MADV_POPULATE_WRITE
+    // A block that will be filled takes its pages in one call rather than
+    // in a fault for each; a system without the call faults them in.
+    if (use == PDX_BLOCK_FILLED)
+        madvise(block, length, MADV_POPULATE_WRITE);
+#endif
     return block;
 }
 
@@ -69,6 +75,19 @@ void pdx_block_free(void *block, std::size_t size, PdxBlockUse use) noexcept
         return;
     }
     munmap(block, mapped_length(size, use));
+}
+
+void pdx_block_prefault(void *start, std::size_t length) noexcept
+{
+#ifdef MADV_POPULATE_WRITE
+    auto first = round_up(reinterpret_cast<std::uintptr_t>(start), k_page);
+    auto last = (reinterpret_cast<std::uintptr_t>(start) + length) / k_page * k_page;
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)length;
+#endif
 }
 
 bool PdxBytes::map(int fd, std::size_t size)

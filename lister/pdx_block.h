@@ -1,9 +1,10 @@
 // Large blocks of a parts-file handle (its bytes, index entries and keys)
 // and the chunks of the small-object pool.
-// A block of a megabyte or more is mapped on its own and takes pages of
-// 2 MiB where the system has them, so that filling it costs a few page
-// faults instead of one every 4 KiB, and freeing it gives the memory back
-// at once. Smaller blocks come from the heap.
+// A block of 128 KiB or more is mapped on its own and takes pages of
+// 2 MiB where the system has them; one that will be filled takes all its
+// pages at once, so that filling it costs no page fault every 4 KiB, and
+// freeing it gives the memory back at once. Smaller blocks come from the
+// heap.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,9 @@ enum PdxBlockUse {
 void *pdx_block_allocate(std::size_t size, PdxBlockUse use);
 // Frees what pdx_block_allocate(size, use) gave.
 void pdx_block_free(void *block, std::size_t size, PdxBlockUse use) noexcept;
+// Takes the whole small pages within length bytes from start at once, for
+// room that is about to be written; their contents stay as they are.
+void pdx_block_prefault(void *start, std::size_t length) noexcept;
 
 // The allocator of such blocks. Elements made without a value are left
 // unset (a byte buffer grows without being filled with zeros first).

@@ -1,6 +1,9 @@
 // Parts-file store: what its source files share and callers never use.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,9 +26,49 @@ void pdx_reader_start(PdxReader *r, const PdxFile *pf, long pos);
 // While the bytes at the position are "$$" with a further byte after them,
 // skips that line with its line end.
 void pdx_skip_comments(PdxReader *r);
+// The first position from pos on (before end) that holds CR, LF or a NUL
+// byte, else end: eight bytes at a time, then byte by byte.
+inline long pdx_line_end(const char *bytes, long pos, long end)
+{
+    const std::uint64_t ones = 0x0101010101010101u;
+    // The high bit of each zero byte; bytes above the first zero byte may
+    // be marked too, those below it never are.
+    auto zero_bytes = [ones](std::uint64_t word) { return (word - ones) & ~word & (ones << 7); };
+    for (; pos + 8 <= end; pos += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + pos, sizeof word);
+        std::uint64_t found = zero_bytes(word) | zero_bytes(word ^ (ones * '\n')) | zero_bytes(word ^ (ones * '\r'));
+        if (found == 0)
+            continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return pos + __builtin_ctzll(found) / 8;
+        break;
+    }
+    while (pos < end && bytes[pos] != '\n' && bytes[pos] != '\r' && bytes[pos] != '\0')
+        pos++;
+    return pos;
+}
+// pdx_read_line for every case.
+bool pdx_read_line_general(PdxReader *r, bool skip_comments, std::string_view *line);
 // One line without its line end; false when nothing was there or the line
 // ran into a NUL byte. last_break tells the line end of the last line read.
-bool pdx_read_line(PdxReader *r, bool skip_comments, std::string_view *line);
+// The common line (no comment in front of it, a plain LF after it) is read
+// here, any other by pdx_read_line_general.
+inline bool pdx_read_line(PdxReader *r, bool skip_comments, std::string_view *line)
+{
+    const char *bytes = r->data;
+    long start = r->pos;
+    if (!skip_comments || start + 2 >= r->end || bytes[start] != '$') {
+        long pos = pdx_line_end(bytes, start, r->end);
+        if (pos + 1 < r->end && bytes[pos] == '\n' && bytes[pos + 1] != '\r') {
+            *line = std::string_view(bytes + start, static_cast<std::size_t>(pos - start));
+            r->pos = pos + 1;
+            r->last_break = PDX_BREAK_LF;
+            return true;
+        }
+    }
+    return pdx_read_line_general(r, skip_comments, line);
+}
 // A whole line (comments skipped); true when it held an integer.
 bool pdx_read_number_line(PdxReader *r, int *value);
 // Up to and including the next blank, or up to a line end (consumed);

@@ -9,13 +9,6 @@ bool is_break(char c)
     return c == '\n' || c == '\r';
 }
 
-// A line runs up to one of these: a line end, or a NUL byte that ends what
-// can be read.
-bool ends_line(char c)
-{
-    return c == '\n' || c == '\r' || c == '\0';
-}
-
 // The reader met a NUL byte at r->pos: reading ends in front of it.
 void cut_at(PdxReader *r, long pos)
 {
@@ -68,15 +61,13 @@ void pdx_skip_comments(PdxReader *r)
     }
 }
 
-bool pdx_read_line(PdxReader *r, bool skip_comments, std::string_view *line)
+bool pdx_read_line_general(PdxReader *r, bool skip_comments, std::string_view *line)
 {
     const char *bytes = r->data;
     if (skip_comments && r->pos + 2 < r->end && bytes[r->pos] == '$')
         pdx_skip_comments(r);
     long start = r->pos;
-    long pos = start;
-    while (pos < r->end && !ends_line(bytes[pos]))
-        pos++;
+    long pos = pdx_line_end(bytes, start, r->end);
     if (pos < r->end && bytes[pos] == '\0')
         cut_at(r, pos);
     r->pos = pos;

@@ -1,5 +1,6 @@
 // Parts-file store: handles, reading the header and the records, the index.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -54,11 +55,14 @@ struct SortItem {
     std::uint32_t place;
 };
 
+// Eight bytes of a key as a number that orders like them; past count
+// bytes it holds zeros.
 std::uint64_t big_endian(const char *bytes, std::size_t count)
 {
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < 8; i++)
-        value = value << 8 | (i < count ? static_cast<unsigned char>(bytes[i]) : 0u);
+    std::memcpy(&value, bytes, count < 8 ? count : 8);
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(value);
     return value;
 }
 
@@ -85,9 +89,30 @@ bool ends_within(const SortItem &item)
     return (item.words[k_inline / 8 - 1] & 0xFF) == 0;
 }
 
+// The sort items of an open and the room the radix sort moves them to.
+// Unless they grew beyond k_scratch_kept items they stay with the
+// process, so that the next open, as of the next file of a run, writes
+// into pages it already has.
+struct IndexScratch {
+    PdxBlock<SortItem> items;
+    PdxBlock<SortItem> spare;
+};
+IndexScratch s_scratch;
+const std::size_t k_scratch_kept = std::size_t{1} << 17;
+
+// Gives back a scratch block that grew too large to keep.
+void trim_scratch(PdxBlock<SortItem> *block)
+{
+    if (block->capacity() > k_scratch_kept)
+        PdxBlock<SortItem>().swap(*block);
+}
+
+// Fewer items than this are sorted by comparing alone.
+const std::size_t k_radix_least = 4096;
+
 struct Sorter {
     const PdxBlock<PdxIndexEntry> &entries;
-    PdxBlock<SortItem> items;
+    PdxBlock<SortItem> &items;
 
     const char *key(const SortItem &item) const { return entries[item.place].key->text; }
 
@@ -147,11 +172,71 @@ struct Sorter {
     // in those bytes and go on beyond them by their next bytes, which its
     // items take over. true when two keys are equal (the items then no
     // longer hold the keys' first bytes).
-    bool sort() { return sort_from(items.data(), items.data() + items.size(), 0); }
+    bool sort()
+    {
+        SortItem *first = items.data();
+        SortItem *last = first + items.size();
+        if (items.size() < k_radix_least) {
+            order_by_words(first, last);
+        } else {
+            radix_sort_first_word(first, last);
+            for (SortItem *run = first; run != last;) {
+                SortItem *end = run + 1;
+                while (end != last && end->words[0] == run->words[0])
+                    end++;
+                order_by_words(run, end);
+                run = end;
+            }
+        }
+        return sort_runs(first, last, 0);
+    }
 
-    bool sort_from(SortItem *first, SortItem *last, std::size_t at)
+    static void order_by_words(SortItem *first, SortItem *last)
     {
         std::sort(first, last, [](const SortItem &a, const SortItem &b) { return compare_words(a, b) == 2; });
+    }
+
+    // Orders the items by their first word alone: a stable sort by each
+    // byte from the last, leaving out bytes that all items share.
+    static void radix_sort_first_word(SortItem *first, SortItem *last)
+    {
+        std::size_t n = static_cast<std::size_t>(last - first);
+        std::size_t counts[8][256] = {};
+        for (const SortItem *item = first; item != last; item++)
+            for (int b = 0; b < 8; b++)
+                counts[b][item->words[0] >> (8 * b) & 0xFF]++;
+        PdxBlock<SortItem> &spare = s_scratch.spare;
+        spare.clear();
+        spare.reserve(n);
+        SortItem *from = first;
+        SortItem *to = spare.data();
+        for (int b = 0; b < 8; b++) {
+            std::size_t *count = counts[b];
+            if (count[from->words[0] >> (8 * b) & 0xFF] == n)
+                continue;
+            std::size_t at = 0;
+            for (int d = 0; d < 256; d++) {
+                std::size_t c = count[d];
+                count[d] = at;
+                at += c;
+            }
+            for (SortItem *item = from; item != from + n; item++)
+                to[count[item->words[0] >> (8 * b) & 0xFF]++] = *item;
+            std::swap(from, to);
+        }
+        if (from != first)
+            std::copy(from, from + n, first);
+    }
+
+    // Goes on from items ordered by the bytes they hold.
+    bool sort_from(SortItem *first, SortItem *last, std::size_t at)
+    {
+        order_by_words(first, last);
+        return sort_runs(first, last, at);
+    }
+
+    bool sort_runs(SortItem *first, SortItem *last, std::size_t at)
+    {
         bool equal = false;
         for (SortItem *run = first; run != last;) {
             SortItem *end = run + 1;
@@ -178,8 +263,7 @@ bool sort_index(PdxFile *pf, PdxBlock<SortItem> *items)
     std::size_t n = pf->entry_block.size();
     if (n > UINT32_MAX || items->size() != n)
         return false;
-    Sorter sorter{pf->entry_block, {}};
-    sorter.items.swap(*items);
+    Sorter sorter{pf->entry_block, *items};
     try {
         pf->index.reserve(n);
     } catch (...) {
@@ -189,7 +273,10 @@ bool sort_index(PdxFile *pf, PdxBlock<SortItem> *items)
         sorter.start_in_file_order();
         sorter.heapsort();
     }
+    const std::size_t ahead = 16;  // entries fetched before they are written
     for (std::size_t i = 0; i < n; i++) {
+        if (i + ahead < n)
+            __builtin_prefetch(&pf->entry_block[sorter.items[i + ahead].place], 1);
         PdxIndexEntry *entry = &pf->entry_block[sorter.items[i].place];
         entry->slot = static_cast<long>(i);
         pf->index.push_back(entry);
@@ -269,6 +356,11 @@ void reserve_entries(const PdxReader *r, PdxFile *pf, PdxBlock<SortItem> *items,
         std::size_t more = static_cast<std::size_t>(static_cast<double>(r->end - r->pos) / per_record * 1.125) + 16;
         pf->entry_block.reserve(read + more);
         items->reserve(read + more);
+        // The room the rest of the keys will take, at once rather than a
+        // page at a time.
+        std::size_t key_bytes = pf->key_text.size() / read * more;
+        std::size_t free_room = pf->key_text.capacity() - pf->key_text.size();
+        pdx_block_prefault(pf->key_text.data() + pf->key_text.size(), key_bytes < free_room ? key_bytes : free_room);
     } catch (...) {
         // they grow as they go
     }
@@ -346,14 +438,21 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, PdxBlo
 bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 {
     PdxBlock<SortItem> items;
+    items.swap(s_scratch.items);
+    items.clear();
     if (index)
         reserve_entries(r, pf, &items, r->pos);
+    bool ok;
     try {
-        return read_records_into(r, pf, quiet, index, &items) &&
-               (!index || (make_keys(pf) && sort_index(pf, &items)));
+        ok = read_records_into(r, pf, quiet, index, &items) &&
+             (!index || (make_keys(pf) && sort_index(pf, &items)));
     } catch (...) {
-        return false;
+        ok = false;
     }
+    items.swap(s_scratch.items);
+    trim_scratch(&s_scratch.items);
+    trim_scratch(&s_scratch.spare);
+    return ok;
 }
 
 }  // namespace
