@@ -123,6 +123,49 @@ void take_designator(MlEntry *entry, const char *token, bool *skip)
 
 }  // namespace
 
+namespace {
+
+bool is_white(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_trailing_white(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// ml_next_token on a line of len bytes; the token's length.
+std::size_t next_token_in(char *token, std::size_t capacity, int *pos, const char *line, std::size_t len)
+{
+    token[0] = '\0';
+    if (*pos < 1)
+        return 0;
+    std::size_t start = static_cast<std::size_t>(*pos) - 1;
+    if (start >= len)
+        return 0;
+    const void *sep = std::memchr(line + start, g_ml.separator, len - start);
+    std::size_t end = sep != nullptr ? static_cast<std::size_t>(static_cast<const char *>(sep) - line) : len;
+    *pos = static_cast<int>(end) + 1;
+    if (end < len)
+        (*pos)++;
+    std::size_t length = end - start;
+    if (length >= capacity) {  // reported, the token stays empty
+        str_copy_sized(token, std::string(line + start, length).c_str(), capacity, __FILE__, __LINE__);
+        return std::strlen(token);
+    }
+    // Trimmed as str_trim would trim the copy.
+    while (start < end && is_white(line[start]))
+        start++;
+    while (end > start && is_trailing_white(line[end - 1]))
+        end--;
+    std::memcpy(token, line + start, end - start);
+    token[end - start] = '\0';
+    return end - start;
+}
+
+}  // namespace
+
 void ml_next_token(char *token, std::size_t capacity, int *pos, const char *line)
 {
     if (token == nullptr || capacity == 0)
@@ -130,24 +173,7 @@ void ml_next_token(char *token, std::size_t capacity, int *pos, const char *line
     token[0] = '\0';
     if (pos == nullptr || line == nullptr || *pos < 1)
         return;
-    std::size_t len = std::strlen(line);
-    std::size_t start = static_cast<std::size_t>(*pos) - 1;
-    if (start >= len)
-        return;
-    std::size_t end = start;
-    while (end < len && line[end] != g_ml.separator)
-        end++;
-    *pos = static_cast<int>(end) + 1;
-    if (end < len)
-        (*pos)++;
-    std::size_t length = end - start;
-    if (length >= capacity) {  // reported, the token stays empty
-        str_copy_sized(token, std::string(line + start, length).c_str(), capacity, __FILE__, __LINE__);
-        return;
-    }
-    std::memcpy(token, line + start, length);
-    token[length] = '\0';
-    str_trim(token);
+    next_token_in(token, capacity, pos, line, std::strlen(line));
 }
 
 void ml_auto_lcol_width(int n, int length)
@@ -167,19 +193,19 @@ namespace {
 // Where the plain parser puts a line's fields and quantity.
 struct EntrySink {
     MlEntry *entry;
-    void add(const char *text) { ml_entry_add_lfield(entry, text); }
+    void add(const char *text, std::size_t) { ml_entry_add_lfield(entry, text); }
     std::int64_t &quantity() { return entry->quantity; }
 };
 
 struct FieldsSink {
     MlLineFields *fields;
-    void add(const char *text)
+    void add(const char *text, std::size_t length)
     {
         std::vector<std::string> &texts = fields->texts;
         if (static_cast<std::size_t>(fields->count) < texts.size())
-            texts[fields->count].assign(text);
+            texts[fields->count].assign(text, length);
         else
-            texts.emplace_back(text);
+            texts.emplace_back(text, length);
         fields->count++;
     }
     std::int64_t &quantity() { return fields->quantity; }
@@ -188,14 +214,14 @@ struct FieldsSink {
 template <class Sink>
 void parse_plain(Sink sink, const char *line, char *skip)
 {
-    int len = static_cast<int>(std::strlen(line));
+    std::size_t len = std::strlen(line);
     int pos = 1;
     int n = 0;
-    while (pos <= len) {
+    while (static_cast<std::size_t>(pos) <= len) {
         char token[ML_TEXT_SIZE];
-        ml_next_token(token, &pos, line);
+        std::size_t length = next_token_in(token, sizeof token, &pos, line, len);
         n++;
-        sink.add(token);
+        sink.add(token, length);
         if (n == g_ml.format.qty_field)
             sink.quantity() = field_quantity(token);
         if (read_drawid_line(n, token, &pos, line))
@@ -238,12 +264,12 @@ void ml_parse_line_refdes(MlEntry *entry, char *line, bool *skip)
         *skip = true;
         return;
     }
-    int len = static_cast<int>(std::strlen(line));
+    std::size_t len = std::strlen(line);
     int pos = 1;
     int n = 0;
-    while (pos <= len) {
+    while (static_cast<std::size_t>(pos) <= len) {
         char token[ML_TEXT_SIZE];
-        ml_next_token(token, &pos, line);
+        next_token_in(token, sizeof token, &pos, line, len);
         n++;
         ml_entry_add_lfield(entry, token);
         if (n == g_ml.format.refdes_field)

@@ -3,7 +3,10 @@
 // ordering and compression of the designator lists.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "lister/matlst.h"
 #include "lister/pdx_report.h"
@@ -13,11 +16,10 @@
 
 namespace {
 
-// One plain-mode line: merged into its equal, else a new entry appended.
+// One plain-mode line (stripped and trimmed): merged into its equal, else
+// a new entry appended.
 void read_plain_line(char *line, MlMergeIndex *index, MlLineFields *fields)
 {
-    str_strip_newline(line);
-    str_trim(line);
     char skip = 0;
     ml_parse_line_fields(fields, line, &skip);
     if (skip)
@@ -38,14 +40,12 @@ void read_plain_line(char *line, MlMergeIndex *index, MlLineFields *fields)
     ml_entry_release(&entry);
 }
 
-// One refdes-mode line: a new entry, merged into its equal or appended.
+// One refdes-mode line (stripped and trimmed): a new entry, merged into its equal or appended.
 void read_refdes_line(char *line, MlMergeIndex *index)
 {
     MlEntry *entry = nullptr;
     if (ml_entry_create(&entry) != 0)
         return;
-    str_strip_newline(line);
-    str_trim(line);
     bool skip = false;
     ml_parse_line_refdes(entry, line, &skip);
     if (!skip) {
@@ -61,6 +61,52 @@ void read_refdes_line(char *line, MlMergeIndex *index)
     ml_entry_release(&entry);
 }
 
+bool is_white(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The next line of data from *at, as a read of a line into a buffer of
+// ML_TEXT_SIZE gives it (at most ML_TEXT_SIZE - 1 bytes, through a
+// newline, up to a NUL), stripped of its line end and trimmed as
+// str_strip_newline and str_trim do, into line.
+void next_line(const std::string &data, std::size_t *at, char (&line)[ML_TEXT_SIZE])
+{
+    const char *p = data.data() + *at;
+    std::size_t room = std::min(data.size() - *at, sizeof line - 1);
+    const void *newline = std::memchr(p, '\n', room);
+    std::size_t chunk = newline != nullptr ? static_cast<std::size_t>(static_cast<const char *>(newline) - p) + 1 : room;
+    *at += chunk;
+    const void *nul = std::memchr(p, '\0', chunk);
+    std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char *>(nul) - p) : chunk;
+    if (n > 0 && (p[n - 1] == '\n' || p[n - 1] == '\r')) {
+        char partner = p[n - 1] == '\n' ? '\r' : '\n';
+        n--;
+        if (n > 0 && p[n - 1] == partner)
+            n--;
+    }
+    std::size_t start = 0;
+    while (start < n && is_white(p[start]))
+        start++;
+    while (n > start && (p[n - 1] == ' ' || p[n - 1] == '\t' || p[n - 1] == '\r' || p[n - 1] == '\n'))
+        n--;
+    std::memcpy(line, p + start, n - start);
+    line[n - start] = '\0';
+}
+
+// The whole of g_ml.input_fp into data; false on a read error.
+bool read_whole(std::string *data)
+{
+    struct stat st {};
+    if (fstat(fileno(g_ml.input_fp), &st) == 0 && st.st_size > 0)
+        data->reserve(static_cast<std::size_t>(st.st_size) + 1);
+    char block[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, g_ml.input_fp)) > 0)
+        data->append(block, got);
+    return std::ferror(g_ml.input_fp) == 0;
+}
+
 // One input file; false (reported with "M1730") when it cannot be opened
 // or read, or is no regular file (a FIFO reads as empty, a device may
 // never end).
@@ -71,19 +117,22 @@ bool read_file(const char *path, MlMergeIndex *index, bool refdes)
         pdx_report("M1730", path, "");
         return false;
     }
+    std::string data;
+    bool ok = read_whole(&data);
+    str_close_file(&g_ml.input_fp);
     char line[ML_TEXT_SIZE];
     MlLineFields fields;
-    while (str_read_line(line, sizeof line, g_ml.input_fp) != nullptr) {
+    std::size_t at = 0;
+    while (at < data.size()) {
+        next_line(data, &at, line);
         if (refdes)
             read_refdes_line(line, index);
         else
             read_plain_line(line, index, &fields);
     }
-    bool failed = std::ferror(g_ml.input_fp) != 0;
-    str_close_file(&g_ml.input_fp);
-    if (failed)
+    if (!ok)
         pdx_report("M1730", path, "");
-    return !failed;
+    return ok;
 }
 
 // Reading, merging and the lookup; -1 when an input file failed.
