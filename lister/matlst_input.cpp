@@ -125,16 +125,6 @@ void take_designator(MlEntry *entry, const char *token, bool *skip)
 
 namespace {
 
-bool is_white(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool is_trailing_white(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // ml_next_token on a line of len bytes; the token's length.
 std::size_t next_token_in(char *token, std::size_t capacity, int *pos, const char *line, std::size_t len)
 {
@@ -154,11 +144,7 @@ std::size_t next_token_in(char *token, std::size_t capacity, int *pos, const cha
         str_copy_sized(token, std::string(line + start, length).c_str(), capacity, __FILE__, __LINE__);
         return std::strlen(token);
     }
-    // Trimmed as str_trim would trim the copy.
-    while (start < end && is_white(line[start]))
-        start++;
-    while (end > start && is_trailing_white(line[end - 1]))
-        end--;
+    str_trim_range(line, &start, &end);
     std::memcpy(token, line + start, end - start);
     token[end - start] = '\0';
     return end - start;

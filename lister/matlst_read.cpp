@@ -61,11 +61,6 @@ void read_refdes_line(char *line, MlMergeIndex *index)
     ml_entry_release(&entry);
 }
 
-bool is_white(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The next line of data from *at, as a read of a line into a buffer of
 // ML_TEXT_SIZE gives it (at most ML_TEXT_SIZE - 1 bytes, through a
 // newline, up to a NUL), stripped of its line end and trimmed as
@@ -86,10 +81,7 @@ void next_line(const std::string &data, std::size_t *at, char (&line)[ML_TEXT_SI
             n--;
     }
     std::size_t start = 0;
-    while (start < n && is_white(p[start]))
-        start++;
-    while (n > start && (p[n - 1] == ' ' || p[n - 1] == '\t' || p[n - 1] == '\r' || p[n - 1] == '\n'))
-        n--;
+    str_trim_range(p, &start, &n);
     std::memcpy(line, p + start, n - start);
     line[n - start] = '\0';
 }

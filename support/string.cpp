@@ -197,14 +197,23 @@ char *str_trim_line(char *text)
     return str_strip_newline(str_trim_right(str_trim_left(text)));
 }
 
+void str_trim_range(const char *text, std::size_t *start, std::size_t *end)
+{
+    while (*start < *end && is_white(text[*start]))
+        (*start)++;
+    while (*end > *start && (text[*end - 1] == ' ' || text[*end - 1] == '\t' || text[*end - 1] == '\r' ||
+                             text[*end - 1] == '\n'))
+        (*end)--;
+}
+
 int str_trim(char *text)
 {
     if (text == nullptr)
         return 0;
-    str_trim_left(text);
-    std::size_t n = std::strlen(text);
-    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' || text[n - 1] == '\r' || text[n - 1] == '\n'))
-        n--;
-    text[n] = '\0';
-    return static_cast<int>(n);
+    std::size_t start = 0, end = std::strlen(text);
+    str_trim_range(text, &start, &end);
+    if (start > 0)
+        std::memmove(text, text + start, end - start);
+    text[end - start] = '\0';
+    return static_cast<int>(end - start);
 }

@@ -49,6 +49,9 @@ char *str_trim_left(char *text);
 char *str_trim_right(char *text);
 char *str_trim_line(char *text);
 int str_trim(char *text);
+// Narrows text[*start, *end) to what str_trim keeps of it: white space off
+// the front, blanks, tabs and line ends off the back.
+void str_trim_range(const char *text, std::size_t *start, std::size_t *end);
 int str_remove_blanks(char *text, int n);
 int str_remove_chars(char *text, const char *set);
 int str_find_blank(const char *text, int n);

@@ -371,6 +371,25 @@ TEST(StrTrim, GivesNewLength)
     EXPECT_EQ(str_trim(nullptr), 0);
 }
 
+// A range keeps what str_trim keeps of the same text, and never reaches
+// past its own ends: \v and \f go at the front only.
+TEST(StrTrimRange, KeepsWhatStrTrimKeepsWithinTheRange)
+{
+    for (const char *text : {"  ab c \t\r\n", " \t\n \n\t", "a\n\nb", "\v\fx\v", "", "x"}) {
+        SCOPED_TRACE(text);
+        char buf[16];
+        std::strcpy(buf, text);
+        str_trim(buf);
+        std::size_t start = 0, end = std::strlen(text);
+        str_trim_range(text, &start, &end);
+        EXPECT_EQ(std::string(text + start, end - start), buf);
+    }
+    const char *line = "  ab  |  cd  ";
+    std::size_t start = 7, end = 10;  // "  c"
+    str_trim_range(line, &start, &end);
+    EXPECT_EQ(std::string(line + start, end - start), "c");
+}
+
 TEST(StrRemoveBlanks, WholeTextIsReterminated)
 {
     char buf[16] = " a\tb  c ";
