@@ -1,7 +1,6 @@
 // Arbitrary bytes as a parts file: opened with pdx_open (header only and
-// whole), which maps the written file, walked in key order, every indexed
-// key found and read again; the same bytes parsed from a block that was
-// read give the same index.
+// whole), walked in key order, every indexed key found and read again; the
+// same bytes parsed line by line only give the same result and index.
 #include <unistd.h>
 
 #include <cstddef>
@@ -61,22 +60,28 @@ void walk_and_find(PdxFile **pf)
 std::string index_of(const PdxFile *pf)
 {
     std::string keys;
-    for (const PdxIndexEntry *entry : pf->index)
-        keys += std::string(entry->key->text) + '\n' + std::to_string(entry->offset) + '\n';
+    for (const PdxIndexEntry &entry : pf->index)
+        keys += std::string(entry.key->text) + '\n' + std::to_string(entry.offset) + '\n';
     return keys;
 }
 
-// The bytes parsed as the read path holds them must index like the mapping.
-void compare_with_read_bytes(const PdxFile *mapped, int mapped_result, const uint8_t *data, size_t size)
+// The bytes read line by line only must give what reading them by masks
+// gave.
+void compare_with_lines(const PdxFile *opened, int opened_result, const uint8_t *data, size_t size)
 {
-    PdxFile *read = nullptr;
-    if (pdx_new(&read, input_path().c_str()) != 0)
+    PdxFile *lines = nullptr;
+    if (pdx_new(&lines, input_path().c_str()) != 0)
         return;
-    read->data.assign(data, data + size);
-    int result = pdx_parse(read, 0, 0, nullptr, true, true);
-    if (result != mapped_result || (result == 0 && index_of(read) != index_of(mapped)))
+    lines->data.assign(data, data + size);
+    pdx_read_lines_only(true);
+    int result = pdx_parse(lines, 0, 0, nullptr, true, true);
+    pdx_read_lines_only(false);
+    if (result != opened_result || (result == 0 && (index_of(lines) != index_of(opened) ||
+                                                    lines->records_end != opened->records_end ||
+                                                    lines->records_end_break != opened->records_end_break ||
+                                                    lines->nul_offset != opened->nul_offset)))
         std::abort();
-    pdx_close(&read);
+    pdx_close(&lines);
 }
 
 }  // namespace
@@ -92,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         int result = pdx_open(&pf, header_only, 0, nullptr);
         if (!header_only && result != PDX_CANNOT_OPEN)
-            compare_with_read_bytes(pf, result, data, size);
+            compare_with_lines(pf, result, data, size);
         if (result == 0)
             walk_and_find(&pf);
         pdx_close(&pf);

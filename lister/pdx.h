@@ -4,8 +4,7 @@
 // records of one value per line, each record followed by an empty separator
 // line. Lines end in LF, CR, CR LF or LF CR; "$$" lines are comments.
 //
-// A handle reads the whole file into memory once (a regular file through a
-// private mapping), keeps an index of the records sorted by key and serves
+// A handle reads the whole file into memory once, keeps an index of the records sorted by key and serves
 // finds by binary search. Every change reaches the file either as one
 // checked append or as a complete new file renamed over the old one.
 #pragma once
@@ -55,9 +54,9 @@ struct PdxFieldDef {
 // of a walk is a copy that belongs to the caller.
 struct PdxIndexEntry {
     std::int32_t refs;
+    std::int32_t slot;  // its place in the index it was made for
     StrObj *key;
-    long offset;  // byte offset of the record's first value line
-    long slot;    // its place in the index it was made for
+    long offset;        // byte offset of the record's first value line
 };
 
 // The handle of one parts file. Callers read its fields through the
@@ -66,8 +65,7 @@ struct PdxFile {
     char path[PDX_PATH_SIZE];
     int keys[PDX_KEY_COUNT];
     char changed;                         // the file may differ from what was read
-    PdxBlock<PdxIndexEntry *> index;      // ascending key order, into entry_block
-    PdxBlock<PdxIndexEntry> entry_block;  // the index's entries in file order
+    PdxBlock<PdxIndexEntry> index;        // the entries in ascending key order
     PdxBlock<StrObj> key_block;           // their keys, texts in key_text
     PdxRoomBlock<char> key_text;          // the keys, each closed by a NUL
     int field_count;

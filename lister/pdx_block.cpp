@@ -89,25 +89,3 @@ void pdx_block_prefault(void *start, std::size_t length) noexcept
     (void)length;
 #endif
 }
-
-bool PdxBytes::map(int fd, std::size_t size)
-{
-    clear();
-    if (size == 0)
-        return false;
-    void *mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (mapped == MAP_FAILED)
-        return false;
-    madvise(mapped, size, MADV_SEQUENTIAL);
-    map_ = static_cast<const char *>(mapped);
-    map_size_ = size;
-    return true;
-}
-
-void PdxBytes::unmap() noexcept
-{
-    if (map_ != nullptr)
-        munmap(const_cast<char *>(map_), map_size_);
-    map_ = nullptr;
-    map_size_ = 0;
-}

@@ -75,42 +75,8 @@ using PdxBlock = std::vector<T, PdxBlockAllocator<T>>;
 template <class T>
 using PdxRoomBlock = std::vector<T, PdxBlockAllocator<T, PDX_BLOCK_ROOM>>;
 
-// The bytes of a file as last read: a private read-only mapping of a
-// regular file (nothing is copied or zeroed first), or a block filled by
-// reading (a FIFO, a file that changed while it was mapped, built bytes).
-class PdxBytes {
-public:
-    PdxBytes() = default;
-    ~PdxBytes() { unmap(); }
-    PdxBytes(const PdxBytes &) = delete;
-    PdxBytes &operator=(const PdxBytes &) = delete;
-
-    const char *data() const { return map_ != nullptr ? map_ : block_.data(); }
-    std::size_t size() const { return map_ != nullptr ? map_size_ : block_.size(); }
-    void clear() noexcept
-    {
-        unmap();
-        block_.clear();
-    }
-    template <class It>
-    void assign(It first, It last)
-    {
-        clear();
-        block_.assign(first, last);
-    }
-    // The block to read into, emptied.
-    PdxBlock<char> &block()
-    {
-        clear();
-        return block_;
-    }
-    // Maps size bytes of fd in place of what was held; false (nothing
-    // held) when the system refuses.
-    bool map(int fd, std::size_t size);
-
-private:
-    void unmap() noexcept;
-    const char *map_ = nullptr;
-    std::size_t map_size_ = 0;
-    PdxBlock<char> block_;
-};
+// The bytes of a file as last read, read into a block. A read into 2 MiB
+// pages costs less than a mapping, whose every 4 KiB page is faulted in
+// when it is first read, and bytes of our own cannot be taken away by a
+// program that cuts the file short while we hold them.
+using PdxBytes = PdxBlock<char>;

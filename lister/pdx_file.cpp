@@ -31,30 +31,6 @@ static ssize_t read_into(int fd, char *bytes, std::size_t size)
     return static_cast<ssize_t>(done);
 }
 
-// The same file in the same state: size and time of change.
-static bool unchanged(const struct stat &a, const struct stat &b)
-{
-    return sys_same_inode(a, b) && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
-           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-// Maps a regular file that does not change while it is mapped; false with
-// nothing held otherwise.
-static bool map_whole(int fd, PdxBytes *bytes)
-{
-    struct stat before, after;
-    if (fstat(fd, &before) != 0 || !S_ISREG(before.st_mode) || before.st_size <= 0 ||
-        static_cast<unsigned long long>(before.st_size) > static_cast<std::size_t>(-1) / 2)
-        return false;
-    if (!bytes->map(fd, static_cast<std::size_t>(before.st_size)))
-        return false;
-    if (fstat(fd, &after) == 0 && unchanged(before, after))
-        return true;
-    bytes->clear();
-    return false;
-}
-
 // Reads fd from its start to its end into the block.
 static bool read_whole(int fd, PdxBlock<char> *data)
 {
@@ -83,7 +59,8 @@ static bool read_whole(int fd, PdxBlock<char> *data)
 
 bool pdx_read_fd(int fd, PdxBytes *data)
 {
-    return read_whole(fd, &data->block());
+    data->clear();
+    return read_whole(fd, data);
 }
 
 std::string_view pdx_bytes(const PdxFile *pf)
@@ -105,9 +82,7 @@ int pdx_read_file(const char *path, PdxBytes *data)
         close(fd);
         return 1;
     }
-    // A mapping would keep the descriptor's open file alive, and with it
-    // any lock taken on it: only this descriptor of our own is mapped.
-    bool ok = map_whole(fd, data) || pdx_read_fd(fd, data);
+    bool ok = pdx_read_fd(fd, data);
     close(fd);
     if (!ok)
         data->clear();

@@ -18,7 +18,7 @@ const char *entry_key(const PdxIndexEntry *entry)
 std::size_t lower_bound(const PdxFile *pf, const char *key)
 {
     auto it = std::lower_bound(pf->index.begin(), pf->index.end(), key,
-                               [](const PdxIndexEntry *e, const char *k) { return std::strcmp(entry_key(e), k) < 0; });
+                               [](const PdxIndexEntry &e, const char *k) { return std::strcmp(entry_key(&e), k) < 0; });
     return static_cast<std::size_t>(it - pf->index.begin());
 }
 
@@ -52,7 +52,7 @@ bool set_cursor(PdxIndexEntry **cursor, const PdxIndexEntry *entry)
     pdx_index_release(cursor);
     if (entry == nullptr)
         return true;
-    PdxIndexEntry *copy = new (std::nothrow) PdxIndexEntry{1, nullptr, entry->offset, entry->slot};
+    PdxIndexEntry *copy = new (std::nothrow) PdxIndexEntry{1, entry->slot, nullptr, entry->offset};
     if (copy == nullptr)
         return false;
     strobj_create(&copy->key, entry_key(entry));
@@ -67,7 +67,7 @@ std::size_t place_after(const PdxFile *pf, const PdxIndexEntry *cursor)
     long slot = cursor->slot;
     if (slot < 0 || slot >= static_cast<long>(pf->index.size()))
         return pf->index.size();
-    const PdxIndexEntry *entry = pf->index[static_cast<std::size_t>(slot)];
+    const PdxIndexEntry *entry = &pf->index[static_cast<std::size_t>(slot)];
     bool same = entry->offset == cursor->offset && std::strcmp(entry_key(entry), entry_key(cursor)) == 0;
     return same ? static_cast<std::size_t>(slot) + 1 : pf->index.size();
 }
@@ -98,7 +98,7 @@ long pdx_find_place(PdxFile **var, const char *key)
         return PDX_REREAD_FAILED;
     const char *sought = key != nullptr ? key : "";
     std::size_t i = lower_bound(pf, sought);
-    if (i < pf->index.size() && std::strcmp(entry_key(pf->index[i]), sought) == 0)
+    if (i < pf->index.size() && std::strcmp(entry_key(&pf->index[i]), sought) == 0)
         return static_cast<long>(i);
     return -1;
 }
@@ -106,7 +106,7 @@ long pdx_find_place(PdxFile **var, const char *key)
 long pdx_find(PdxFile **var, const char *key)
 {
     long place = pdx_find_place(var, key);
-    return place >= 0 ? (*var)->index[static_cast<std::size_t>(place)]->offset : place;
+    return place >= 0 ? (*var)->index[static_cast<std::size_t>(place)].offset : place;
 }
 
 bool pdx_place_values(PdxFile *pf, long place, std::vector<std::string_view> *values)
@@ -115,7 +115,7 @@ bool pdx_place_values(PdxFile *pf, long place, std::vector<std::string_view> *va
     if (pf == nullptr || place < 0 || place >= static_cast<long>(pf->index.size()))
         return false;
     PdxReader r;
-    pdx_reader_start(&r, pf, pf->index[static_cast<std::size_t>(place)]->offset);
+    pdx_reader_start(&r, pf, pf->index[static_cast<std::size_t>(place)].offset);
     std::string_view line;
     for (int i = 1; i <= pf->field_count; i++) {
         if (!pdx_read_line(&r, true, &line))
@@ -164,7 +164,7 @@ int pdx_next_record(PdxFile **var, PdxIndexEntry **cursor, const char *start_key
         set_cursor(cursor, nullptr);
         return PDX_OK;
     }
-    PdxIndexEntry *entry = pf->index[next];
+    PdxIndexEntry *entry = &pf->index[next];
     PdxReader r;
     if (!read_values(pf, entry->offset, values, &r) || !set_cursor(cursor, entry)) {
         set_cursor(cursor, nullptr);

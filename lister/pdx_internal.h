@@ -82,11 +82,8 @@ void pdx_append_lines(std::string *out, std::string_view bytes);
 
 // Reads the whole file: 0, 1 when it cannot be opened or is no regular
 // file, -1 on a read error. The open never waits (a FIFO is refused).
-// A regular file that keeps its size and time of change while it is
-// mapped is mapped (read-only, private), anything else read.
 int pdx_read_file(const char *path, PdxBytes *data);
-// Reads from fd to its end (never mapped: a mapping would hold the file's
-// lock); false on a read error.
+// Reads from fd to its end; false on a read error.
 bool pdx_read_fd(int fd, PdxBytes *data);
 // The handle's bytes as last read.
 std::string_view pdx_bytes(const PdxFile *pf);
@@ -118,6 +115,9 @@ int pdx_not_written(const char *path);
 // Reads pf->data into the handle (see pdx_load_header); quiet leaves out
 // the "M0125" report, and without index the records are only checked.
 int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, bool quiet, bool index);
+// With true, records are read line by line only, never from the masks of
+// lister/pdx_line_ends.h: the reference that tests compare them with.
+void pdx_read_lines_only(bool lines_only);
 // Reads the file again, with every record, when the changed flag is set;
 // false when that failed.
 bool pdx_refresh(PdxFile *pf);

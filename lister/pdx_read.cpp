@@ -1,16 +1,18 @@
-// Parts-file store: handles, reading the header and the records, the index.
-#include <algorithm>
-#include <bit>
+// Parts-file store: handles, reading the header and the records.
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <utility>
+#include <vector>
 
+#include "lister/pdx_index.h"
 #include "lister/pdx_internal.h"
+#include "lister/pdx_line_ends.h"
 #include "lister/pdx_report.h"
 #include "support/string.h"
 
 namespace {
+
+bool s_lines_only = false;
 
 const char *entry_key(const PdxIndexEntry *entry)
 {
@@ -20,268 +22,9 @@ const char *entry_key(const PdxIndexEntry *entry)
 
 void clear_index(PdxFile *pf)
 {
-    PdxBlock<PdxIndexEntry *>().swap(pf->index);
-    PdxBlock<PdxIndexEntry>().swap(pf->entry_block);
+    PdxBlock<PdxIndexEntry>().swap(pf->index);
     PdxBlock<StrObj>().swap(pf->key_block);
     PdxRoomBlock<char>().swap(pf->key_text);
-}
-
-// The index's entries in file order: while the records are read each entry
-// holds no key yet, and its slot holds where its key starts in key_text.
-// Then the keys are made, in a block of their own.
-bool make_keys(PdxFile *pf)
-{
-    try {
-        pf->key_block.reserve(pf->entry_block.size());
-    } catch (...) {
-        return false;
-    }
-    for (PdxIndexEntry &entry : pf->entry_block) {
-        pf->key_block.push_back(StrObj{STROBJ_MAGIC, 1, pf->key_text.data() + entry.slot});
-        entry.key = &pf->key_block.back();
-        entry.slot = 0;
-    }
-    return true;
-}
-
-// Key bytes an item holds.
-const std::size_t k_inline = 24;
-
-// One entry while the index is sorted: k_inline bytes of its key, from the
-// start or from where the keys of its run begin to differ, as numbers that
-// order like the bytes, and its place in file order.
-struct SortItem {
-    std::uint64_t words[k_inline / 8];
-    std::uint32_t place;
-};
-
-// Eight bytes of a key as a number that orders like them; past count
-// bytes it holds zeros.
-std::uint64_t big_endian(const char *bytes, std::size_t count)
-{
-    std::uint64_t value = 0;
-    std::memcpy(&value, bytes, count < 8 ? count : 8);
-    if constexpr (std::endian::native == std::endian::little)
-        return __builtin_bswap64(value);
-    return value;
-}
-
-SortItem sort_item(const char *key, std::size_t length, std::uint32_t place)
-{
-    SortItem item{{}, place};
-    for (std::size_t w = 0; w < k_inline / 8 && 8 * w < length; w++)
-        item.words[w] = big_endian(key + 8 * w, length - 8 * w);
-    return item;
-}
-
-// 0 when the items hold the same bytes, 1 when a's sort after b's, 2 before.
-int compare_words(const SortItem &a, const SortItem &b)
-{
-    for (std::size_t w = 0; w < k_inline / 8; w++)
-        if (a.words[w] != b.words[w])
-            return a.words[w] > b.words[w] ? 1 : 2;
-    return 0;
-}
-
-// Equal bytes that end the key: the last byte held is its end or beyond.
-bool ends_within(const SortItem &item)
-{
-    return (item.words[k_inline / 8 - 1] & 0xFF) == 0;
-}
-
-// The sort items of an open and the room the radix sort moves them to.
-// Unless they grew beyond k_scratch_kept items they stay with the
-// process, so that the next open, as of the next file of a run, writes
-// into pages it already has.
-struct IndexScratch {
-    PdxBlock<SortItem> items;
-    PdxBlock<SortItem> spare;
-};
-IndexScratch s_scratch;
-const std::size_t k_scratch_kept = std::size_t{1} << 17;
-
-// Gives back a scratch block that grew too large to keep.
-void trim_scratch(PdxBlock<SortItem> *block)
-{
-    if (block->capacity() > k_scratch_kept)
-        PdxBlock<SortItem>().swap(*block);
-}
-
-// Fewer items than this are sorted by comparing alone.
-const std::size_t k_radix_least = 4096;
-
-struct Sorter {
-    const PdxBlock<PdxIndexEntry> &entries;
-    PdxBlock<SortItem> &items;
-
-    const char *key(const SortItem &item) const { return entries[item.place].key->text; }
-
-    // The items made from the keys' starts, in file order (room reserved).
-    void start_in_file_order()
-    {
-        items.clear();
-        for (std::size_t i = 0; i < entries.size(); i++)
-            items.push_back(sort_item(entries[i].key->text, std::strlen(entries[i].key->text),
-                                      static_cast<std::uint32_t>(i)));
-    }
-
-    // pdx_index_compare for items made from the keys' starts: 0 equal, 1 a
-    // after b, 2 a before b.
-    int compare(const SortItem &a, const SortItem &b) const
-    {
-        int c = compare_words(a, b);
-        if (c != 0 || ends_within(a))
-            return c;
-        c = std::strcmp(key(a) + k_inline, key(b) + k_inline);
-        return c == 0 ? 0 : (c > 0 ? 1 : 2);
-    }
-
-    // Moves the item at heap position k (counted from 1) down the heap of m
-    // items; position 1 is items[0].
-    void sift_down(long k, long m)
-    {
-        SortItem *a = items.data();
-        SortItem v = a[k - 1];
-        long j = 2 * k;
-        while (j <= m) {
-            if (j < m && compare(a[j - 1], a[j]) == 2)
-                j++;
-            if (compare(v, a[j - 1]) != 2)
-                break;
-            a[j / 2 - 1] = a[j - 1];
-            j *= 2;
-        }
-        a[j / 2 - 1] = v;
-    }
-
-    // The heapsort of the list sort, step for step, so that equal keys end
-    // in the same order as there.
-    void heapsort()
-    {
-        long n = static_cast<long>(items.size());
-        for (long k = n / 2; k >= 1; k--)
-            sift_down(k, n);
-        for (long i = n; i >= 2; i--) {
-            std::swap(items[0], items[i - 1]);
-            sift_down(1, i - 1);
-        }
-    }
-
-    // Sorts the items by their keys: by the bytes the items hold, so that
-    // the sort seldom reaches the texts; then each run of keys that agree
-    // in those bytes and go on beyond them by their next bytes, which its
-    // items take over. true when two keys are equal (the items then no
-    // longer hold the keys' first bytes).
-    bool sort()
-    {
-        SortItem *first = items.data();
-        SortItem *last = first + items.size();
-        if (items.size() < k_radix_least) {
-            order_by_words(first, last);
-        } else {
-            radix_sort_first_word(first, last);
-            for (SortItem *run = first; run != last;) {
-                SortItem *end = run + 1;
-                while (end != last && end->words[0] == run->words[0])
-                    end++;
-                order_by_words(run, end);
-                run = end;
-            }
-        }
-        return sort_runs(first, last, 0);
-    }
-
-    static void order_by_words(SortItem *first, SortItem *last)
-    {
-        std::sort(first, last, [](const SortItem &a, const SortItem &b) { return compare_words(a, b) == 2; });
-    }
-
-    // Orders the items by their first word alone: a stable sort by each
-    // byte from the last, leaving out bytes that all items share.
-    static void radix_sort_first_word(SortItem *first, SortItem *last)
-    {
-        std::size_t n = static_cast<std::size_t>(last - first);
-        std::size_t counts[8][256] = {};
-        for (const SortItem *item = first; item != last; item++)
-            for (int b = 0; b < 8; b++)
-                counts[b][item->words[0] >> (8 * b) & 0xFF]++;
-        PdxBlock<SortItem> &spare = s_scratch.spare;
-        spare.clear();
-        spare.reserve(n);
-        SortItem *from = first;
-        SortItem *to = spare.data();
-        for (int b = 0; b < 8; b++) {
-            std::size_t *count = counts[b];
-            if (count[from->words[0] >> (8 * b) & 0xFF] == n)
-                continue;
-            std::size_t at = 0;
-            for (int d = 0; d < 256; d++) {
-                std::size_t c = count[d];
-                count[d] = at;
-                at += c;
-            }
-            for (SortItem *item = from; item != from + n; item++)
-                to[count[item->words[0] >> (8 * b) & 0xFF]++] = *item;
-            std::swap(from, to);
-        }
-        if (from != first)
-            std::copy(from, from + n, first);
-    }
-
-    // Goes on from items ordered by the bytes they hold.
-    bool sort_from(SortItem *first, SortItem *last, std::size_t at)
-    {
-        order_by_words(first, last);
-        return sort_runs(first, last, at);
-    }
-
-    bool sort_runs(SortItem *first, SortItem *last, std::size_t at)
-    {
-        bool equal = false;
-        for (SortItem *run = first; run != last;) {
-            SortItem *end = run + 1;
-            while (end != last && compare_words(*end, *run) == 0)
-                end++;
-            if (end - run > 1 && ends_within(*run)) {
-                equal = true;
-            } else if (end - run > 1) {
-                for (SortItem *item = run; item != end; item++)
-                    *item = sort_item(key(*item) + at + k_inline, std::strlen(key(*item) + at + k_inline),
-                                      item->place);
-                equal = sort_from(run, end, at + k_inline) || equal;
-            }
-            run = end;
-        }
-        return equal;
-    }
-};
-
-// Sorts the index. Without equal keys every correct sort gives the order
-// of the list sort; with some, that heapsort runs on the file order.
-bool sort_index(PdxFile *pf, PdxBlock<SortItem> *items)
-{
-    std::size_t n = pf->entry_block.size();
-    if (n > UINT32_MAX || items->size() != n)
-        return false;
-    Sorter sorter{pf->entry_block, *items};
-    try {
-        pf->index.reserve(n);
-    } catch (...) {
-        return false;
-    }
-    if (sorter.sort()) {
-        sorter.start_in_file_order();
-        sorter.heapsort();
-    }
-    const std::size_t ahead = 16;  // entries fetched before they are written
-    for (std::size_t i = 0; i < n; i++) {
-        if (i + ahead < n)
-            __builtin_prefetch(&pf->entry_block[sorter.items[i + ahead].place], 1);
-        PdxIndexEntry *entry = &pf->entry_block[sorter.items[i].place];
-        entry->slot = static_cast<long>(i);
-        pf->index.push_back(entry);
-    }
-    return true;
 }
 
 // One definition: name line, width line, allowed-characters line.
@@ -339,13 +82,13 @@ bool read_header(PdxReader *r, PdxFile *pf, int override_keys, const int *keys)
     }
 }
 
-// Room for the records of the rest of the file, from the length of the
+// Room for the sort items of the rest of the file, from the length of the
 // records read so far (they grow as they go beyond it), and for their keys:
 // a key and its NUL are never longer than the record with its separator,
 // and room that is never written costs no memory.
-void reserve_entries(const PdxReader *r, PdxFile *pf, PdxBlock<SortItem> *items, long records_start)
+void reserve_items(const PdxReader *r, PdxFile *pf, PdxBlock<PdxSortItem> *items, long records_start)
 {
-    std::size_t read = pf->entry_block.size();
+    std::size_t read = items->size();
     long length = r->pos - records_start;
     try {
         if (read == 0) {
@@ -354,7 +97,6 @@ void reserve_entries(const PdxReader *r, PdxFile *pf, PdxBlock<SortItem> *items,
         }
         double per_record = static_cast<double>(length) / static_cast<double>(read);
         std::size_t more = static_cast<std::size_t>(static_cast<double>(r->end - r->pos) / per_record * 1.125) + 16;
-        pf->entry_block.reserve(read + more);
         items->reserve(read + more);
         // The room the rest of the keys will take, at once rather than a
         // page at a time.
@@ -389,30 +131,94 @@ void add_key_text(PdxRoomBlock<char> *key_text, std::size_t key_at, std::string_
 // Records read before the room for the rest is reckoned from them.
 const std::size_t k_sample_records = 64;
 
+// The fields whose values make the key, by number from 1.
+std::vector<char> key_fields(const PdxFile *pf)
+{
+    std::vector<char> is_key(static_cast<std::size_t>(pf->field_count) + 1, 0);
+    for (int i = 1; i <= pf->field_count; i++)
+        is_key[static_cast<std::size_t>(i)] = pdx_is_key_field(pf->keys, i) != 0;
+    return is_key;
+}
+
+// What reading one record gave.
+enum RecordRead { RECORD_READ, RECORD_END, RECORD_BAD, RECORD_NOT_PLAIN };
+
+// Reads a record of plain lines from the masks: RECORD_READ with r past it
+// and its key appended, else RECORD_NOT_PLAIN with nothing changed.
+RecordRead read_plain_record(PdxReader *r, PdxFile *pf, PdxLineEnds *ends, const std::vector<char> &is_key,
+                             bool index)
+{
+    if (!ends->start(r->pos))
+        return RECORD_NOT_PLAIN;
+    std::size_t key_at = pf->key_text.size();
+    long line_start = r->pos;
+    long lf = 0;
+    for (int i = 1; i <= pf->field_count; i++) {
+        if (!ends->next(&lf)) {
+            pf->key_text.resize(key_at);
+            return RECORD_NOT_PLAIN;
+        }
+        if (index && is_key[static_cast<std::size_t>(i)])
+            add_key_text(&pf->key_text, key_at,
+                         pdx_value_text(std::string_view(r->data + line_start, static_cast<std::size_t>(lf - line_start))));
+        line_start = lf + 1;
+    }
+    if (!ends->next(&lf) || !ends->plain() ||
+        !pdx_is_blank(std::string_view(r->data + line_start, static_cast<std::size_t>(lf - line_start)))) {
+        pf->key_text.resize(key_at);
+        return RECORD_NOT_PLAIN;
+    }
+    r->pos = lf + 1;
+    r->last_break = PDX_BREAK_LF;
+    return RECORD_READ;
+}
+
+// Reads a record line by line: RECORD_READ with r past it and its key
+// appended, RECORD_END when the bytes end within it, RECORD_BAD when its
+// separator is not blank.
+RecordRead read_record(PdxReader *r, PdxFile *pf, const std::vector<char> &is_key, bool index)
+{
+    std::size_t key_at = pf->key_text.size();
+    std::string_view line;
+    for (int i = 1; i <= pf->field_count; i++) {
+        if (!pdx_read_line(r, true, &line)) {
+            pf->key_text.resize(key_at);
+            return RECORD_END;
+        }
+        if (index && is_key[static_cast<std::size_t>(i)])
+            add_key_text(&pf->key_text, key_at, pdx_value_text(line));
+    }
+    if (!pdx_read_line(r, true, &line)) {
+        pf->key_text.resize(key_at);
+        return RECORD_END;
+    }
+    return pdx_is_blank(line) ? RECORD_READ : RECORD_BAD;
+}
+
 // The loop of read_records: the records' bounds and, with index, their
-// entries and sort items, in one pass over the bytes.
-bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, PdxBlock<SortItem> *items)
+// sort items, in one pass over the bytes.
+bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, PdxBlock<PdxSortItem> *items)
 {
     int number = 0;
-    std::string_view line;
     long records_start = r->pos;
+    std::vector<char> is_key = key_fields(pf);
+    PdxLineEnds ends(r->data, r->end);
+    bool masks = !s_lines_only;
     while (r->pos < r->end) {
-        if (index && pf->entry_block.size() == k_sample_records && pf->entry_block.capacity() <= k_sample_records)
-            reserve_entries(r, pf, items, records_start);
+        if (index && items->size() == k_sample_records && items->capacity() <= k_sample_records)
+            reserve_items(r, pf, items, records_start);
         number++;
         long offset = r->pos;
         std::size_t key_at = pf->key_text.size();
-        bool complete = true;
-        for (int i = 1; i <= pf->field_count && complete; i++) {
-            complete = pdx_read_line(r, true, &line);
-            if (complete && index && pdx_is_key_field(pf->keys, i))
-                add_key_text(&pf->key_text, key_at, pdx_value_text(line));
+        RecordRead read = masks ? read_plain_record(r, pf, &ends, is_key, index) : RECORD_NOT_PLAIN;
+        if (read == RECORD_NOT_PLAIN) {
+            read = read_record(r, pf, is_key, index);
+            // A NUL byte met ends the bytes the masks may look at.
+            ends = PdxLineEnds(r->data, r->end);
         }
-        if (!complete || !pdx_read_line(r, true, &line)) {
-            pf->key_text.resize(key_at);
+        if (read == RECORD_END)
             break;
-        }
-        if (!pdx_is_blank(line)) {
+        if (read == RECORD_BAD) {
             if (!quiet) {
                 char record[24];
                 STR_FORMAT(record, "%d", number);
@@ -423,9 +229,8 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, PdxBlo
         if (index) {
             std::size_t length = pf->key_text.size() - key_at;
             pf->key_text.push_back('\0');
-            items->push_back(sort_item(pf->key_text.data() + key_at, length,
-                                       static_cast<std::uint32_t>(pf->entry_block.size())));
-            pf->entry_block.push_back(PdxIndexEntry{1, nullptr, offset, static_cast<long>(key_at)});
+            items->push_back(pdx_sort_item(pf->key_text.data() + key_at, length,
+                                           pf->key_text.data() + pf->key_text.size(), key_at, offset));
         }
         pf->records_end = r->pos;
         pf->records_end_break = r->last_break;
@@ -437,25 +242,26 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, PdxBlo
 // !index. false after a record with a non-empty separator.
 bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 {
-    PdxBlock<SortItem> items;
-    items.swap(s_scratch.items);
-    items.clear();
+    PdxBlock<PdxSortItem> &items = pdx_sort_items();
     if (index)
-        reserve_entries(r, pf, &items, r->pos);
+        reserve_items(r, pf, &items, r->pos);
     bool ok;
     try {
-        ok = read_records_into(r, pf, quiet, index, &items) &&
-             (!index || (make_keys(pf) && sort_index(pf, &items)));
+        ok = read_records_into(r, pf, quiet, index, &items);
+        ok = ok && (!index || pdx_make_index(pf, &items));
     } catch (...) {
         ok = false;
     }
-    items.swap(s_scratch.items);
-    trim_scratch(&s_scratch.items);
-    trim_scratch(&s_scratch.spare);
+    pdx_trim_sort_items();
     return ok;
 }
 
 }  // namespace
+
+void pdx_read_lines_only(bool lines_only)
+{
+    s_lines_only = lines_only;
+}
 
 int pdx_new(PdxFile **var, const char *path)
 {

@@ -96,7 +96,9 @@ void expect_list_sort_order(const std::vector<std::string> &keys)
     PdxFile *pf = open_full(dir.write("order_pf", content));
     ASSERT_EQ(pf->index.size(), keys.size());
 
-    std::vector<PdxIndexEntry *> file_order(pf->index.begin(), pf->index.end());
+    std::vector<PdxIndexEntry *> file_order;
+    for (PdxIndexEntry &entry : pf->index)
+        file_order.push_back(&entry);
     std::sort(file_order.begin(), file_order.end(),
               [](const PdxIndexEntry *a, const PdxIndexEntry *b) { return a->offset < b->offset; });
     CList *list = nullptr;
@@ -111,13 +113,13 @@ void expect_list_sort_order(const std::vector<std::string> &keys)
     clist_release(&list);
 
     std::vector<long> index_offsets;
-    for (const PdxIndexEntry *e : pf->index)
-        index_offsets.push_back(e->offset);
+    for (const PdxIndexEntry &e : pf->index)
+        index_offsets.push_back(e.offset);
     EXPECT_EQ(sorted_offsets, index_offsets);
     for (std::size_t i = 0; i < pf->index.size(); i++) {
-        const char *key = pf->index[i]->key->text;
-        if (i == 0 || std::strcmp(key, pf->index[i - 1]->key->text) != 0) {
-            EXPECT_EQ(pf->index[i]->offset, pdx_find(&pf, key)) << key;
+        const char *key = pf->index[i].key->text;
+        if (i == 0 || std::strcmp(key, pf->index[i - 1].key->text) != 0) {
+            EXPECT_EQ(pf->index[i].offset, pdx_find(&pf, key)) << key;
         }
     }
     pdx_close(&pf);
@@ -161,6 +163,7 @@ TEST(PdxRead, IndexOrderIsTheListSortsOrder)
         {"long keys over shared prefixes, no two equal", unique_long},
         {"long keys over shared prefixes, many equal", prefixed_keys(random, 3000, marks, "ab")},
         {"keys of a wider alphabet", prefixed_keys(random, 3000, marks, wide)},
+        {"the last key agrees with another in its first 8 bytes", {"ABCDEFGHIJ2", "x", "ABCDEFGHIJ3"}},
         {"keys cut at 255 bytes become equal", {std::string(300, 'x') + "1", std::string(255, 'x'), "y",
                                                 std::string(256, 'x') + "2"}},
     };

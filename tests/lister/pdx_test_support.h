@@ -57,8 +57,8 @@ inline PdxFile *open_full(const std::string &path, int header_only = 0)
 inline std::vector<std::string> index_keys(const PdxFile *pf)
 {
     std::vector<std::string> keys;
-    for (const PdxIndexEntry *entry : pf->index)
-        keys.push_back(entry->key->text);
+    for (const PdxIndexEntry &entry : pf->index)
+        keys.push_back(entry.key->text);
     return keys;
 }
 

@@ -1,0 +1,286 @@
+// Parts-file store: sorting the records' items and making the key index.
+#include "lister/pdx_index.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Eight bytes of a key as a number that orders like them; past count
+// bytes it holds zeros.
+std::uint64_t big_endian(std::uint64_t little)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(little);
+    return little;
+}
+
+std::uint64_t word_of(const char *bytes, std::size_t count)
+{
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes, count < 8 ? count : 8);
+    return big_endian(value);
+}
+
+// The same from eight bytes that may all be read.
+std::uint64_t word_of_eight(const char *bytes, std::size_t count)
+{
+    std::uint64_t value;
+    std::memcpy(&value, bytes, 8);
+    if (count < 8) {
+        std::uint64_t kept = (std::uint64_t{1} << (8 * count)) - 1;
+        value &= std::endian::native == std::endian::little ? kept : ~(~std::uint64_t{0} >> (8 * count));
+    }
+    return big_endian(value);
+}
+
+const std::size_t k_words = k_pdx_item_key / 8;
+
+// 0 when the items hold the same bytes, 1 when a's sort after b's, 2 before.
+int compare_words(const PdxSortItem &a, const PdxSortItem &b)
+{
+    for (std::size_t w = 0; w < k_words; w++)
+        if (a.words[w] != b.words[w])
+            return a.words[w] > b.words[w] ? 1 : 2;
+    return 0;
+}
+
+// Equal bytes that end the key: the last byte held is its end or beyond.
+bool ends_within(const PdxSortItem &item)
+{
+    return (item.words[k_words - 1] & 0xFF) == 0;
+}
+
+// The items of an open and the room the radix sort moves them to. Unless
+// they grew beyond k_kept items they stay with the process.
+struct IndexScratch {
+    PdxBlock<PdxSortItem> items;
+    PdxBlock<PdxSortItem> spare;
+};
+IndexScratch s_scratch;
+const std::size_t k_kept = std::size_t{1} << 17;
+
+void trim(PdxBlock<PdxSortItem> *block)
+{
+    if (block->capacity() > k_kept)
+        PdxBlock<PdxSortItem>().swap(*block);
+}
+
+// Fewer items than this are sorted by comparing alone.
+const std::size_t k_radix_least = 4096;
+
+struct Sorter {
+    const char *texts;  // the keys
+    const char *texts_end;
+    PdxBlock<PdxSortItem> &items;
+
+    const char *key(const PdxSortItem &item) const { return texts + item.key_at; }
+
+    // The item made again from at bytes into its key.
+    void remake(PdxSortItem *item, std::size_t at) const
+    {
+        const char *rest = key(*item) + at;
+        *item = pdx_sort_item(rest, std::strlen(rest), texts_end, item->key_at, item->offset);
+    }
+
+    // The items back in file order, made from the keys' starts.
+    void start_in_file_order()
+    {
+        std::sort(items.begin(), items.end(),
+                  [](const PdxSortItem &a, const PdxSortItem &b) { return a.offset < b.offset; });
+        for (PdxSortItem &item : items)
+            remake(&item, 0);
+    }
+
+    // pdx_index_compare for items made from the keys' starts: 0 equal, 1 a
+    // after b, 2 a before b.
+    int compare(const PdxSortItem &a, const PdxSortItem &b) const
+    {
+        int c = compare_words(a, b);
+        if (c != 0 || ends_within(a))
+            return c;
+        c = std::strcmp(key(a) + k_pdx_item_key, key(b) + k_pdx_item_key);
+        return c == 0 ? 0 : (c > 0 ? 1 : 2);
+    }
+
+    // Moves the item at heap position k (counted from 1) down the heap of m
+    // items; position 1 is items[0].
+    void sift_down(long k, long m)
+    {
+        PdxSortItem *a = items.data();
+        PdxSortItem v = a[k - 1];
+        long j = 2 * k;
+        while (j <= m) {
+            if (j < m && compare(a[j - 1], a[j]) == 2)
+                j++;
+            if (compare(v, a[j - 1]) != 2)
+                break;
+            a[j / 2 - 1] = a[j - 1];
+            j *= 2;
+        }
+        a[j / 2 - 1] = v;
+    }
+
+    // The heapsort of the list sort, step for step, so that equal keys end
+    // in the same order as there.
+    void heapsort()
+    {
+        long n = static_cast<long>(items.size());
+        for (long k = n / 2; k >= 1; k--)
+            sift_down(k, n);
+        for (long i = n; i >= 2; i--) {
+            std::swap(items[0], items[i - 1]);
+            sift_down(1, i - 1);
+        }
+    }
+
+    // Sorts the items by their keys: by the bytes the items hold, so that
+    // the sort seldom reaches the texts; then each run of keys that agree
+    // in those bytes and go on beyond them by their next bytes, which its
+    // items take over. true when two keys are equal (the items then no
+    // longer hold the keys' first bytes).
+    bool sort()
+    {
+        PdxSortItem *first = items.data();
+        PdxSortItem *last = first + items.size();
+        if (items.size() < k_radix_least) {
+            order_by_words(first, last);
+        } else {
+            radix_sort_first_word(first, last);
+            for (PdxSortItem *run = first; run != last;) {
+                PdxSortItem *end = run + 1;
+                while (end != last && end->words[0] == run->words[0])
+                    end++;
+                if (end - run > 1)
+                    order_by_words(run, end);
+                run = end;
+            }
+        }
+        return sort_runs(first, last, 0);
+    }
+
+    static void order_by_words(PdxSortItem *first, PdxSortItem *last)
+    {
+        std::sort(first, last, [](const PdxSortItem &a, const PdxSortItem &b) { return compare_words(a, b) == 2; });
+    }
+
+    // Orders the items by their first word alone: a stable sort by each
+    // byte from the last, leaving out bytes that all items share.
+    static void radix_sort_first_word(PdxSortItem *first, PdxSortItem *last)
+    {
+        std::size_t n = static_cast<std::size_t>(last - first);
+        std::size_t counts[8][256] = {};
+        for (const PdxSortItem *item = first; item != last; item++)
+            for (int b = 0; b < 8; b++)
+                counts[b][item->words[0] >> (8 * b) & 0xFF]++;
+        PdxBlock<PdxSortItem> &spare = s_scratch.spare;
+        spare.clear();
+        spare.reserve(n);
+        PdxSortItem *from = first;
+        PdxSortItem *to = spare.data();
+        for (int b = 0; b < 8; b++) {
+            std::size_t *count = counts[b];
+            if (count[from->words[0] >> (8 * b) & 0xFF] == n)
+                continue;
+            std::size_t at = 0;
+            for (int d = 0; d < 256; d++) {
+                std::size_t c = count[d];
+                count[d] = at;
+                at += c;
+            }
+            for (PdxSortItem *item = from; item != from + n; item++)
+                to[count[item->words[0] >> (8 * b) & 0xFF]++] = *item;
+            std::swap(from, to);
+        }
+        if (from != first)
+            std::copy(from, from + n, first);
+    }
+
+    // Goes on from items ordered by the bytes they hold.
+    bool sort_from(PdxSortItem *first, PdxSortItem *last, std::size_t at)
+    {
+        order_by_words(first, last);
+        return sort_runs(first, last, at);
+    }
+
+    bool sort_runs(PdxSortItem *first, PdxSortItem *last, std::size_t at)
+    {
+        bool equal = false;
+        for (PdxSortItem *run = first; run != last;) {
+            PdxSortItem *end = run + 1;
+            while (end != last && compare_words(*end, *run) == 0)
+                end++;
+            if (end - run > 1 && ends_within(*run)) {
+                equal = true;
+            } else if (end - run > 1) {
+                for (PdxSortItem *item = run; item != end; item++)
+                    remake(item, at + k_pdx_item_key);
+                equal = sort_from(run, end, at + k_pdx_item_key) || equal;
+            }
+            run = end;
+        }
+        return equal;
+    }
+};
+
+// The entries, keys and index in the items' order.
+bool fill_index(PdxFile *pf, const PdxBlock<PdxSortItem> &items)
+{
+    std::size_t n = items.size();
+    if (n > INT32_MAX)
+        return false;
+    try {
+        pf->index.reserve(n);
+        pf->key_block.reserve(n);
+    } catch (...) {
+        return false;
+    }
+    char *texts = pf->key_text.data();
+    for (std::size_t i = 0; i < n; i++) {
+        pf->key_block.push_back(StrObj{STROBJ_MAGIC, 1, texts + items[i].key_at});
+        pf->index.push_back(PdxIndexEntry{1, static_cast<std::int32_t>(i), &pf->key_block.back(), items[i].offset});
+    }
+    return true;
+}
+
+}  // namespace
+
+PdxSortItem pdx_sort_item(const char *key, std::size_t length, const char *readable, std::size_t key_at,
+                          long offset)
+{
+    PdxSortItem item{{}, key_at, offset};
+    if (readable - key >= static_cast<long>(k_pdx_item_key)) {
+        for (std::size_t w = 0; w < k_words; w++)
+            item.words[w] = 8 * w < length ? word_of_eight(key + 8 * w, length - 8 * w) : 0;
+        return item;
+    }
+    for (std::size_t w = 0; w < k_words && 8 * w < length; w++)
+        item.words[w] = word_of(key + 8 * w, length - 8 * w);
+    return item;
+}
+
+PdxBlock<PdxSortItem> &pdx_sort_items()
+{
+    s_scratch.items.clear();
+    return s_scratch.items;
+}
+
+void pdx_trim_sort_items()
+{
+    trim(&s_scratch.items);
+    trim(&s_scratch.spare);
+}
+
+// Without equal keys every correct sort gives the order of the list sort;
+// with some, that heapsort runs on the file order.
+bool pdx_make_index(PdxFile *pf, PdxBlock<PdxSortItem> *items)
+{
+    Sorter sorter{pf->key_text.data(), pf->key_text.data() + pf->key_text.size(), *items};
+    if (sorter.sort()) {
+        sorter.start_in_file_order();
+        sorter.heapsort();
+    }
+    return fill_index(pf, *items);
+}
