@@ -60,8 +60,8 @@ void walk_and_find(PdxFile **pf)
 std::string index_of(const PdxFile *pf)
 {
     std::string keys;
-    for (const PdxIndexEntry &entry : pf->index)
-        keys += std::string(entry.key->text) + '\n' + std::to_string(entry.offset) + '\n';
+    for (std::size_t i = 0; i < pf->index.size(); i++)
+        keys += std::string(pdx_index_key(pf, i)) + '\n' + std::to_string(pf->index[i].offset) + '\n';
     return keys;
 }
 

@@ -50,13 +50,22 @@ struct PdxFieldDef {
     unsigned char allowed[256]; // 1 for every allowed byte value
 };
 
-// One index entry. The index's entries belong to their handle; the cursor
-// of a walk is a copy that belongs to the caller.
+// One entry of a handle's index as the cursor of a walk hands it out; it
+// belongs to the caller.
 struct PdxIndexEntry {
     std::int32_t refs;
-    std::int32_t slot;  // its place in the index it was made for
+    std::int32_t slot;  // its place in the index it was made from
     StrObj *key;
     long offset;        // byte offset of the record's first value line
+};
+
+// One entry of a handle's index: where its key's bytes start (in the
+// file's bytes, or in key_text when several fields make the key) and the
+// record's offset. A key ends at its first CR, LF or NUL byte, and after
+// PDX_TEXT_SIZE - 1 bytes.
+struct PdxKey {
+    const char *key;
+    long offset;  // byte offset of the record's first value line
 };
 
 // The handle of one parts file. Callers read its fields through the
@@ -65,9 +74,8 @@ struct PdxFile {
     char path[PDX_PATH_SIZE];
     int keys[PDX_KEY_COUNT];
     char changed;                         // the file may differ from what was read
-    PdxBlock<PdxIndexEntry> index;        // the entries in ascending key order
-    PdxBlock<StrObj> key_block;           // their keys, texts in key_text
-    PdxRoomBlock<char> key_text;          // the keys, each closed by a NUL
+    PdxBlock<PdxKey> index;               // the records in ascending key order
+    PdxRoomBlock<char> key_text;          // keys made of several fields, each closed by a NUL
     int field_count;
     long position;                        // next byte to read in data
     int record_count;                     // records indexed

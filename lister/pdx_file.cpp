@@ -57,10 +57,11 @@ static bool read_whole(int fd, PdxBlock<char> *data)
     }
 }
 
-bool pdx_read_fd(int fd, PdxBytes *data)
+bool pdx_read_fd(int fd, PdxFile *pf)
 {
-    data->clear();
-    return read_whole(fd, data);
+    pdx_clear_index(pf);
+    pf->data.clear();
+    return read_whole(fd, &pf->data);
 }
 
 std::string_view pdx_bytes(const PdxFile *pf)
@@ -68,9 +69,10 @@ std::string_view pdx_bytes(const PdxFile *pf)
     return std::string_view(pf->data.data(), pf->data.size());
 }
 
-int pdx_read_file(const char *path, PdxBytes *data)
+int pdx_read_file(const char *path, PdxFile *pf)
 {
-    data->clear();
+    pdx_clear_index(pf);
+    pf->data.clear();
     if (path == nullptr || path[0] == '\0')
         return 1;
     // Without O_NONBLOCK a FIFO would keep the open waiting for a writer.
@@ -82,10 +84,10 @@ int pdx_read_file(const char *path, PdxBytes *data)
         close(fd);
         return 1;
     }
-    bool ok = pdx_read_fd(fd, data);
+    bool ok = pdx_read_fd(fd, pf);
     close(fd);
     if (!ok)
-        data->clear();
+        pf->data.clear();
     return ok ? 0 : -1;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "lister/pdx_index.h"
 #include "lister/pdx_internal.h"
 
 namespace {
@@ -18,7 +19,7 @@ const char *entry_key(const PdxIndexEntry *entry)
 std::size_t lower_bound(const PdxFile *pf, const char *key)
 {
     auto it = std::lower_bound(pf->index.begin(), pf->index.end(), key,
-                               [](const PdxIndexEntry &e, const char *k) { return std::strcmp(entry_key(&e), k) < 0; });
+                               [](const PdxKey &e, const char *k) { return pdx_key_compare(e.key, k) < 0; });
     return static_cast<std::size_t>(it - pf->index.begin());
 }
 
@@ -38,24 +39,32 @@ bool read_values(PdxFile *pf, long offset, CList **values, PdxReader *r)
     return true;
 }
 
-// The cursor of a walk: a copy of the entry that belongs to the caller,
-// made once and then reused; NULL past the end. false when no copy could
-// be made.
-bool set_cursor(PdxIndexEntry **cursor, const PdxIndexEntry *entry)
+// The cursor of a walk: an entry for index entry place that belongs to the
+// caller, made once and then reused; NULL past the end of the index.
+// false when no cursor could be made.
+bool set_cursor(PdxIndexEntry **cursor, const PdxFile *pf, std::size_t place)
 {
-    if (entry != nullptr && *cursor != nullptr && (*cursor)->refs == 1 && strobj_is_valid((*cursor)->key)) {
-        strobj_set((*cursor)->key, entry_key(entry));
-        (*cursor)->offset = entry->offset;
-        (*cursor)->slot = entry->slot;
+    if (place >= pf->index.size()) {
+        pdx_index_release(cursor);
+        return true;
+    }
+    char key[PDX_TEXT_SIZE];
+    std::string_view text = pdx_index_key(pf, place);
+    text.copy(key, text.size());
+    key[text.size()] = '\0';
+    std::int32_t slot = static_cast<std::int32_t>(place);
+    long offset = pf->index[place].offset;
+    if (*cursor != nullptr && (*cursor)->refs == 1 && strobj_is_valid((*cursor)->key)) {
+        strobj_set((*cursor)->key, key);
+        (*cursor)->offset = offset;
+        (*cursor)->slot = slot;
         return true;
     }
     pdx_index_release(cursor);
-    if (entry == nullptr)
-        return true;
-    PdxIndexEntry *copy = new (std::nothrow) PdxIndexEntry{1, entry->slot, nullptr, entry->offset};
+    PdxIndexEntry *copy = new (std::nothrow) PdxIndexEntry{1, slot, nullptr, offset};
     if (copy == nullptr)
         return false;
-    strobj_create(&copy->key, entry_key(entry));
+    strobj_create(&copy->key, key);
     *cursor = copy;
     return true;
 }
@@ -67,8 +76,8 @@ std::size_t place_after(const PdxFile *pf, const PdxIndexEntry *cursor)
     long slot = cursor->slot;
     if (slot < 0 || slot >= static_cast<long>(pf->index.size()))
         return pf->index.size();
-    const PdxIndexEntry *entry = &pf->index[static_cast<std::size_t>(slot)];
-    bool same = entry->offset == cursor->offset && std::strcmp(entry_key(entry), entry_key(cursor)) == 0;
+    const PdxKey &entry = pf->index[static_cast<std::size_t>(slot)];
+    bool same = entry.offset == cursor->offset && pdx_key_compare(entry.key, entry_key(cursor)) == 0;
     return same ? static_cast<std::size_t>(slot) + 1 : pf->index.size();
 }
 
@@ -98,7 +107,7 @@ long pdx_find_place(PdxFile **var, const char *key)
         return PDX_REREAD_FAILED;
     const char *sought = key != nullptr ? key : "";
     std::size_t i = lower_bound(pf, sought);
-    if (i < pf->index.size() && std::strcmp(entry_key(&pf->index[i]), sought) == 0)
+    if (i < pf->index.size() && pdx_key_compare(pf->index[i].key, sought) == 0)
         return static_cast<long>(i);
     return -1;
 }
@@ -161,13 +170,12 @@ int pdx_next_record(PdxFile **var, PdxIndexEntry **cursor, const char *start_key
     std::size_t next = *cursor == nullptr ? lower_bound(pf, start_key != nullptr ? start_key : "")
                                           : place_after(pf, *cursor);
     if (next >= pf->index.size()) {
-        set_cursor(cursor, nullptr);
+        pdx_index_release(cursor);
         return PDX_OK;
     }
-    PdxIndexEntry *entry = &pf->index[next];
     PdxReader r;
-    if (!read_values(pf, entry->offset, values, &r) || !set_cursor(cursor, entry)) {
-        set_cursor(cursor, nullptr);
+    if (!read_values(pf, pf->index[next].offset, values, &r) || !set_cursor(cursor, pf, next)) {
+        pdx_index_release(cursor);
         return PDX_OK;
     }
     std::string_view separator;

@@ -8,34 +8,6 @@
 
 namespace {
 
-// Eight bytes of a key as a number that orders like them; past count
-// bytes it holds zeros.
-std::uint64_t big_endian(std::uint64_t little)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return __builtin_bswap64(little);
-    return little;
-}
-
-std::uint64_t word_of(const char *bytes, std::size_t count)
-{
-    std::uint64_t value = 0;
-    std::memcpy(&value, bytes, count < 8 ? count : 8);
-    return big_endian(value);
-}
-
-// The same from eight bytes that may all be read.
-std::uint64_t word_of_eight(const char *bytes, std::size_t count)
-{
-    std::uint64_t value;
-    std::memcpy(&value, bytes, 8);
-    if (count < 8) {
-        std::uint64_t kept = (std::uint64_t{1} << (8 * count)) - 1;
-        value &= std::endian::native == std::endian::little ? kept : ~(~std::uint64_t{0} >> (8 * count));
-    }
-    return big_endian(value);
-}
-
 const std::size_t k_words = k_pdx_item_key / 8;
 
 // 0 when the items hold the same bytes, 1 when a's sort after b's, 2 before.
@@ -81,8 +53,8 @@ struct Sorter {
     // The item made again from at bytes into its key.
     void remake(PdxSortItem *item, std::size_t at) const
     {
-        const char *rest = key(*item) + at;
-        *item = pdx_sort_item(rest, std::strlen(rest), texts_end, item->key_at, item->offset);
+        std::size_t length = pdx_key_length(key(*item));
+        *item = pdx_sort_item(key(*item) + at, length > at ? length - at : 0, texts_end, item->key_at, item->offset);
     }
 
     // The items back in file order, made from the keys' starts.
@@ -101,7 +73,7 @@ struct Sorter {
         int c = compare_words(a, b);
         if (c != 0 || ends_within(a))
             return c;
-        c = std::strcmp(key(a) + k_pdx_item_key, key(b) + k_pdx_item_key);
+        c = pdx_keys_compare(key(a), key(b), k_pdx_item_key);
         return c == 0 ? 0 : (c > 0 ? 1 : 2);
     }
 
@@ -225,41 +197,20 @@ struct Sorter {
     }
 };
 
-// The entries, keys and index in the items' order.
-bool fill_index(PdxFile *pf, const PdxBlock<PdxSortItem> &items)
+// The index in the items' order.
+bool fill_index(PdxFile *pf, const PdxBlock<PdxSortItem> &items, const char *keys)
 {
-    std::size_t n = items.size();
-    if (n > INT32_MAX)
-        return false;
     try {
-        pf->index.reserve(n);
-        pf->key_block.reserve(n);
+        pf->index.reserve(items.size());
     } catch (...) {
         return false;
     }
-    char *texts = pf->key_text.data();
-    for (std::size_t i = 0; i < n; i++) {
-        pf->key_block.push_back(StrObj{STROBJ_MAGIC, 1, texts + items[i].key_at});
-        pf->index.push_back(PdxIndexEntry{1, static_cast<std::int32_t>(i), &pf->key_block.back(), items[i].offset});
-    }
+    for (const PdxSortItem &item : items)
+        pf->index.push_back(PdxKey{keys + item.key_at, item.offset});
     return true;
 }
 
 }  // namespace
-
-PdxSortItem pdx_sort_item(const char *key, std::size_t length, const char *readable, std::size_t key_at,
-                          long offset)
-{
-    PdxSortItem item{{}, key_at, offset};
-    if (readable - key >= static_cast<long>(k_pdx_item_key)) {
-        for (std::size_t w = 0; w < k_words; w++)
-            item.words[w] = 8 * w < length ? word_of_eight(key + 8 * w, length - 8 * w) : 0;
-        return item;
-    }
-    for (std::size_t w = 0; w < k_words && 8 * w < length; w++)
-        item.words[w] = word_of(key + 8 * w, length - 8 * w);
-    return item;
-}
 
 PdxBlock<PdxSortItem> &pdx_sort_items()
 {
@@ -275,12 +226,15 @@ void pdx_trim_sort_items()
 
 // Without equal keys every correct sort gives the order of the list sort;
 // with some, that heapsort runs on the file order.
-bool pdx_make_index(PdxFile *pf, PdxBlock<PdxSortItem> *items)
+bool pdx_make_index(PdxFile *pf, PdxBlock<PdxSortItem> *items, const char *keys, const char *keys_end)
 {
-    Sorter sorter{pf->key_text.data(), pf->key_text.data() + pf->key_text.size(), *items};
+    // A cursor holds its place as a 32-bit number.
+    if (items->size() > INT32_MAX)
+        return false;
+    Sorter sorter{keys, keys_end, *items};
     if (sorter.sort()) {
         sorter.start_in_file_order();
         sorter.heapsort();
     }
-    return fill_index(pf, *items);
+    return fill_index(pf, *items, keys);
 }

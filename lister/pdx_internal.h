@@ -80,11 +80,17 @@ bool pdx_is_blank(std::string_view text);
 // gets one).
 void pdx_append_lines(std::string *out, std::string_view bytes);
 
-// Reads the whole file: 0, 1 when it cannot be opened or is no regular
-// file, -1 on a read error. The open never waits (a FIFO is refused).
-int pdx_read_file(const char *path, PdxBytes *data);
-// Reads from fd to its end; false on a read error.
-bool pdx_read_fd(int fd, PdxBytes *data);
+// Reads the whole file into the handle's bytes, its index cleared: 0, 1
+// when it cannot be opened or is no regular file, -1 on a read error. The
+// open never waits (a FIFO is refused).
+int pdx_read_file(const char *path, PdxFile *pf);
+// Reads from fd to its end into the handle's bytes, its index cleared;
+// false on a read error.
+bool pdx_read_fd(int fd, PdxFile *pf);
+// Empties the handle's index (its keys point into its bytes).
+void pdx_clear_index(PdxFile *pf);
+// The key of index entry i.
+std::string_view pdx_index_key(const PdxFile *pf, std::size_t i);
 // The handle's bytes as last read.
 std::string_view pdx_bytes(const PdxFile *pf);
 

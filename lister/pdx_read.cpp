@@ -20,12 +20,6 @@ const char *entry_key(const PdxIndexEntry *entry)
     return text != nullptr ? text : "";
 }
 
-void clear_index(PdxFile *pf)
-{
-    PdxBlock<PdxIndexEntry>().swap(pf->index);
-    PdxBlock<StrObj>().swap(pf->key_block);
-    PdxRoomBlock<char>().swap(pf->key_text);
-}
 
 // One definition: name line, width line, allowed-characters line.
 bool read_definition(PdxReader *r, std::string_view name, PdxFile *pf)
@@ -83,16 +77,18 @@ bool read_header(PdxReader *r, PdxFile *pf, int override_keys, const int *keys)
 }
 
 // Room for the sort items of the rest of the file, from the length of the
-// records read so far (they grow as they go beyond it), and for their keys:
-// a key and its NUL are never longer than the record with its separator,
-// and room that is never written costs no memory.
-void reserve_items(const PdxReader *r, PdxFile *pf, PdxBlock<PdxSortItem> *items, long records_start)
+// records read so far (they grow as they go beyond it), and for keys made
+// in key_text: a key and its NUL are never longer than the record with
+// its separator, and room that is never written costs no memory.
+void reserve_items(const PdxReader *r, PdxFile *pf, PdxBlock<PdxSortItem> *items, long records_start,
+                   bool keys_in_bytes)
 {
     std::size_t read = items->size();
     long length = r->pos - records_start;
     try {
         if (read == 0) {
-            pf->key_text.reserve(static_cast<std::size_t>(r->end - r->pos) + 1);
+            if (!keys_in_bytes)
+                pf->key_text.reserve(static_cast<std::size_t>(r->end - r->pos) + 1);
             return;
         }
         double per_record = static_cast<double>(length) / static_cast<double>(read);
@@ -131,22 +127,46 @@ void add_key_text(PdxRoomBlock<char> *key_text, std::size_t key_at, std::string_
 // Records read before the room for the rest is reckoned from them.
 const std::size_t k_sample_records = 64;
 
-// The fields whose values make the key, by number from 1.
-std::vector<char> key_fields(const PdxFile *pf)
-{
-    std::vector<char> is_key(static_cast<std::size_t>(pf->field_count) + 1, 0);
-    for (int i = 1; i <= pf->field_count; i++)
-        is_key[static_cast<std::size_t>(i)] = pdx_is_key_field(pf->keys, i) != 0;
-    return is_key;
-}
+// The fields whose values make the key, by number from 1, and where the
+// keys of records are kept: a key of one field is its value's bytes in the
+// file's bytes, one of several fields is made in key_text.
+struct KeyFields {
+    std::vector<char> is_key;
+    bool in_bytes;
+
+    explicit KeyFields(const PdxFile *pf) : is_key(static_cast<std::size_t>(pf->field_count) + 1, 0)
+    {
+        int count = 0;
+        for (int i = 1; i <= pf->field_count; i++) {
+            is_key[static_cast<std::size_t>(i)] = pdx_is_key_field(pf->keys, i) != 0;
+            count += is_key[static_cast<std::size_t>(i)];
+        }
+        in_bytes = count == 1;
+    }
+
+    bool operator[](int i) const { return is_key[static_cast<std::size_t>(i)] != 0; }
+};
+
+// The key of the record being read: the value of its one key field, or
+// the values appended to key_text.
+struct RecordKey {
+    std::string_view value;
+    void add(PdxFile *pf, const KeyFields &keys, std::size_t key_at, std::string_view line)
+    {
+        if (keys.in_bytes)
+            value = pdx_value_text(line);
+        else
+            add_key_text(&pf->key_text, key_at, pdx_value_text(line));
+    }
+};
 
 // What reading one record gave.
 enum RecordRead { RECORD_READ, RECORD_END, RECORD_BAD, RECORD_NOT_PLAIN };
 
 // Reads a record of plain lines from the masks: RECORD_READ with r past it
-// and its key appended, else RECORD_NOT_PLAIN with nothing changed.
-RecordRead read_plain_record(PdxReader *r, PdxFile *pf, PdxLineEnds *ends, const std::vector<char> &is_key,
-                             bool index)
+// and its key taken, else RECORD_NOT_PLAIN with nothing changed.
+RecordRead read_plain_record(PdxReader *r, PdxFile *pf, PdxLineEnds *ends, const KeyFields &keys, bool index,
+                             RecordKey *key)
 {
     if (!ends->start(r->pos))
         return RECORD_NOT_PLAIN;
@@ -158,9 +178,9 @@ RecordRead read_plain_record(PdxReader *r, PdxFile *pf, PdxLineEnds *ends, const
             pf->key_text.resize(key_at);
             return RECORD_NOT_PLAIN;
         }
-        if (index && is_key[static_cast<std::size_t>(i)])
-            add_key_text(&pf->key_text, key_at,
-                         pdx_value_text(std::string_view(r->data + line_start, static_cast<std::size_t>(lf - line_start))));
+        if (index && keys[i])
+            key->add(pf, keys, key_at,
+                     std::string_view(r->data + line_start, static_cast<std::size_t>(lf - line_start)));
         line_start = lf + 1;
     }
     if (!ends->next(&lf) || !ends->plain() ||
@@ -174,9 +194,9 @@ RecordRead read_plain_record(PdxReader *r, PdxFile *pf, PdxLineEnds *ends, const
 }
 
 // Reads a record line by line: RECORD_READ with r past it and its key
-// appended, RECORD_END when the bytes end within it, RECORD_BAD when its
+// taken, RECORD_END when the bytes end within it, RECORD_BAD when its
 // separator is not blank.
-RecordRead read_record(PdxReader *r, PdxFile *pf, const std::vector<char> &is_key, bool index)
+RecordRead read_record(PdxReader *r, PdxFile *pf, const KeyFields &keys, bool index, RecordKey *key)
 {
     std::size_t key_at = pf->key_text.size();
     std::string_view line;
@@ -185,8 +205,8 @@ RecordRead read_record(PdxReader *r, PdxFile *pf, const std::vector<char> &is_ke
             pf->key_text.resize(key_at);
             return RECORD_END;
         }
-        if (index && is_key[static_cast<std::size_t>(i)])
-            add_key_text(&pf->key_text, key_at, pdx_value_text(line));
+        if (index && keys[i])
+            key->add(pf, keys, key_at, line);
     }
     if (!pdx_read_line(r, true, &line)) {
         pf->key_text.resize(key_at);
@@ -197,22 +217,24 @@ RecordRead read_record(PdxReader *r, PdxFile *pf, const std::vector<char> &is_ke
 
 // The loop of read_records: the records' bounds and, with index, their
 // sort items, in one pass over the bytes.
-bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, PdxBlock<PdxSortItem> *items)
+bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, const KeyFields &keys,
+                       PdxBlock<PdxSortItem> *items)
 {
     int number = 0;
     long records_start = r->pos;
-    std::vector<char> is_key = key_fields(pf);
+    const char *bytes_end = pf->data.data() + pf->data.size();
     PdxLineEnds ends(r->data, r->end);
     bool masks = !s_lines_only;
     while (r->pos < r->end) {
         if (index && items->size() == k_sample_records && items->capacity() <= k_sample_records)
-            reserve_items(r, pf, items, records_start);
+            reserve_items(r, pf, items, records_start, keys.in_bytes);
         number++;
         long offset = r->pos;
         std::size_t key_at = pf->key_text.size();
-        RecordRead read = masks ? read_plain_record(r, pf, &ends, is_key, index) : RECORD_NOT_PLAIN;
+        RecordKey key;
+        RecordRead read = masks ? read_plain_record(r, pf, &ends, keys, index, &key) : RECORD_NOT_PLAIN;
         if (read == RECORD_NOT_PLAIN) {
-            read = read_record(r, pf, is_key, index);
+            read = read_record(r, pf, keys, index, &key);
             // A NUL byte met ends the bytes the masks may look at.
             ends = PdxLineEnds(r->data, r->end);
         }
@@ -226,7 +248,10 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, PdxBlo
             }
             return false;
         }
-        if (index) {
+        if (index && keys.in_bytes) {
+            items->push_back(pdx_sort_item(key.value.data(), key.value.size(), bytes_end,
+                                           static_cast<std::size_t>(key.value.data() - pf->data.data()), offset));
+        } else if (index) {
             std::size_t length = pf->key_text.size() - key_at;
             pf->key_text.push_back('\0');
             items->push_back(pdx_sort_item(pf->key_text.data() + key_at, length,
@@ -243,12 +268,15 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, PdxBlo
 bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 {
     PdxBlock<PdxSortItem> &items = pdx_sort_items();
+    KeyFields keys(pf);
     if (index)
-        reserve_items(r, pf, &items, r->pos);
+        reserve_items(r, pf, &items, r->pos, keys.in_bytes);
     bool ok;
     try {
-        ok = read_records_into(r, pf, quiet, index, &items);
-        ok = ok && (!index || pdx_make_index(pf, &items));
+        ok = read_records_into(r, pf, quiet, index, keys, &items);
+        const char *texts = keys.in_bytes ? pf->data.data() : pf->key_text.data();
+        std::size_t size = keys.in_bytes ? pf->data.size() : pf->key_text.size();
+        ok = ok && (!index || pdx_make_index(pf, &items, texts, texts + size));
     } catch (...) {
         ok = false;
     }
@@ -257,6 +285,18 @@ bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 }
 
 }  // namespace
+
+void pdx_clear_index(PdxFile *pf)
+{
+    PdxBlock<PdxKey>().swap(pf->index);
+    PdxRoomBlock<char>().swap(pf->key_text);
+}
+
+std::string_view pdx_index_key(const PdxFile *pf, std::size_t i)
+{
+    const char *key = pf->index[i].key;
+    return std::string_view(key, pdx_key_length(key));
+}
 
 void pdx_read_lines_only(bool lines_only)
 {
@@ -289,7 +329,7 @@ int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, 
     pf->nul_offset = -1;
     pf->size = static_cast<long>(pf->data.size());
     pf->changed = 1;
-    clear_index(pf);
+    pdx_clear_index(pf);
     clist_release(&pf->field_defs);
     if (clist_create(&pf->field_defs, pdx_fielddef_release, pdx_fielddef_share) != 0)
         return -1;
@@ -305,7 +345,7 @@ int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, 
     pf->records_end_break = r.last_break;
     if (!header_only) {
         if (!read_records(&r, pf, quiet, index)) {
-            clear_index(pf);
+            pdx_clear_index(pf);
             return -1;
         }
     }
@@ -324,7 +364,7 @@ int pdx_load_header(PdxFile **var, int header_only, int override_keys, const int
     if (var == nullptr || *var == nullptr)
         return -1;
     PdxFile *pf = *var;
-    if (pdx_read_file(pf->path, &pf->data) != 0) {
+    if (pdx_read_file(pf->path, pf) != 0) {
         pf->changed = 1;
         return -1;
     }
@@ -337,7 +377,7 @@ int pdx_open(PdxFile **var, int header_only, int override_keys, const int *keys)
         return PDX_CANNOT_OPEN;
     PdxFile *pf = *var;
     // A read error is as good as no file.
-    if (pdx_read_file(pf->path, &pf->data) != 0)
+    if (pdx_read_file(pf->path, pf) != 0)
         return PDX_CANNOT_OPEN;
     return pdx_parse(pf, header_only, override_keys, keys, false, true);
 }

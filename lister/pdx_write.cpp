@@ -96,7 +96,7 @@ std::string record_lead(int last_break, int missing_lines)
 bool read_locked(const PdxLock &lock, PdxFile *current, const int *keys, bool index)
 {
     struct stat st;
-    return fstat(lock.fd, &st) == 0 && pdx_read_fd(lock.fd, &current->data) &&
+    return fstat(lock.fd, &st) == 0 && pdx_read_fd(lock.fd, current) &&
            static_cast<off_t>(current->data.size()) == st.st_size &&
            pdx_parse(current, 0, keys != nullptr, keys, true, index) == 0;
 }
@@ -297,7 +297,7 @@ int pdx_delete_record(PdxFile **var, const char *key)
     pdx_get_keys(pf, keys);
     bool header_only = pf->header_only;
     r = PDX_MALFORMED;
-    if (pdx_read_fd(lock.fd, &pf->data) && pdx_parse(pf, 0, 1, keys, false, true) == 0) {
+    if (pdx_read_fd(lock.fd, pf) && pdx_parse(pf, 0, 1, keys, false, true) == 0) {
         long offset = pdx_find(var, key);
         r = PDX_KEY;
         if (offset > 0)

@@ -32,9 +32,9 @@ Parsed parse(const std::string &bytes, bool lines_only)
     Parsed p{pdx_parse(pf, 0, 0, nullptr, true, true), {}, {}, pf->records_end, pf->records_end_break,
              pf->nul_offset};
     pdx_read_lines_only(false);
-    for (const PdxIndexEntry &entry : pf->index) {
-        p.keys.push_back(entry.key->text);
-        p.offsets.push_back(entry.offset);
+    for (std::size_t i = 0; i < pf->index.size(); i++) {
+        p.keys.emplace_back(pdx_index_key(pf, i));
+        p.offsets.push_back(pf->index[i].offset);
     }
     pdx_close(&pf);
     return p;

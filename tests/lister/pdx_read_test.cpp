@@ -96,15 +96,21 @@ void expect_list_sort_order(const std::vector<std::string> &keys)
     PdxFile *pf = open_full(dir.write("order_pf", content));
     ASSERT_EQ(pf->index.size(), keys.size());
 
-    std::vector<PdxIndexEntry *> file_order;
-    for (PdxIndexEntry &entry : pf->index)
-        file_order.push_back(&entry);
+    // The index's entries as list entries in file order, sorted by the
+    // list sort.
+    std::vector<std::size_t> file_order(pf->index.size());
+    for (std::size_t i = 0; i < file_order.size(); i++)
+        file_order[i] = i;
     std::sort(file_order.begin(), file_order.end(),
-              [](const PdxIndexEntry *a, const PdxIndexEntry *b) { return a->offset < b->offset; });
+              [pf](std::size_t a, std::size_t b) { return pf->index[a].offset < pf->index[b].offset; });
     CList *list = nullptr;
     ASSERT_EQ(0, clist_create(&list, pdx_index_release, pdx_index_share));
-    for (PdxIndexEntry *entry : file_order)
+    for (std::size_t i : file_order) {
+        PdxIndexEntry *entry = new PdxIndexEntry{1, 0, nullptr, pf->index[i].offset};
+        strobj_create(&entry->key, std::string(pdx_index_key(pf, i)).c_str());
         clist_append(list, entry);
+        pdx_index_release(&entry);
+    }
     ASSERT_EQ(0, clist_sort(list, pdx_index_compare));
     std::vector<long> sorted_offsets;
     PdxIndexEntry *entry = nullptr;
@@ -113,13 +119,13 @@ void expect_list_sort_order(const std::vector<std::string> &keys)
     clist_release(&list);
 
     std::vector<long> index_offsets;
-    for (const PdxIndexEntry &e : pf->index)
+    for (const PdxKey &e : pf->index)
         index_offsets.push_back(e.offset);
     EXPECT_EQ(sorted_offsets, index_offsets);
     for (std::size_t i = 0; i < pf->index.size(); i++) {
-        const char *key = pf->index[i].key->text;
-        if (i == 0 || std::strcmp(key, pf->index[i - 1].key->text) != 0) {
-            EXPECT_EQ(pf->index[i].offset, pdx_find(&pf, key)) << key;
+        std::string key(pdx_index_key(pf, i));
+        if (i == 0 || key != pdx_index_key(pf, i - 1)) {
+            EXPECT_EQ(pf->index[i].offset, pdx_find(&pf, key.c_str())) << key;
         }
     }
     pdx_close(&pf);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lister/pdx.h"
+#include "lister/pdx_internal.h"
 #include "lister/pdx_report.h"
 #include "support/msg.h"
 #include "tests/tools/temp_dir.h"
@@ -57,8 +58,8 @@ inline PdxFile *open_full(const std::string &path, int header_only = 0)
 inline std::vector<std::string> index_keys(const PdxFile *pf)
 {
     std::vector<std::string> keys;
-    for (const PdxIndexEntry &entry : pf->index)
-        keys.push_back(entry.key->text);
+    for (std::size_t i = 0; i < pf->index.size(); i++)
+        keys.emplace_back(pdx_index_key(pf, i));
     return keys;
 }
 
