@@ -46,9 +46,16 @@ inline int pdx_keys_compare(const char *a, const char *b, std::size_t from)
 // The key at key compared with a text closed by a NUL, as strcmp compares.
 inline int pdx_key_compare(const char *key, const char *text)
 {
-    std::size_t lk = pdx_key_length(key), lt = std::strlen(text);
-    int c = std::memcmp(key, text, lk < lt ? lk : lt);
-    return c != 0 ? c : (lk < lt ? -1 : (lk > lt ? 1 : 0));
+    for (std::size_t i = 0;; i++) {
+        unsigned char k = i < PDX_TEXT_SIZE - 1 ? static_cast<unsigned char>(key[i]) : 0;
+        if (k == '\n' || k == '\r')
+            k = 0;
+        unsigned char t = static_cast<unsigned char>(text[i]);
+        if (k != t)
+            return k < t ? -1 : 1;
+        if (k == 0)
+            return 0;
+    }
 }
 
 namespace pdx_index_detail {
