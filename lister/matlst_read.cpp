@@ -86,37 +86,43 @@ void next_line(const std::string &data, std::size_t *at, char (&line)[ML_TEXT_SI
     line[n - start] = '\0';
 }
 
-// The whole of g_ml.input_fp into data; false on a read error.
+// The whole of g_ml.input_fp into data, which keeps its room from one
+// file to the next; false on a read error.
 bool read_whole(std::string *data)
 {
+    data->clear();
     struct stat st {};
     if (fstat(fileno(g_ml.input_fp), &st) == 0 && st.st_size > 0)
         data->reserve(static_cast<std::size_t>(st.st_size) + 1);
-    char block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, g_ml.input_fp)) > 0)
-        data->append(block, got);
+    for (;;) {
+        // Read straight into the room, which grows when the file does.
+        std::size_t have = data->size();
+        data->resize(data->capacity() > have ? data->capacity() : 2 * have + 65536);
+        std::size_t got = std::fread(data->data() + have, 1, data->size() - have, g_ml.input_fp);
+        data->resize(have + got);
+        if (got == 0)
+            break;
+    }
     return std::ferror(g_ml.input_fp) == 0;
 }
 
 // One input file; false (reported with "M1730") when it cannot be opened
 // or read, or is no regular file (a FIFO reads as empty, a device may
 // never end).
-bool read_file(const char *path, MlMergeIndex *index, bool refdes)
+bool read_file(const char *path, MlMergeIndex *index, bool refdes, std::string *data)
 {
     g_ml.input_fp = sys_open_regular_read(path);
     if (g_ml.input_fp == nullptr) {
         pdx_report("M1730", path, "");
         return false;
     }
-    std::string data;
-    bool ok = read_whole(&data);
+    bool ok = read_whole(data);
     str_close_file(&g_ml.input_fp);
     char line[ML_TEXT_SIZE];
     MlLineFields fields;
     std::size_t at = 0;
-    while (at < data.size()) {
-        next_line(data, &at, line);
+    while (at < data->size()) {
+        next_line(*data, &at, line);
         if (refdes)
             read_refdes_line(line, index);
         else
@@ -136,8 +142,9 @@ int read_inputs(bool refdes)
     if (ml_merge_index_create(&index) != 0)
         return -1;
     bool ok = true;
+    std::string data;
     for (int i = 0; i < g_ml_input_count && i < ML_MAX_INPUTS && ok; i++)
-        ok = read_file(g_ml_inputs[i], index, refdes);
+        ok = read_file(g_ml_inputs[i], index, refdes, &data);
     ml_merge_index_free(&index);
     if (!ok)
         return -1;

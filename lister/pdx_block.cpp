@@ -16,11 +16,12 @@ std::size_t round_up(std::size_t size, std::size_t unit)
     return (size + unit - 1) / unit * unit;
 }
 
-// A huge page that the block ends in costs its whole size once touched:
-// it pays only when the block fills at least half of it.
+// A huge page that the block ends in costs its whole size once touched,
+// about what a hundred small pages cost: it pays when the block fills at
+// least a quarter of it.
 bool last_page_pays(std::size_t size, PdxBlockUse use)
 {
-    return use == PDX_BLOCK_FILLED && size % k_huge >= k_huge / 2;
+    return use == PDX_BLOCK_FILLED && size % k_huge >= k_huge / 4;
 }
 
 // The mapped length of a large block: whole 2 MiB pages when the last one

@@ -14,7 +14,7 @@
 
 // How much of a block will be written.
 enum PdxBlockUse {
-    PDX_BLOCK_FILLED,  // all of it: a huge page at its end pays when half used
+    PDX_BLOCK_FILLED,  // all of it: a huge page at its end pays when a quarter used
     PDX_BLOCK_ROOM,    // an unknown part: only the huge pages wholly inside it
 };
 
