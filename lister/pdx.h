@@ -4,9 +4,10 @@
 // records of one value per line, each record followed by an empty separator
 // line. Lines end in LF, CR, CR LF or LF CR; "$$" lines are comments.
 //
-// A handle reads the whole file into memory once, keeps an index of the records sorted by key and serves
-// finds by binary search. Every change reaches the file either as one
-// checked append or as a complete new file renamed over the old one.
+// A handle reads the whole file into memory once, keeps an index of the
+// records sorted by key and serves finds by binary search. Every change
+// reaches the file either as one checked append or as a complete new file
+// renamed over the old one.
 #pragma once
 
 #include <cstddef>
