@@ -60,11 +60,14 @@ struct PdxIndexEntry {
     long offset;        // byte offset of the record's first value line
 };
 
-// One entry of a handle's index: where its key's bytes start (in the
-// file's bytes, or in key_text when several fields make the key) and the
-// record's offset. A key ends at its first CR, LF or NUL byte, and after
-// PDX_TEXT_SIZE - 1 bytes.
+// One entry of a handle's index: the first 16 bytes of its key as numbers
+// that order like them (zeros past the key's end), so that a search seldom
+// reads the key itself; where the key's bytes start (in the file's bytes,
+// or in key_text when several fields make the key); the record's offset. A
+// key ends at its first CR, LF or NUL byte, and after PDX_TEXT_SIZE - 1
+// bytes.
 struct PdxKey {
+    std::uint64_t head[2];
     const char *key;
     long offset;  // byte offset of the record's first value line
 };

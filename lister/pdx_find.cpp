@@ -18,8 +18,15 @@ const char *entry_key(const PdxIndexEntry *entry)
 // Position of the first index entry whose key is not less than key.
 std::size_t lower_bound(const PdxFile *pf, const char *key)
 {
-    auto it = std::lower_bound(pf->index.begin(), pf->index.end(), key,
-                               [](const PdxKey &e, const char *k) { return pdx_key_compare(e.key, k) < 0; });
+    std::size_t length = std::strlen(key);
+    PdxSortItem sought = pdx_sort_item(key, length, key + length, 0, 0);
+    auto it = std::lower_bound(pf->index.begin(), pf->index.end(), key, [&sought](const PdxKey &e, const char *k) {
+        if (e.head[0] != sought.words[0])
+            return e.head[0] < sought.words[0];
+        if (e.head[1] != sought.words[1])
+            return e.head[1] < sought.words[1];
+        return pdx_key_compare(e.key, k) < 0;
+    });
     return static_cast<std::size_t>(it - pf->index.begin());
 }
 

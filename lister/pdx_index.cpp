@@ -111,8 +111,9 @@ struct Sorter {
     // Sorts the items by their keys: by the bytes the items hold, so that
     // the sort seldom reaches the texts; then each run of keys that agree
     // in those bytes and go on beyond them by their next bytes, which its
-    // items take over. true when two keys are equal (the items then no
-    // longer hold the keys' first bytes).
+    // items take over for that while. true when two keys are equal (the
+    // items then no longer hold the keys' first bytes); else each item
+    // holds the first bytes of its key again.
     bool sort()
     {
         PdxSortItem *first = items.data();
@@ -187,9 +188,13 @@ struct Sorter {
             if (end - run > 1 && ends_within(*run)) {
                 equal = true;
             } else if (end - run > 1) {
+                // Once sorted, the run's items hold its first bytes again.
+                PdxSortItem held = *run;
                 for (PdxSortItem *item = run; item != end; item++)
                     remake(item, at + k_pdx_item_key);
                 equal = sort_from(run, end, at + k_pdx_item_key) || equal;
+                for (PdxSortItem *item = run; item != end; item++)
+                    std::copy(held.words, held.words + k_words, item->words);
             }
             run = end;
         }
@@ -206,7 +211,7 @@ bool fill_index(PdxFile *pf, const PdxBlock<PdxSortItem> &items, const char *key
         return false;
     }
     for (const PdxSortItem &item : items)
-        pf->index.push_back(PdxKey{keys + item.key_at, item.offset});
+        pf->index.push_back(PdxKey{{item.words[0], item.words[1]}, keys + item.key_at, item.offset});
     return true;
 }
 
