@@ -84,7 +84,7 @@ int pdx_read_file(const char *path, PdxFile *pf)
         close(fd);
         return 1;
     }
-    bool ok = pdx_read_fd(fd, pf);
+    bool ok = read_whole(fd, &pf->data);
     close(fd);
     if (!ok)
         pf->data.clear();

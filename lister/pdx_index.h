@@ -23,11 +23,19 @@ struct PdxSortItem {
     long offset;
 };
 
-// The length of the key at key (see PdxKey).
+// Byte i of the key at key, 0 at its end (see PdxKey); bytes past the end
+// are never read as long as i counts up from 0 and stops at the end.
+inline unsigned char pdx_key_byte(const char *key, std::size_t i)
+{
+    unsigned char c = i < PDX_TEXT_SIZE - 1 ? static_cast<unsigned char>(key[i]) : 0;
+    return c == '\n' || c == '\r' ? 0 : c;
+}
+
+// The length of the key at key.
 inline std::size_t pdx_key_length(const char *key)
 {
     std::size_t n = 0;
-    while (n < PDX_TEXT_SIZE - 1 && key[n] != '\0' && key[n] != '\n' && key[n] != '\r')
+    while (pdx_key_byte(key, n) != 0)
         n++;
     return n;
 }
@@ -47,9 +55,7 @@ inline int pdx_keys_compare(const char *a, const char *b, std::size_t from)
 inline int pdx_key_compare(const char *key, const char *text)
 {
     for (std::size_t i = 0;; i++) {
-        unsigned char k = i < PDX_TEXT_SIZE - 1 ? static_cast<unsigned char>(key[i]) : 0;
-        if (k == '\n' || k == '\r')
-            k = 0;
+        unsigned char k = pdx_key_byte(key, i);
         unsigned char t = static_cast<unsigned char>(text[i]);
         if (k != t)
             return k < t ? -1 : 1;
