@@ -5,9 +5,10 @@
 # description of every parts file, sort), on generated data, both measured
 # in this run, and against wc -l over the same input and parts files (the
 # cost of reading every byte once). Then the same with everything doubled,
-# and the run against wc -l with everything doubled again. Prints the times, the ratios, the growth per doubling
-# and the peak memory of the run; fails only when something cannot run,
-# never on a ratio.
+# and the run against wc -l with everything doubled again. Prints the
+# times, the ratios, the growth per doubling (the runs on the two sizes
+# timed by turns) and the peak memory of the run; fails only when
+# something cannot run, never on a ratio.
 #
 #   sh bench/matlst_vs_coreutils.sh [BUILD_DIR]
 # BUILD_DIR holds tests/mlrun (default build/release). TORVIK_BENCH_REPEAT
@@ -118,13 +119,24 @@ measure() {
         "ratio $(ratio "$ml" "$counted") (goal: $goal)"
 }
 
+# growth SMALL LARGE: the run on the data of scale LARGE against the one
+# of scale SMALL, the two by turns, so that a change in the machine's load
+# between the measures does not enter the ratio.
+run_small() { run_mlrun "$small"; }
+run_large() { run_mlrun "$large"; }
+growth() {
+    small=$1
+    large=$2
+    fastest_pair run_small run_large
+    echo "  scale $large against scale $small, by turns: $(seconds "$second_ns") s against $(seconds "$first_ns") s," \
+        "ratio $(ratio "$second_ns" "$first_ns") (goal: at most 2.10)"
+}
+
 measure 1 pipeline
-ml_single=$ml
 measure 2 pipeline
-echo "  doubled run against the single one: $(ratio "$ml" "$ml_single") (goal: at most 2.10)"
-ml_double=$ml
+growth 1 2
 measure 4
-echo "  doubled again against the doubled one: $(ratio "$ml" "$ml_double") (goal: at most 2.10)"
+growth 2 4
 
 if /usr/bin/time -f %M true >/dev/null 2>&1; then
     wrapper="/usr/bin/time -f %M -o $work/peak"
