@@ -15,18 +15,31 @@ const char *entry_key(const PdxIndexEntry *entry)
     return text != nullptr ? text : "";
 }
 
-// Position of the first index entry whose key is not less than key.
-std::size_t lower_bound(const PdxFile *pf, const char *key)
+// An index entry's key against a sought text and its item: below 0, 0 or
+// above 0. A text shorter than the item's bytes that agrees with them
+// equals the key without the key being read.
+int compare_with(const PdxKey &e, const PdxSortItem &sought, const char *text)
+{
+    if (e.head[0] != sought.words[0])
+        return e.head[0] < sought.words[0] ? -1 : 1;
+    if (e.head[1] != sought.words[1])
+        return e.head[1] < sought.words[1] ? -1 : 1;
+    if ((sought.words[1] & 0xFF) == 0)
+        return 0;
+    return pdx_key_compare(e.key, text);
+}
+
+// Position of the first index entry whose key is not less than key, and
+// whether that entry's key is key.
+std::size_t lower_bound(const PdxFile *pf, const char *key, bool *equal = nullptr)
 {
     std::size_t length = std::strlen(key);
     PdxSortItem sought = pdx_sort_item(key, length, key + length, 0, 0);
     auto it = std::lower_bound(pf->index.begin(), pf->index.end(), key, [&sought](const PdxKey &e, const char *k) {
-        if (e.head[0] != sought.words[0])
-            return e.head[0] < sought.words[0];
-        if (e.head[1] != sought.words[1])
-            return e.head[1] < sought.words[1];
-        return pdx_key_compare(e.key, k) < 0;
+        return compare_with(e, sought, k) < 0;
     });
+    if (equal != nullptr)
+        *equal = it != pf->index.end() && compare_with(*it, sought, key) == 0;
     return static_cast<std::size_t>(it - pf->index.begin());
 }
 
@@ -113,10 +126,9 @@ long pdx_find_place(PdxFile **var, const char *key)
     if (!pdx_refresh(pf))
         return PDX_REREAD_FAILED;
     const char *sought = key != nullptr ? key : "";
-    std::size_t i = lower_bound(pf, sought);
-    if (i < pf->index.size() && pdx_key_compare(pf->index[i].key, sought) == 0)
-        return static_cast<long>(i);
-    return -1;
+    bool equal = false;
+    std::size_t i = lower_bound(pf, sought, &equal);
+    return equal ? static_cast<long>(i) : -1;
 }
 
 long pdx_find(PdxFile **var, const char *key)

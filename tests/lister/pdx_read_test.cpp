@@ -179,6 +179,39 @@ TEST(PdxRead, IndexOrderIsTheListSortsOrder)
     }
 }
 
+// A search compares the first 16 bytes of a key as numbers and reads the
+// key only when they agree: texts that agree with keys there, or end
+// there, must still find just their own key.
+TEST(PdxRead, FindTellsKeysApartThatAgreeInTheirFirstBytes)
+{
+    const std::string p15 = "ABCDEFGHIJKLMNO";
+    std::vector<std::string> keys = {p15.substr(0, 7), p15.substr(0, 8), p15.substr(0, 14), p15,
+                                     p15 + "P",        p15 + "PQ",        p15 + "Q",        std::string(300, 'Z')};
+    std::string content = "2\n1 0 0 0 0\nKey\n10\n\nNo\n10\n\n\n";
+    for (std::size_t i = 0; i < keys.size(); i++)
+        content += keys[i] + "\r\n" + std::to_string(i) + "\r\n\r\n";
+    TempDir dir;
+    PdxFile *pf = open_full(dir.write("heads_pf", content));
+    ASSERT_EQ(keys.size(), pf->index.size());
+    auto offset_of = [pf](const std::string &key) {
+        for (std::size_t i = 0; i < pf->index.size(); i++)
+            if (pdx_index_key(pf, i) == key)
+                return pf->index[i].offset;
+        return -1L;
+    };
+    for (const std::string &key : keys) {
+        if (key.size() < 255) {
+            EXPECT_EQ(offset_of(key), pdx_find(&pf, key.c_str())) << key;
+        }
+    }
+    const std::string absent[] = {"", p15.substr(0, 6), p15.substr(0, 9), p15.substr(0, 13), p15 + "R",
+                                  p15 + "PQR", p15.substr(0, 7) + "\r", p15 + "\r", p15.substr(0, 14) + "P"};
+    for (const std::string &text : absent)
+        EXPECT_EQ(-1, pdx_find(&pf, text.c_str())) << text;
+    EXPECT_EQ(offset_of(std::string(255, 'Z')), pdx_find(&pf, std::string(255, 'Z').c_str()));
+    pdx_close(&pf);
+}
+
 TEST(PdxRead, RecordsIndexedInByteOrderOfKeys)
 {
     TempDir dir;
