@@ -178,13 +178,31 @@ struct Sorter {
         return sort_runs(first, last, at);
     }
 
+    // Items in a run are remade from their keys, which lie at random
+    // places in the file's bytes: the keys of such items up to k_ahead
+    // places beyond end are asked for early, so that their reads overlap.
+    static const long k_ahead = 24;
+    void prefetch_run_keys(PdxSortItem **ahead, const PdxSortItem *end, const PdxSortItem *first,
+                           const PdxSortItem *last, std::size_t at) const
+    {
+        for (; *ahead != last && *ahead - end < k_ahead; ++*ahead) {
+            const PdxSortItem *item = *ahead;
+            bool in_run = (item != first && compare_words(item[-1], *item) == 0) ||
+                          (item + 1 != last && compare_words(item[1], *item) == 0);
+            if (in_run && !ends_within(*item))
+                __builtin_prefetch(key(*item) + at + k_pdx_item_key);
+        }
+    }
+
     bool sort_runs(PdxSortItem *first, PdxSortItem *last, std::size_t at)
     {
         bool equal = false;
+        PdxSortItem *ahead = first;
         for (PdxSortItem *run = first; run != last;) {
             PdxSortItem *end = run + 1;
             while (end != last && compare_words(*end, *run) == 0)
                 end++;
+            prefetch_run_keys(&ahead, end, first, last, at);
             if (end - run > 1 && ends_within(*run)) {
                 equal = true;
             } else if (end - run > 1) {
