@@ -297,10 +297,9 @@ void ml_merge_index_add(MlMergeIndex *index, MlEntry *entry);
 // fields of found (up to its own count) filled from entry, and entry's
 // first designator appended to found's.
 void ml_merge_entry(MlEntry *found, MlEntry *entry);
-// The same for a plain-mode line not yet made an entry: 1 and *found (a
-// new reference) for the first indexed entry equal to it, else 0.
-int ml_merge_index_find_line(MlMergeIndex *index, const MlLineFields &fields, MlEntry **found);
-// The line joins found as an entry made of it would.
-void ml_merge_line(MlEntry *found, const MlLineFields &fields);
+// A plain-mode line not yet made an entry joins the first indexed entry
+// equal to it as an entry made of it would (ml_merge_entry): 1, or 0 when
+// no entry is equal.
+int ml_merge_index_join_line(MlMergeIndex *index, const MlLineFields &fields);
 // A new entry in *var (must be NULL) made of the line's fields; 0, or -1.
 int ml_entry_from_line(MlEntry **var, const MlLineFields &fields);

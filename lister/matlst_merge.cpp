@@ -18,9 +18,18 @@
 #include "lister/matlst_text_table.h"
 #include "support/string.h"
 
+// A bucket's first entry, which a plain-mode line joins, and whether it
+// still has an empty input field that a line could fill; kept apart from
+// the buckets so that joining a line touches the entry alone.
+struct MlMergeFirst {
+    MlEntry *entry;
+    bool has_empty_field;
+};
+
 struct MlMergeIndex {
     MlTextTable keys;
     std::vector<std::vector<MlEntry *>> buckets;  // by key id; each holds a reference
+    std::vector<MlMergeFirst> firsts;             // by key id; borrowed from buckets
     std::vector<const char *> lfields;            // scratch of merge_key_text
     std::vector<const char *> pfields;
     std::string key;
@@ -179,26 +188,32 @@ bool ml_find_equal_entry_refdes(MlEntry *entry, MlEntry **found)
 namespace {
 
 // Quantities added, empty input fields of found filled from the added
-// texts (added_text(j) is field j, "" when absent).
+// texts (added_text(j) is field j, "" when absent); true when found still
+// has an empty input field.
 template <class AddedText>
-void join_fields(MlEntry *found, std::int64_t quantity, AddedText added_text)
+bool join_fields(MlEntry *found, std::int64_t quantity, AddedText added_text)
 {
     found->quantity = saturating_add(found->quantity, quantity);
+    bool empty_left = false;
     StrObj *field = nullptr;
     for (int j = 1; clist_next(found->lfields, &field) == 1; j++) {
         const char *text = added_text(j);
         if (strobj_text(field)[0] == '\0' && text[0] != '\0')
             strobj_set(field, text);
+        empty_left = empty_left || strobj_text(field)[0] == '\0';
     }
+    return empty_left;
+}
+
+bool has_empty_text(const std::vector<const char *> &texts)
+{
+    for (const char *text : texts)
+        if (text[0] == '\0')
+            return true;
+    return false;
 }
 
 }  // namespace
-
-void ml_merge_line(MlEntry *found, const MlLineFields &fields)
-{
-    join_fields(found, fields.quantity,
-                [&fields](int j) { return j <= fields.count ? fields.texts[j - 1].c_str() : ""; });
-}
 
 int ml_entry_from_line(MlEntry **var, const MlLineFields &fields)
 {
@@ -269,9 +284,8 @@ int ml_merge_index_find(MlMergeIndex *index, MlEntry *entry, MlEntry **found)
     return 0;
 }
 
-int ml_merge_index_find_line(MlMergeIndex *index, const MlLineFields &fields, MlEntry **found)
+int ml_merge_index_join_line(MlMergeIndex *index, const MlLineFields &fields)
 {
-    *found = nullptr;
     if (index == nullptr)
         return 0;
     // Plain mode: a new entry has no parts fields and no designators, so
@@ -279,9 +293,16 @@ int ml_merge_index_find_line(MlMergeIndex *index, const MlLineFields &fields, Ml
     line_texts(fields, &index->lfields);
     index->pfields.clear();
     std::uint32_t id = index->keys.find(key_of_texts(index));
-    if (id == MlTextTable::k_none || index->buckets[id].empty())
+    if (id == MlTextTable::k_none)
         return 0;
-    ml_entry_share(index->buckets[id].front(), found);
+    MlMergeFirst &first = index->firsts[id];
+    if (!first.has_empty_field) {
+        first.entry->quantity = saturating_add(first.entry->quantity, fields.quantity);
+        return 1;
+    }
+    first.has_empty_field = join_fields(first.entry, fields.quantity, [&fields](int j) {
+        return j <= fields.count ? fields.texts[j - 1].c_str() : "";
+    });
     return 1;
 }
 
@@ -293,7 +314,9 @@ void ml_merge_index_add(MlMergeIndex *index, MlEntry *entry)
     if (ml_entry_share(entry, &held) != 0)
         return;
     std::uint32_t id = index->keys.add(merge_key_text(index, entry));
-    if (id == index->buckets.size())
+    if (id == index->buckets.size()) {
         index->buckets.emplace_back();
+        index->firsts.push_back(MlMergeFirst{held, has_empty_text(index->lfields)});
+    }
     index->buckets[id].push_back(held);
 }

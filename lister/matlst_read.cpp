@@ -22,14 +22,8 @@ void read_plain_line(char *line, MlMergeIndex *index, MlLineFields *fields)
 {
     char skip = 0;
     ml_parse_line_fields(fields, line, &skip);
-    if (skip)
+    if (skip || ml_merge_index_join_line(index, *fields))
         return;
-    MlEntry *found = nullptr;
-    if (ml_merge_index_find_line(index, *fields, &found)) {
-        ml_merge_line(found, *fields);
-        ml_entry_release(&found);
-        return;
-    }
     MlEntry *entry = nullptr;
     if (ml_entry_from_line(&entry, *fields) != 0)
         return;

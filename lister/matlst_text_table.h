@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lister/pdx_block.h"
+
 class MlTextTable {
 public:
     static constexpr std::uint32_t k_none = UINT32_MAX;
@@ -88,7 +90,7 @@ private:
 
     void rehash(std::size_t count)
     {
-        std::vector<Slot> old;
+        PdxBlock<Slot> old;
         old.swap(slots_);
         slots_.assign(count, Slot{0, k_none, 0});
         for (const Slot &slot : old) {
@@ -101,7 +103,7 @@ private:
         }
     }
 
-    std::vector<Slot> slots_;
+    PdxBlock<Slot> slots_;  // a probe may go anywhere: 2 MiB pages once large
     std::vector<std::size_t> offsets_;  // of each id's text
     std::size_t count_ = 0;
     std::string arena_;
