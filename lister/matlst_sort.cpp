@@ -2,9 +2,10 @@
 // in the output direction.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <new>
 
 #include "lister/matlst.h"
+#include "lister/pdx_block.h"
 #include "lister/settings.h"
 #include "support/string.h"
 
@@ -63,10 +64,10 @@ int compare_objects(const MlKey &key, StrObj *a, StrObj *b)
 }
 
 // An entry with the fields of its sort keys looked up once, and the first
-// eight bytes of its first key's text as a number that orders like strcmp.
+// 16 bytes of its first key's text as two numbers that order like strcmp.
 struct SortItem {
     MlEntry *entry;
-    std::uint64_t prefix;
+    std::uint64_t head[2];
     StrObj *keys[ML_MAX_SORT_KEYS];
 };
 
@@ -91,13 +92,23 @@ int prefix_key()
     return -1;
 }
 
-std::uint64_t text_prefix(const char *text)
+// Bytes from..from+7 of text (zeros past its end) as a number that orders
+// like them; *ended once the text's end was met.
+std::uint64_t text_word(const char *text, int from, bool *ended)
 {
-    std::uint64_t prefix = 0;
-    int i = 0;
-    for (; text != nullptr && i < 8 && text[i] != '\0'; i++)
-        prefix = prefix << 8 | static_cast<unsigned char>(text[i]);
-    return i == 0 ? 0 : prefix << 8 * (8 - i);
+    std::uint64_t word = 0;
+    for (int i = from; i < from + 8; i++) {
+        *ended = *ended || text == nullptr || text[i] == '\0';
+        word = word << 8 | (*ended ? 0 : static_cast<unsigned char>(text[i]));
+    }
+    return word;
+}
+
+void text_head(const char *text, std::uint64_t (&head)[2])
+{
+    bool ended = false;
+    head[0] = text_word(text, 0, &ended);
+    head[1] = text_word(text, 8, &ended);
 }
 
 // Compares the keys from k on.
@@ -119,13 +130,14 @@ int compare_items(void *a, void *b)
     return compare_items_from(static_cast<const SortItem *>(a), static_cast<const SortItem *>(b), 0);
 }
 
-// compare_items when the first key has prefixes: differing prefixes decide.
+// compare_items when the first key has heads: differing heads decide.
 int compare_prefixed_items(void *a, void *b)
 {
     const SortItem *item_a = static_cast<const SortItem *>(a);
     const SortItem *item_b = static_cast<const SortItem *>(b);
-    if (item_a->prefix != item_b->prefix)
-        return item_a->prefix > item_b->prefix ? 1 : 2;
+    for (int w = 0; w < 2; w++)
+        if (item_a->head[w] != item_b->head[w])
+            return item_a->head[w] > item_b->head[w] ? 1 : 2;
     return compare_items_from(item_a, item_b, 0);
 }
 
@@ -170,30 +182,34 @@ int ml_sort_entries(void)
     int n = list->count;
     if (n < 2)
         return 0;
-    // The order of clist_sort's heapsort over items that hold their key fields.
+    // The order of clist_sort's heapsort over items that hold their key
+    // fields, in blocks that take their pages at once.
     std::size_t count = static_cast<std::size_t>(n);
-    SortItem *items = static_cast<SortItem *>(std::malloc(count * sizeof(SortItem)));
-    void **heap = static_cast<void **>(std::malloc(count * sizeof(void *)));
-    if (items == nullptr || heap == nullptr) {
-        std::free(items);
-        std::free(heap);
+    PdxBlock<SortItem> item_block;
+    PdxBlock<void *> heap_block;
+    try {
+        item_block.resize(count);
+        heap_block.resize(count);
+    } catch (const std::bad_alloc &) {
         return clist_sort(list, ml_entry_compare);
     }
+    SortItem *items = item_block.data();
+    void **heap = heap_block.data();
     int prefixed = prefix_key();
     CListNode *node = list->first;
     for (std::size_t i = 0; i < count; i++, node = node->next) {
         items[i].entry = static_cast<MlEntry *>(node->value);
         for (int k = 0; k < ML_MAX_SORT_KEYS; k++)
             items[i].keys[k] = key_object(g_ml.format.sort_keys[k], items[i].entry);
-        items[i].prefix = prefixed >= 0 ? text_prefix(strobj_text(items[i].keys[prefixed])) : 0;
+        items[i].head[0] = items[i].head[1] = 0;
+        if (prefixed >= 0)
+            text_head(strobj_text(items[i].keys[prefixed]), items[i].head);
         heap[i] = &items[i];
     }
     sort_items(items, heap, n, prefixed >= 0 ? compare_prefixed_items : compare_items);
     node = list->first;
     for (std::size_t i = 0; i < count; i++, node = node->next)
         node->value = static_cast<SortItem *>(heap[i])->entry;
-    std::free(heap);
-    std::free(items);
     return 0;
 }
 
