@@ -14,10 +14,13 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lister/matlst.h"
 #include "lister/matlst_text_table.h"
+#include "lister/pdx_block.h"
 #include "lister/pdx.h"
 #include "lister/pdx_report.h"
 #include "lister/settings.h"
@@ -25,15 +28,18 @@
 
 namespace {
 
-// Set texts are each closed by a NUL, so {} and {""} differ. A bucket's
-// entries are cleared once a record has served them.
+// Set texts are each closed by a NUL, so {} and {""} differ. A bucket is
+// its first entry, NULL once a record has served it, and the entries after
+// it that require the same values.
 struct LookupIndex {
     MlTextTable sets;
-    std::vector<std::vector<MlEntry *>> buckets;  // by set id
-    std::size_t live = 0;                         // buckets not yet served
-    int largest_set = -1;                         // size of the largest bucket's set; -1 for none
-    std::vector<std::string_view> values;         // scratch of serve_record
-    std::string key;                              // scratch of serve_record
+    PdxBlock<MlEntry *> firsts;                                       // by set id
+    std::unordered_map<std::uint32_t, std::vector<MlEntry *>> later;  // by set id
+    std::size_t live = 0;                                             // buckets not yet served
+    int largest_set = -1;  // size of the largest bucket's set; -1 for none
+    std::vector<std::pair<long, std::uint32_t>> matches;  // scratch of find_in_file: place, bucket
+    std::vector<std::string_view> values;                 // scratch of serve_record
+    std::string key;                                      // scratch of serve_record
 };
 
 // Key values of the lookup as compared: in refdes mode an empty text
@@ -91,11 +97,12 @@ void build_index(LookupIndex *index)
             continue;
         set_text(values, &key);
         std::uint32_t id = index->sets.add(key);
-        if (id == index->buckets.size())
-            index->buckets.emplace_back();
-        if (index->buckets[id].empty())
+        if (id == index->firsts.size()) {
+            index->firsts.push_back(entry);
             index->live++;
-        index->buckets[id].push_back(entry);
+        } else {
+            index->later[id].push_back(entry);
+        }
         index->largest_set = std::max(index->largest_set, static_cast<int>(values.size()));
     }
 }
@@ -126,9 +133,14 @@ void give_record(MlEntry *entry, const std::vector<std::string_view> &record)
 // Every entry of the bucket is found by the record.
 void serve_bucket(LookupIndex *index, std::uint32_t id, const std::vector<std::string_view> &record)
 {
-    for (MlEntry *entry : index->buckets[id])
-        give_record(entry, record);
-    std::vector<MlEntry *>().swap(index->buckets[id]);
+    give_record(index->firsts[id], record);
+    index->firsts[id] = nullptr;
+    auto later = index->later.find(id);
+    if (later != index->later.end()) {
+        for (MlEntry *entry : later->second)
+            give_record(entry, record);
+        index->later.erase(later);
+    }
     index->live--;
 }
 
@@ -150,7 +162,7 @@ void serve_record(LookupIndex *index, const std::vector<std::string_view> &recor
             }
         }
         std::uint32_t id = index->sets.find(key);
-        if (id != MlTextTable::k_none && !index->buckets[id].empty())
+        if (id != MlTextTable::k_none && index->firsts[id] != nullptr)
             serve_bucket(index, id, record);
     }
 }
@@ -202,9 +214,10 @@ long first_match(PdxFile **pf, bool one_key_field, std::string_view set)
 // Serves the buckets from the file's index, in the order of the walk.
 void find_in_file(LookupIndex *index, PdxFile **pf, bool one_key_field)
 {
-    std::vector<std::pair<long, std::uint32_t>> matches;  // place, bucket
-    for (std::uint32_t id = 0; id < index->buckets.size(); id++) {
-        if (index->buckets[id].empty())
+    std::vector<std::pair<long, std::uint32_t>> &matches = index->matches;
+    matches.clear();
+    for (std::uint32_t id = 0; id < index->firsts.size(); id++) {
+        if (index->firsts[id] == nullptr)
             continue;
         long place = first_match(pf, one_key_field, index->sets.text(id));
         if (place >= 0)

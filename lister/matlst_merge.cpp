@@ -12,24 +12,27 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lister/matlst.h"
 #include "lister/matlst_text_table.h"
+#include "lister/pdx_block.h"
 #include "support/string.h"
 
-// A bucket's first entry, which a plain-mode line joins, and whether it
-// still has an empty input field that a line could fill; kept apart from
-// the buckets so that joining a line touches the entry alone.
+// A bucket's first entry (a reference), which a plain-mode line joins,
+// and whether it still has an empty input field that a line could fill.
 struct MlMergeFirst {
     MlEntry *entry;
     bool has_empty_field;
 };
 
+// A bucket is its first entry and the entries after it, which refdes mode
+// makes: there an entry equal on the texts may differ by its designators.
 struct MlMergeIndex {
     MlTextTable keys;
-    std::vector<std::vector<MlEntry *>> buckets;  // by key id; each holds a reference
-    std::vector<MlMergeFirst> firsts;             // by key id; borrowed from buckets
+    PdxBlock<MlMergeFirst> firsts;                                    // by key id
+    std::unordered_map<std::uint32_t, std::vector<MlEntry *>> later;  // by key id; each a reference
     std::vector<const char *> lfields;            // scratch of merge_key_text
     std::vector<const char *> pfields;
     std::string key;
@@ -253,7 +256,9 @@ void ml_merge_index_free(MlMergeIndex **var)
 {
     if (var == nullptr || *var == nullptr)
         return;
-    for (std::vector<MlEntry *> &bucket : (*var)->buckets)
+    for (MlMergeFirst &first : (*var)->firsts)
+        ml_entry_release(&first.entry);
+    for (auto &[id, bucket] : (*var)->later)
         for (MlEntry *&entry : bucket)
             ml_entry_release(&entry);
     delete *var;
@@ -273,14 +278,21 @@ int ml_merge_index_find(MlMergeIndex *index, MlEntry *entry, MlEntry **found)
     char designator[ML_TEXT_SIZE] = "";
     if (membership)
         ml_entry_lfield(designator, entry, g_ml.format.refdes_field);
-    for (MlEntry *listed : index->buckets[id]) {
+    auto equal = [&](MlEntry *listed) {
         if (membership && !ml_refdes_in_list(designator, listed->refdes))
-            continue;
+            return false;
         ml_entry_share(listed, found);
         if (refdes)
             count_new_designators_only(entry, listed);
+        return true;
+    };
+    if (equal(index->firsts[id].entry))
         return 1;
-    }
+    auto bucket = index->later.find(id);
+    if (bucket != index->later.end())
+        for (MlEntry *listed : bucket->second)
+            if (equal(listed))
+                return 1;
     return 0;
 }
 
@@ -314,9 +326,8 @@ void ml_merge_index_add(MlMergeIndex *index, MlEntry *entry)
     if (ml_entry_share(entry, &held) != 0)
         return;
     std::uint32_t id = index->keys.add(merge_key_text(index, entry));
-    if (id == index->buckets.size()) {
-        index->buckets.emplace_back();
+    if (id == index->firsts.size())
         index->firsts.push_back(MlMergeFirst{held, has_empty_text(index->lfields)});
-    }
-    index->buckets[id].push_back(held);
+    else
+        index->later[id].push_back(held);
 }

@@ -55,8 +55,9 @@ public:
         offsets_.push_back(arena_.size());
         slots_[i] = Slot{tag, id, arena_.size()};
         std::size_t length = text.size();
-        arena_.append(reinterpret_cast<const char *>(&length), sizeof length);
-        arena_.append(text);
+        const char *length_bytes = reinterpret_cast<const char *>(&length);
+        arena_.insert(arena_.end(), length_bytes, length_bytes + sizeof length);
+        arena_.insert(arena_.end(), text.begin(), text.end());
         count_++;
         return id;
     }
@@ -103,8 +104,9 @@ private:
         }
     }
 
-    PdxBlock<Slot> slots_;  // a probe may go anywhere: 2 MiB pages once large
-    std::vector<std::size_t> offsets_;  // of each id's text
+    // In blocks: once large they take their pages at once, and 2 MiB ones.
+    PdxBlock<Slot> slots_;
+    PdxBlock<std::size_t> offsets_;  // of each id's text
     std::size_t count_ = 0;
-    std::string arena_;
+    PdxBlock<char> arena_;
 };
