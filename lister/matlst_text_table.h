@@ -22,7 +22,7 @@ public:
     void reserve(std::size_t n)
     {
         std::size_t wanted = 16;
-        while (wanted < 2 * n)
+        while (3 * wanted < 4 * n)
             wanted *= 2;
         if (wanted > slots_.size())
             rehash(wanted);
@@ -43,7 +43,7 @@ public:
     // The id of text, added when new.
     std::uint32_t add(std::string_view text)
     {
-        if (2 * (count_ + 1) > slots_.size())
+        if (4 * (count_ + 1) > 3 * slots_.size())
             rehash(slots_.empty() ? 16 : 2 * slots_.size());
         std::uint32_t tag = tag_of(text);
         std::size_t i = tag & mask();
