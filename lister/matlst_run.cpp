@@ -1,6 +1,9 @@
 // The material-list run: keywords, format, parts files, reading and
 // writing, in that order.
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "lister/matlst.h"
 #include "lister/pdx.h"
@@ -41,8 +44,25 @@ void close_parts_files()
         pdx_close(&row.handle);
 }
 
+// The entries are given up in the order of their memory, about the order
+// they were made in, so that freeing them runs through the pool forwards
+// rather than in the list's order.
 void release_entries()
 {
+    CList *list = g_ml.entries;
+    if (clist_is_valid(list) && list->refs == 1 && list->count > 1) {
+        std::vector<void *> values;
+        values.reserve(static_cast<std::size_t>(list->count));
+        CListNode *node = list->first;
+        for (int i = 0; i < list->count; i++, node = node->next)
+            values.push_back(node->value);
+        std::sort(values.begin(), values.end(), std::less<void *>());
+        node = list->first;
+        for (void *value : values) {
+            node->value = value;
+            node = node->next;
+        }
+    }
     clist_release(&g_ml.entries);
     g_ml.unresolved = 0;
 }
