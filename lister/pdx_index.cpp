@@ -9,6 +9,7 @@
 namespace {
 
 const std::size_t k_words = k_pdx_item_key / 8;
+static_assert(k_words >= sizeof(PdxKey::head) / 8, "an item holds the bytes of an index entry's head");
 
 // 0 when the items hold the same bytes, 1 when a's sort after b's, 2 before.
 int compare_words(const PdxSortItem &a, const PdxSortItem &b)

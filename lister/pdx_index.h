@@ -9,8 +9,9 @@
 
 #include "lister/pdx.h"
 
-// Key bytes an item holds.
-inline constexpr std::size_t k_pdx_item_key = 16;
+// Key bytes an item holds: more than an index entry's 16, so that the
+// sort seldom reads a key whose first 16 bytes other keys share.
+inline constexpr std::size_t k_pdx_item_key = 24;
 
 // One record while the index is made: k_pdx_item_key bytes of its key,
 // from the start or from where the keys of its run begin to differ, as
