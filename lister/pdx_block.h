@@ -3,8 +3,9 @@
 // A block of 128 KiB or more is mapped on its own and takes pages of
 // 2 MiB where the system has them; one that will be filled takes all its
 // pages at once, so that filling it costs no page fault every 4 KiB, and
-// freeing it gives the memory back at once. Smaller blocks come from the
-// heap.
+// freeing it gives the memory back at once. Filled blocks under 1 MiB
+// share such pages instead, each chunk of 2 MiB given back with its last
+// block. Smaller blocks come from the heap.
 #pragma once
 
 #include <cstddef>
