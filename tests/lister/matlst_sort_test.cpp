@@ -58,8 +58,11 @@ protected:
 
 std::string random_text(std::mt19937 *rng)
 {
-    static const char *const stems[] = {"", "PN000012", "PN0000123", "PN00001", "\xe4PN", "PN000012\xff", "A"};
-    std::string text = stems[(*rng)() % 7];
+    // The sort compares a key's first 16 bytes as numbers: stems up to and
+    // across that mark, and across 8.
+    static const char *const stems[] = {"",  "PN000012", "PN0000123", "PN00001", "\xe4PN", "PN000012\xff",
+                                        "A", "PN000012PN00001", "PN000012PN000012", "PN000012PN000012\xff"};
+    std::string text = stems[(*rng)() % std::size(stems)];
     int extra = static_cast<int>((*rng)() % 3);
     for (int i = 0; i < extra; i++)
         text += static_cast<char>("09Z\x80"[(*rng)() % 4]);
