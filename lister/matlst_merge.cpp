@@ -33,7 +33,7 @@ struct MlMergeIndex {
     MlTextTable keys;
     PdxBlock<MlMergeFirst> firsts;                                    // by key id
     std::unordered_map<std::uint32_t, std::vector<MlEntry *>> later;  // by key id; each a reference
-    std::vector<const char *> lfields;            // scratch of merge_key_text
+    std::vector<const char *> lfields;                                // scratch of merge_key_text
     std::vector<const char *> pfields;
     std::string key;
 };

@@ -2,10 +2,12 @@
 // in the output direction.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "lister/matlst.h"
 #include "lister/pdx_block.h"
+#include "lister/pdx_index.h"
 #include "lister/settings.h"
 #include "support/string.h"
 
@@ -92,23 +94,13 @@ int prefix_key()
     return -1;
 }
 
-// Bytes from..from+7 of text (zeros past its end) as a number that orders
-// like them; *ended once the text's end was met.
-std::uint64_t text_word(const char *text, int from, bool *ended)
-{
-    std::uint64_t word = 0;
-    for (int i = from; i < from + 8; i++) {
-        *ended = *ended || text == nullptr || text[i] == '\0';
-        word = word << 8 | (*ended ? 0 : static_cast<unsigned char>(text[i]));
-    }
-    return word;
-}
-
+// The first 16 bytes of text as the store's sort items hold them.
 void text_head(const char *text, std::uint64_t (&head)[2])
 {
-    bool ended = false;
-    head[0] = text_word(text, 0, &ended);
-    head[1] = text_word(text, 8, &ended);
+    std::size_t length = std::strlen(text);
+    PdxSortItem item = pdx_sort_item(text, length, text + length, 0, 0);
+    head[0] = item.words[0];
+    head[1] = item.words[1];
 }
 
 // Compares the keys from k on.

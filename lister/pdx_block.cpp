@@ -28,8 +28,9 @@ std::size_t round_up(std::size_t size, std::size_t unit)
 
 // A huge page that the block ends in costs its whole size once touched,
 // about what a hundred small pages cost: it pays when the block fills at
-// least a quarter of it. A block under 1 MiB keeps to small pages, so
-// that a handle's small blocks do not each take a huge page.
+// least a quarter of it. A block under 1 MiB never takes one of its own,
+// so that a handle's small blocks do not each take a huge page (filled
+// ones share chunks, below).
 bool last_page_pays(std::size_t size, PdxBlockUse use)
 {
     return use == PDX_BLOCK_FILLED && size >= k_huge / 2 && size % k_huge >= k_huge / 4;

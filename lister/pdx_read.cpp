@@ -20,7 +20,6 @@ const char *entry_key(const PdxIndexEntry *entry)
     return text != nullptr ? text : "";
 }
 
-
 // One definition: name line, width line, allowed-characters line.
 bool read_definition(PdxReader *r, std::string_view name, PdxFile *pf)
 {
