@@ -14,7 +14,7 @@ class WtkDraw : public WtkArea {
 protected:
     void SetUp() override
     {
-        WtkArea::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WtkArea::SetUp());
         light_ = g_wtk_palette[WTK_ROW_MAIN_LIGHT].pixel;
         dark_ = g_wtk_palette[WTK_ROW_MAIN_DARK].pixel;
         bg_ = g_wtk_palette[WTK_ROW_MAIN_BG].pixel;

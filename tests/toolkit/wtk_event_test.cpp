@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         WtkScreen::SetUp();
-        start(XvfbOptions());
+        ASSERT_NO_FATAL_FAILURE(start(XvfbOptions()));
     }
 
     int make_box(Reply *inside, Reply *close)

@@ -10,7 +10,7 @@ class WtkFonts : public WtkScreen {};
 
 TEST_F(WtkFonts, RequestedFontAndTheFallbackCachedUnderTheRequestedName)
 {
-    start(XvfbOptions());
+    ASSERT_NO_FATAL_FAILURE(start(XvfbOptions()));
     int bold = wtk_load_font("8x13bold");
     ASSERT_EQ(bold, 0);
     EXPECT_EQ(g_wtk_font.fonts[bold].char_width, 8);
@@ -31,7 +31,7 @@ TEST_F(WtkFonts, RequestedFontAndTheFallbackCachedUnderTheRequestedName)
 
 TEST_F(WtkFonts, NamesOf100CharactersAreRefusedAt99TheyAreTried)
 {
-    start(XvfbOptions());
+    ASSERT_NO_FATAL_FAILURE(start(XvfbOptions()));
     EXPECT_EQ(wtk_load_font(std::string(100, 'x').c_str()), -1);
     EXPECT_GE(wtk_load_font(std::string(99, 'x').c_str()), 0);
     EXPECT_EQ(wtk_load_font(""), -1);

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         WtkScreen::SetUp();
-        start(XvfbOptions());
+        ASSERT_NO_FATAL_FAILURE(start(XvfbOptions()));
         // Releases too, so that the flags can be seen clearing.
         wtk_x_select_input(g_wtk_osd.main_window, WTK_EVENTS_MAIN | KeyReleaseMask);
         wtk_main_loop_start();

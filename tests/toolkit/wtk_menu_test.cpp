@@ -104,7 +104,7 @@ class WtkMenus : public WtkArea {
 protected:
     void SetUp() override
     {
-        WtkArea::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WtkArea::SetUp());
         g_actions.clear();
         wtk_set_arg(WTK_ARG_BEVEL, 2);
         wtk_set_arg(WTK_ARG_MARGIN, 0);

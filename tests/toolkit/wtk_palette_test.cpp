@@ -13,7 +13,7 @@ protected:
         WtkScreen::SetUp();
         XvfbOptions options;
         options.depth = GetParam();
-        start(options);
+        ASSERT_NO_FATAL_FAILURE(start(options));
     }
 
     // The colour the server allocates for the name, on the test's connection.
@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         WtkScreen::SetUp();
-        start(XvfbOptions());
+        ASSERT_NO_FATAL_FAILURE(start(XvfbOptions()));
     }
 };
 

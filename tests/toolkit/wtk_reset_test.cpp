@@ -164,7 +164,7 @@ protected:
 
 TEST_F(WtkReset, EmptiesEveryModuleAndTheNextStartBeginsAsTheFirst)
 {
-    start(XvfbOptions());
+    ASSERT_NO_FATAL_FAILURE(start(XvfbOptions()));
     StartValues first = start_values();
     EXPECT_GT(first.objects, 0);
     EXPECT_EQ(first.palette_rows, WTK_PALETTE_ROWS);
@@ -186,7 +186,7 @@ TEST_F(WtkReset, EmptiesEveryModuleAndTheNextStartBeginsAsTheFirst)
 
 TEST_F(WtkReset, ASelectorsShowingClaimEndsWithItsBox)
 {
-    start(XvfbOptions());
+    ASSERT_NO_FATAL_FAILURE(start(XvfbOptions()));
     int area = work_area();
     WtkButtonSpec take = {};
     take.label = "Take";

@@ -33,13 +33,13 @@ void WtkScreen::TearDown()
 void WtkArea::SetUp()
 {
     WtkScreen::SetUp();
-    start(XvfbOptions());
+    ASSERT_NO_FATAL_FAILURE(start(server_options()));
     area_ = work_area();
 }
 
 void WtkRunningArea::SetUp()
 {
-    WtkArea::SetUp();
+    ASSERT_NO_FATAL_FAILURE(WtkArea::SetUp());
     wtk_main_loop_start();
     pump();
 }

@@ -48,6 +48,8 @@ protected:
 class WtkArea : public WtkScreen {
 protected:
     void SetUp() override;
+    // The server the fixture starts.
+    virtual XvfbOptions server_options() const { return XvfbOptions(); }
 
     int area_ = -1;
 };

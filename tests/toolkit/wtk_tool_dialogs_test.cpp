@@ -20,7 +20,7 @@ class WtkToolDialogs : public WtkRunningArea {
 protected:
     void SetUp() override
     {
-        WtkRunningArea::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WtkRunningArea::SetUp());
         g_data.clear();
         g_values.clear();
     }

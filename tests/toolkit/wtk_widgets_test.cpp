@@ -22,7 +22,7 @@ class WtkWidgets : public WtkArea {
 protected:
     void SetUp() override
     {
-        WtkArea::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WtkArea::SetUp());
         fg_ = g_wtk_palette[WTK_ROW_MAIN_FG].pixel;
         bg_ = g_wtk_palette[WTK_ROW_MAIN_BG].pixel;
     }
@@ -538,7 +538,7 @@ class WtkBitmapLabels : public WtkWidgets {
 protected:
     void SetUp() override
     {
-        WtkWidgets::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WtkWidgets::SetUp());
         ASSERT_FALSE(dir_.path().empty());
         file_ = dir_.path() + "/pic.bm";
         Pixmap pixmap = XCreatePixmap(input_, DefaultRootWindow(input_), 12, 10, 1);
