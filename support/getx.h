@@ -56,3 +56,15 @@ const char *getx_date_string(void);
 // A new heap text (free it with free) "machine system release"; NULL when
 // the system cannot tell or memory runs out.
 char *getx_system_name(void);
+
+// The application root: the parent of the directory of the program named
+// by argv0 (getx_program_dir), or root_option when it is not NULL; made
+// absolute when the system can enter it (dir_make_absolute) and always
+// ending in "/". Its length; when that is capacity or more the root does
+// not fit and root is left empty.
+std::size_t getx_app_root(const char *argv0, const char *root_option, char *root, std::size_t capacity);
+template <std::size_t N>
+std::size_t getx_app_root(const char *argv0, const char *root_option, char (&root)[N])
+{
+    return getx_app_root(argv0, root_option, root, N);
+}

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "support/string.h"
 
@@ -87,6 +88,24 @@ void kvs_log(const char *text, int mode)
     }
     if (g_log_file_name[0] != '\0' && len > 0)
         append_whole(g_log_file_name, text, len);
+}
+
+void kvs_log_too_long(const char *what, const char *value, std::size_t capacity)
+{
+    std::string line = std::string(what != nullptr ? what : "A value") + " is too long (at most " +
+                       std::to_string(capacity > 0 ? capacity - 1 : 0) + " characters): " +
+                       (value != nullptr ? value : "") + "\n";
+    kvs_log(line.c_str(), KVS_LOG_BOTH);
+}
+
+int kvs_open_log_fitting(const char *path)
+{
+    if (path != nullptr && std::strlen(path) >= sizeof g_log_file_name) {
+        kvs_log_too_long("The log file name", path, sizeof g_log_file_name);
+        return -1;
+    }
+    kvs_open_log(path);
+    return 0;
 }
 
 void kvs_open_log(const char *path)

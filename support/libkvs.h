@@ -23,6 +23,14 @@ void kvs_log(const char *text, int mode);
 // Creates or empties the file and makes it the log file.
 void kvs_open_log(const char *path);
 
+// kvs_open_log when the name fits g_log_file_name: 0; else -1, said with
+// kvs_log_too_long, and no log file.
+int kvs_open_log_fitting(const char *path);
+
+// Writes (mode 1) that a value does not fit a buffer of capacity bytes:
+// "<what> is too long (at most N characters): <value>".
+void kvs_log_too_long(const char *what, const char *value, std::size_t capacity);
+
 // ---- Numbers in text, directories and file chores ----
 
 #include <cstdio>

@@ -33,6 +33,7 @@ struct WtkOsdState {
     char resource_name[WTK_RESOURCE_NAME_SIZE] = "";  // WM_CLASS name of top-level windows
     Atom wm_protocols = 0;
     Atom wm_delete_window = 0;
+    int window_lost = 0;  // 1: a request met a window of ours that another client destroyed
 };
 extern WtkOsdState g_wtk_osd;
 
@@ -224,4 +225,8 @@ void wtk_x_free(void *pointer);
 
 typedef void (*WtkErrorMessageFn)(const char *text);
 void wtk_x_set_error_handlers(WtkErrorMessageFn message_fn);
+// Errors on windows of ours that another client destroyed end the program
+// with a message at the next event it waits for; Xlib's handler has the
+// others.
+void wtk_x_watch_lost_windows(void);
 int wtk_x_error_handler(Display *display, XErrorEvent *error);

@@ -2,21 +2,60 @@
 // the error handler.
 #include <X11/Xutil.h>
 
+#include <cstdlib>
 #include <cstring>
 
+#include "support/libkvs.h"
 #include "support/string.h"
+#include "toolkit/wtkint.h"
 #include "toolkit/wtkosd.h"
 
 static WtkErrorMessageFn s_error_message_fn = nullptr;
+static XErrorHandler s_xlib_error_handler = nullptr;
+
+// A request on a window of ours that is gone: another client destroyed it
+// (the toolkit forgets a window it destroys). The program ends at the next
+// event it waits for; any other error goes to Xlib's own handler.
+static int lost_window_handler(Display *display, XErrorEvent *error)
+{
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+        wtk_is_toolkit_window(error->resourceid) != 0) {
+        g_wtk_osd.window_lost = 1;
+        return 0;
+    }
+    return s_xlib_error_handler != nullptr ? s_xlib_error_handler(display, error) : 0;
+}
+
+void wtk_x_watch_lost_windows(void)
+{
+    XErrorHandler previous = XSetErrorHandler(lost_window_handler);
+    if (previous != lost_window_handler)
+        s_xlib_error_handler = previous;
+}
+
+// With its window destroyed by another client the program has nothing
+// left to show; it ends as it does when its connection breaks.
+static void end_if_window_lost(const XEvent *event)
+{
+    bool main_destroyed = event != nullptr && event->type == DestroyNotify && g_wtk_osd.main_window != 0 &&
+                          event->xdestroywindow.window == g_wtk_osd.main_window;
+    if (!main_destroyed && !g_wtk_osd.window_lost)
+        return;
+    kvs_log("The program's window was destroyed by another program: program termination\n", KVS_LOG_BOTH);
+    std::exit(1);
+}
 
 void wtk_x_next_event(XEvent *event)
 {
     if (g_wtk_osd.before_wait != nullptr)
         g_wtk_osd.before_wait();
-    if (g_wtk_osd.display != nullptr)
-        XNextEvent(g_wtk_osd.display, event);
-    else
+    if (g_wtk_osd.display == nullptr) {
         std::memset(event, 0, sizeof *event);
+        return;
+    }
+    end_if_window_lost(nullptr);
+    XNextEvent(g_wtk_osd.display, event);
+    end_if_window_lost(event);
 }
 
 void wtk_x_put_back_event(XEvent *event)

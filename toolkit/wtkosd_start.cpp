@@ -119,6 +119,7 @@ int wtk_connect_display(Display *display, Window parent, const char *font_name, 
         return -1;
     }
     g_wtk_osd.display = connection;
+    wtk_x_watch_lost_windows();
     int screen = wtk_x_default_screen(connection);
     g_wtk_osd.root_window = wtk_x_root_window(connection, screen);
     if (parent == 0)

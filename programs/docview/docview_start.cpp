@@ -2,6 +2,7 @@
 // files, then the windows, the books, the menus and the event loop.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "programs/docview/docview.h"
 #include "support/cmdline.h"
@@ -47,29 +48,21 @@ char g_dv_message_file[DV_PATH_SIZE];
 char g_dv_font_name[DV_FONT_NAME_SIZE];
 static char s_book_error[DV_TEXT_BUFFER_SIZE];
 
-static void append_slash_if_missing(char (&dir)[DV_PATH_SIZE])
+// The root, from the program's own path or the "-R" value; false, said,
+// when it does not fit.
+static bool find_root(const char *argv0, const char *root_option)
 {
-    std::size_t n = std::strlen(dir);
-    if (n == 0 || dir[n - 1] != '/')
-        STR_CAT(dir, "/");
+    if (getx_app_root(argv0, root_option, g_dv_root) < sizeof g_dv_root)
+        return true;
+    kvs_log_too_long("The root directory", root_option != nullptr ? root_option : argv0, sizeof g_dv_root);
+    return false;
 }
 
-// The parent of the program's own directory.
-static void find_program_root(const char *argv0)
+// The log below the root; false, said, when its name does not fit.
+static bool open_log(void)
 {
-    g_dv_root[0] = '\0';
-    if (STR_COPY(g_dv_root, argv0) == nullptr)
-        return;
-    getx_program_dir(g_dv_root);
-    append_slash_if_missing(g_dv_root);
-    STR_CAT(g_dv_root, "../");
-}
-
-static void open_log(void)
-{
-    char path[DV_PATH_SIZE + 32];
-    if (STR_FORMAT(path, "%stmp%cdocview.log", g_dv_root, '/') >= 0)
-        kvs_open_log(path);
+    std::string path = std::string(g_dv_root) + "tmp/docview.log";
+    return kvs_open_log_fitting(path.c_str()) == 0;
 }
 
 [[noreturn]] static void print_usage_and_exit(void)
@@ -97,10 +90,58 @@ static void load_texts_or_exit(const char *path, const char *name, const char *f
     std::exit(1);
 }
 
-static void set_paths(void)
+// root + "msg/" + name into path; false, said, when it does not fit.
+static bool set_path_below_root(char (&path)[DV_PATH_SIZE], const char *name, const char *what)
 {
-    STR_FORMAT(g_dv_help_file, "%smsg/%s", g_dv_root, "docview_he");
-    STR_FORMAT(g_dv_message_file, "%smsg/%s", g_dv_root, "docview_ms");
+    std::string text = std::string(g_dv_root) + "msg/" + name;
+    if (text.size() >= sizeof path) {
+        kvs_log_too_long(what, text.c_str(), sizeof path);
+        return false;
+    }
+    std::memcpy(path, text.c_str(), text.size() + 1);
+    return true;
+}
+
+// The value of option fits a buffer of capacity bytes; when not, said.
+static bool fits_option(char *const *values, int option, std::size_t capacity)
+{
+    if (values[option] == nullptr || std::strlen(values[option]) < capacity)
+        return true;
+    std::string what = std::string("The value of option ") + k_option_names[option];
+    if (what.back() == ':')
+        what.pop_back();
+    kvs_log_too_long(what.c_str(), values[option], capacity);
+    return false;
+}
+
+// The option's value, checked to fit, into setting.
+template <std::size_t N>
+static bool take_option(char (&setting)[N], const int *found, char *const *values, int option)
+{
+    if (found[option] && values[option] != nullptr)
+        STR_COPY(setting, values[option]);
+    return true;
+}
+
+// Every value that goes into a buffer of its own fits.
+static bool option_values_fit(const int *found, char *const *values)
+{
+    for (int i = 0; i < DV_HELP_BOOK_OPTIONS; i++)
+        if (found[DV_OPT_BOOK1 + i] && !fits_option(values, DV_OPT_BOOK1 + i, DV_BOOK_NAME_SIZE))
+            return false;
+    return (!found[DV_OPT_MESSAGES] || fits_option(values, DV_OPT_MESSAGES, sizeof g_dv_message_file)) &&
+           (!found[DV_OPT_FONT] || fits_option(values, DV_OPT_FONT, sizeof g_dv_font_name));
+}
+
+// The names below the root and the option values; false, said, at the
+// first that does not fit.
+static bool set_paths(const int *found, char *const *values)
+{
+    return option_values_fit(found, values) &&
+           set_path_below_root(g_dv_help_file, "docview_he", "The help file name") &&
+           (found[DV_OPT_MESSAGES] || set_path_below_root(g_dv_message_file, "docview_ms", "The message file name")) &&
+           take_option(g_dv_message_file, found, values, DV_OPT_MESSAGES) &&
+           take_option(g_dv_font_name, found, values, DV_OPT_FONT);
 }
 
 void dv_start(int argc, char **argv)
@@ -111,18 +152,16 @@ void dv_start(int argc, char **argv)
     int found[DV_OPTION_COUNT] = {};
     char *values[DV_OPTION_COUNT] = {};
     int parsed = cmd_parse(argc, argv, DV_OPTION_COUNT, k_option_names, found, values);
-    find_program_root(argc > 0 ? argv[0] : "");
+    const char *argv0 = argc > 0 ? argv[0] : "";
     // The log stays below the program's own root whatever "-R" says.
-    open_log();
+    bool own_root = find_root(argv0, nullptr) && open_log();
     if (parsed != 0 || found[DV_OPT_HELP])
         print_usage_and_exit();
-    if (found[DV_OPT_ROOT] && values[DV_OPT_ROOT] != nullptr && STR_COPY(g_dv_root, values[DV_OPT_ROOT]) != nullptr)
-        append_slash_if_missing(g_dv_root);
-    set_paths();
-    if (found[DV_OPT_MESSAGES] && values[DV_OPT_MESSAGES] != nullptr)
-        STR_COPY(g_dv_message_file, values[DV_OPT_MESSAGES]);
-    if (found[DV_OPT_FONT] && values[DV_OPT_FONT] != nullptr)
-        STR_COPY(g_dv_font_name, values[DV_OPT_FONT]);
+    if (!own_root)
+        std::exit(1);
+    const char *root_option = found[DV_OPT_ROOT] ? values[DV_OPT_ROOT] : nullptr;
+    if ((root_option != nullptr && !find_root(argv0, root_option)) || !set_paths(found, values))
+        std::exit(1);
     wtk_set_mode(WTK_MODE_EMULATE_BACKING_STORE);
     load_texts_or_exit(g_dv_message_file, "docview_ms", "Unable to load message file !!!\n");
     load_texts_or_exit(g_dv_help_file, "docview_he", "Unable to load help file !!!\n");

@@ -30,13 +30,19 @@ extern const char g_lx_about_text[];
 // The program; returns only with a status during start-up.
 int lx_main(int argc, char **argv);
 // Root from the program's path (argv0), or root_option when given; always
-// ending in "/" in g_lx_settings.root_path.
-void lx_find_root(const char *argv0, const char *root_option);
+// ending in "/" in g_lx_settings.root_path. False, said, when it does not
+// fit.
+bool lx_find_root(const char *argv0, const char *root_option);
+// The option values and the names made from the root fit their buffers;
+// false, said, at the first that does not.
+bool lx_start_values_fit(const int *found, char *const *values);
 // The header lines and the usage text to standard output and the log.
 void lx_print_usage(void);
 void lx_set_file_names(const char *root, const char *message_option, const char *table_option);
 void lx_read_settings(void);
 
+// The longest "-G" value taken.
+enum { LX_GEOMETRY_SIZE = 512 };
 // Window geometry from the "-G" value (NULL: the defaults), within limits.
 struct LxGeometry {
     int width, height, x, y;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "programs/lnchx/lnchx.h"
 #include "support/libkvs.h"
@@ -28,6 +29,33 @@ static bool set_path(char (&path)[LX_PATH_SIZE], const char *option, const char 
         STR_FORMAT(path, "%s%c%s%c%s", g_lx_settings.root_dir, '/', dir, '/', name);
     drop_one_trailing_slash(path);
     return by_option;
+}
+
+// The option's value, or its default root/dir/name, fits a path; when not,
+// said.
+static bool path_fits(const char *option, const char *what, const char *dir, const char *name)
+{
+    std::string path;
+    if (option != nullptr && option[0] != '\0')
+        path = option;
+    else
+        path = std::string(g_lx_settings.root_path) + dir + "/" + name;
+    if (path.size() < LX_PATH_SIZE)
+        return true;
+    kvs_log_too_long(what, path.c_str(), LX_PATH_SIZE);
+    return false;
+}
+
+bool lx_start_values_fit(const int *found, char *const *values)
+{
+    auto value = [&](LxOption option) { return found[option] ? values[option] : nullptr; };
+    const char *geometry = value(LX_OPT_GEOMETRY);
+    if (geometry != nullptr && std::strlen(geometry) >= LX_GEOMETRY_SIZE) {
+        kvs_log_too_long("The value of option -G", geometry, LX_GEOMETRY_SIZE);
+        return false;
+    }
+    return path_fits(value(LX_OPT_MESSAGES), "The message file name", "msg", "lnch_ms") &&
+           path_fits(value(LX_OPT_TABLE), "The search table file name", "system", "lnch_vs");
 }
 
 void lx_set_file_names(const char *root, const char *message_option, const char *table_option)

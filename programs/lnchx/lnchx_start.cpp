@@ -2,6 +2,7 @@
 // the settings, the menus and the event loop.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "programs/lnchx/lnchx.h"
 #include "support/cmdline.h"
@@ -29,25 +30,13 @@ static const char lx_usage_text[] =
     "         -V <search-path file>\t        # directory search table\n"
     "         -ebs\t                        # emulates backing store\n";
 
-static void append_slash_if_missing(char (&dir)[LX_PATH_SIZE])
+bool lx_find_root(const char *argv0, const char *root_option)
 {
-    std::size_t n = std::strlen(dir);
-    if (n == 0 || dir[n - 1] != '/')
-        STR_CAT(dir, "/");
-}
-
-void lx_find_root(const char *argv0, const char *root_option)
-{
-    g_lx_settings.root_path[0] = '\0';
-    if (STR_COPY(g_lx_settings.root_path, argv0) != nullptr) {
-        getx_program_dir(g_lx_settings.root_path);
-        append_slash_if_missing(g_lx_settings.root_path);
-        STR_CAT(g_lx_settings.root_path, "../");
-    }
-    if (root_option != nullptr)
-        STR_COPY(g_lx_settings.root_path, root_option);
-    dir_make_absolute(g_lx_settings.root_path);
-    append_slash_if_missing(g_lx_settings.root_path);
+    if (getx_app_root(argv0, root_option, g_lx_settings.root_path) < sizeof g_lx_settings.root_path)
+        return true;
+    kvs_log_too_long("The root directory", root_option != nullptr ? root_option : argv0,
+                     sizeof g_lx_settings.root_path);
+    return false;
 }
 
 void lx_print_usage(void)
@@ -62,11 +51,11 @@ void lx_print_usage(void)
     kvs_log(lx_usage_text, KVS_LOG_BOTH);
 }
 
-static void open_log(void)
+// The log below the root; false, said, when its name does not fit.
+static bool open_log(void)
 {
-    char path[LX_PATH_SIZE + 16];
-    if (STR_FORMAT(path, "%stmp%clnchx.log", g_lx_settings.root_path, '/') >= 0)
-        kvs_open_log(path);
+    std::string path = std::string(g_lx_settings.root_path) + "tmp/lnchx.log";
+    return kvs_open_log_fitting(path.c_str()) == 0;
 }
 
 // Loads the message file; ends the process when it cannot.
@@ -102,12 +91,15 @@ int lx_main(int argc, char **argv)
     int found[LX_OPTIONS] = {};
     char *values[LX_OPTIONS] = {};
     int parsed = cmd_parse(argc, argv, LX_OPTIONS, lx_option_names, found, values);
-    lx_find_root(argc > 0 ? argv[0] : "", found[LX_OPT_ROOT] ? values[LX_OPT_ROOT] : nullptr);
-    open_log();
+    // No file below a root is touched unless the root fits.
+    bool root_fits = lx_find_root(argc > 0 ? argv[0] : "", found[LX_OPT_ROOT] ? values[LX_OPT_ROOT] : nullptr) &&
+                     open_log();
     if (parsed != 0 || found[LX_OPT_HELP]) {
         lx_print_usage();
         return 1;
     }
+    if (!root_fits || !lx_start_values_fit(found, values))
+        return 1;
     if (!display_set)
         return 1;
     if (found[LX_OPT_EBS])

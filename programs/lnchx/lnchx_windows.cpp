@@ -13,7 +13,7 @@ LxWindows g_lx_windows;
 LxGeometry lx_parse_geometry(const char *value)
 {
     LxGeometry g = {540, 650, 1, 1};
-    char text[512];
+    char text[LX_GEOMETRY_SIZE];
     if (value != nullptr && STR_COPY(text, value) != nullptr) {
         kvs_take_int(text, &g.width);
         kvs_take_int(text, &g.height);

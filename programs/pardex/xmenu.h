@@ -45,12 +45,22 @@ enum XmOption {
     XM_OPTION_COUNT
 };
 
+// The part of g_font_name that the main window's font field takes.
+enum { XM_FONT_FIELD_SIZE = 80 };
+
 void xm_set_initial_values(void);
-// Root from the program's path (argv0), or root_option when given.
-void xm_find_root(const char *argv0, const char *root_option);
+// Root from the program's path (argv0), or root_option when given; false,
+// said, when it does not fit g_root_dir.
+bool xm_find_root(const char *argv0, const char *root_option);
+// The names below the root; one that does not fit is left empty.
 void xm_set_default_names(void);
+// False, said, when a name below the root that no option in found replaces
+// does not fit its setting.
+bool xm_default_names_fit(const int *found);
 void xm_print_usage(void);
-void xm_apply_options(const int *found, char *const *values);
+// Copies the option values over the defaults; false, said, at the first
+// value that does not fit its setting.
+bool xm_apply_options(const int *found, char *const *values);
 void xm_open_log_file(void);
 // Makes path the log file (emptied) when it can be written without
 // waiting: a new or regular file; 0, else -1 with nothing changed.

@@ -3,6 +3,7 @@
 // either, the editor's typed parts file, and the lister's display of the
 // selected files.
 #include <cstring>
+#include <string>
 
 #include "lister/pdx.h"
 #include "programs/pardex/xmenu.h"
@@ -220,15 +221,19 @@ static void show_current_pf(void)
 }
 
 // Makes name the current parts file and shows it in the field; a name
-// that does not fit is refused (with the overflow report) and the field
-// shows the current file again.
-static void set_current_pf(char *name)
+// that does not fit is refused with a message, and the field shows the
+// current file again, so that it names the file the operations act on.
+static void set_current_pf(const char *name)
 {
-    if (STR_COPY(g_current_pf, name) == nullptr) {
+    if (std::strlen(name) >= sizeof g_current_pf) {
+        std::string said = "The name of the parts file is too long (at most " +
+                           std::to_string(sizeof g_current_pf - 1) + " characters). The current parts file stays.";
+        xm_show_message_default("PFNAMETOOLONG", said.c_str());
         show_current_pf();
         return;
     }
-    wtk_text_set(wtk_window_of(g_pfe.file_field), {10, 0, g_current_pf});
+    std::strcpy(g_current_pf, name);
+    show_current_pf();
 }
 
 int pfe_set_parts_file(void *field)

@@ -116,7 +116,7 @@ static void fill_app_spec(const char *font)
 
 static void open_application_window(void)
 {
-    static char font[80];
+    static char font[XM_FONT_FIELD_SIZE];
     if (STR_COPY(font, g_font_name) == nullptr)
         font[0] = '\0';
     if (font[0] == '\0')

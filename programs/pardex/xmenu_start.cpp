@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "lister/pdx_report.h"
 #include "lister/settings.h"
@@ -57,43 +58,65 @@ void xm_set_initial_values(void)
     g_template_file[0] = '\0';
 }
 
-static void append_slash_if_missing(char *dir, std::size_t capacity)
+bool xm_find_root(const char *argv0, const char *root_option)
 {
-    std::size_t n = std::strlen(dir);
-    if (n == 0 || dir[n - 1] != '/')
-        str_cat_sized(dir, "/", capacity, __FILE__, __LINE__);
+    std::size_t length = getx_app_root(argv0, root_option, g_root_dir);
+    if (length < sizeof g_root_dir)
+        return true;
+    std::string root = root_option != nullptr ? root_option : argv0;
+    kvs_log_too_long("The root directory", root.c_str(), sizeof g_root_dir);
+    return false;
 }
 
-void xm_find_root(const char *argv0, const char *root_option)
+namespace {
+
+// A setting whose default is a name below the root, and the options that
+// replace that default.
+struct RootName {
+    char *setting;
+    std::size_t capacity;
+    const char *tail;
+    const char *what;
+    XmOption option;
+    XmOption older_option;
+};
+
+const RootName k_root_names[] = {
+    {g_msg_file, sizeof g_msg_file, "msg/pardex_ms", "The message file name", XM_OPT_MSG, XM_OPT_MSG_OLD},
+    {g_search_table_file, sizeof g_search_table_file, "system/pardex_vs", "The search table file name",
+     XM_OPT_SEARCH_TABLE, XM_OPT_SEARCH_TABLE},
+    {g_log_file, sizeof g_log_file, "tmp/pardex.log", "The log file name", XM_OPT_LOG, XM_OPT_LOG_OLD},
+};
+
+std::string name_below_root(const RootName &name)
 {
-    if (STR_COPY(g_root_dir, argv0) != nullptr) {
-        getx_program_dir(g_root_dir);
-        append_slash_if_missing(g_root_dir, sizeof g_root_dir);
-        STR_CAT(g_root_dir, "../");
-    }
-    if (root_option != nullptr)
-        STR_COPY(g_root_dir, root_option);
-    dir_make_absolute(g_root_dir);
-    append_slash_if_missing(g_root_dir, sizeof g_root_dir);
+    return std::string(g_root_dir) + name.tail;
 }
 
-// A name that does not fit its setting is not used: the setting keeps its
-// earlier value and the overflow is reported.
-template <std::size_t N>
-static void set_name_below_root(char (&setting)[N], const char *tail)
-{
-    char name[sizeof g_root_dir + 64];
-    if (STR_FORMAT(name, "%s%s", g_root_dir, tail) >= 0)
-        STR_COPY(setting, name);
-}
+}  // namespace
 
 void xm_set_default_names(void)
 {
-    set_name_below_root(g_msg_file, "msg/pardex_ms");
-    set_name_below_root(g_search_table_file, "system/pardex_vs");
+    // A name that does not fit is left empty; xm_default_names_fit says so.
+    for (const RootName &name : k_root_names) {
+        std::string path = name_below_root(name);
+        bool fits = path.size() < name.capacity;
+        std::memcpy(name.setting, fits ? path.c_str() : "", fits ? path.size() + 1 : 1);
+    }
     STR_COPY(g_ml_output_file, "output_ml");
     STR_COPY(g_pf_output_file, "output_pf");
-    set_name_below_root(g_log_file, "tmp/pardex.log");
+}
+
+bool xm_default_names_fit(const int *found)
+{
+    for (const RootName &name : k_root_names) {
+        std::string path = name_below_root(name);
+        if (!found[name.option] && !found[name.older_option] && path.size() >= name.capacity) {
+            kvs_log_too_long(name.what, path.c_str(), name.capacity);
+            return false;
+        }
+    }
+    return true;
 }
 
 static void print_header_lines(void)
@@ -113,25 +136,38 @@ void xm_print_usage(void)
     kvs_log(xm_options_list, KVS_LOG_BOTH);
 }
 
-template <std::size_t N>
-static void take_option(char (&setting)[N], const int *found, char *const *values, XmOption option)
+// The option's value into setting, whose used part may be smaller than
+// the array; false, said, when the value does not fit.
+static bool take_option(char *setting, std::size_t capacity, const int *found, char *const *values, XmOption option)
 {
-    if (found[option] && values[option] != nullptr)
-        STR_COPY(setting, values[option]);
+    if (!found[option] || values[option] == nullptr)
+        return true;
+    if (std::strlen(values[option]) >= capacity) {
+        std::string what = std::string("The value of option ") + xm_option_names[option];
+        if (what.back() == ':')
+            what.pop_back();
+        kvs_log_too_long(what.c_str(), values[option], capacity);
+        return false;
+    }
+    std::strcpy(setting, values[option]);
+    return true;
 }
 
-void xm_apply_options(const int *found, char *const *values)
+bool xm_apply_options(const int *found, char *const *values)
 {
-    take_option(g_msg_file, found, values, XM_OPT_MSG_OLD);
-    take_option(g_search_table_file, found, values, XM_OPT_SEARCH_TABLE);
-    take_option(g_ml_output_file, found, values, XM_OPT_ML_OUTPUT);
-    take_option(g_log_file, found, values, XM_OPT_LOG_OLD);
-    take_option(g_pf_output_file, found, values, XM_OPT_PF_OUTPUT);
+    static_assert(XM_FONT_FIELD_SIZE <= sizeof g_font_name);
+    bool taken = take_option(g_msg_file, sizeof g_msg_file, found, values, XM_OPT_MSG_OLD) &&
+                 take_option(g_search_table_file, sizeof g_search_table_file, found, values, XM_OPT_SEARCH_TABLE) &&
+                 take_option(g_ml_output_file, sizeof g_ml_output_file, found, values, XM_OPT_ML_OUTPUT) &&
+                 take_option(g_log_file, sizeof g_log_file, found, values, XM_OPT_LOG_OLD) &&
+                 take_option(g_pf_output_file, sizeof g_pf_output_file, found, values, XM_OPT_PF_OUTPUT);
+    if (!taken)
+        return false;
     wtk_set_mode(WTK_MODE_EMULATE_BACKING_STORE);
-    take_option(g_font_name, found, values, XM_OPT_FONT_OLD);
-    take_option(g_log_file, found, values, XM_OPT_LOG);
-    take_option(g_font_name, found, values, XM_OPT_FONT);
-    take_option(g_msg_file, found, values, XM_OPT_MSG);
+    return take_option(g_font_name, XM_FONT_FIELD_SIZE, found, values, XM_OPT_FONT_OLD) &&
+           take_option(g_log_file, sizeof g_log_file, found, values, XM_OPT_LOG) &&
+           take_option(g_font_name, XM_FONT_FIELD_SIZE, found, values, XM_OPT_FONT) &&
+           take_option(g_msg_file, sizeof g_msg_file, found, values, XM_OPT_MSG);
 }
 
 int xm_open_report_file(const char *path)
@@ -185,13 +221,16 @@ int xm_main(int argc, char **argv)
 
     xm_set_initial_values();
     int parsed = cmd_parse(argc, argv, XM_OPTION_COUNT, xm_option_names, found, values);
-    xm_find_root(argc > 0 ? argv[0] : "", found[XM_OPT_ROOT] ? values[XM_OPT_ROOT] : nullptr);
-    xm_set_default_names();
     if (parsed != 0 || found[XM_OPT_HELP]) {
         xm_print_usage();
         return 1;
     }
-    xm_apply_options(found, values);
+    // Nothing below a root is touched unless every name fits.
+    if (!xm_find_root(argc > 0 ? argv[0] : "", found[XM_OPT_ROOT] ? values[XM_OPT_ROOT] : nullptr))
+        return 1;
+    xm_set_default_names();
+    if (!xm_apply_options(found, values) || !xm_default_names_fit(found))
+        return 1;
     xm_open_log_file();
     vt_set_root("");
     if (xm_load_message_file() != 0)

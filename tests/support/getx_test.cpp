@@ -239,6 +239,39 @@ TEST_F(GetxTest, LinkToTheProgramGivesTheRealProgramsDirectory)
     EXPECT_EQ(dir, bin);
 }
 
+// The root: the parent of the program's directory, or the option; made
+// absolute where it can be entered; always with its "/"; left empty and
+// its length given when it does not fit.
+TEST_F(GetxTest, AppRootFromTheProgramOrTheOption)
+{
+    make_dir("app");
+    make_dir("app/bin");
+    make_file("app/bin/prog", 0755);
+    ASSERT_EQ(chdir(path("app").c_str()), 0);
+    struct Case {
+        const char *argv0;
+        const char *option;
+        std::string root;
+    } cases[] = {
+        {"bin/prog", nullptr, path("app") + "/"},
+        {"/x/y/prog", "bin/..", path("app") + "/"},
+        {"/x/y/prog", "/no/such/root", "/no/such/root/"},
+        {"/x/y/prog", "rel/dir/", "rel/dir/"},
+    };
+    for (const Case &c : cases) {
+        char root[256] = "earlier";
+        EXPECT_EQ(getx_app_root(c.argv0, c.option, root), c.root.size()) << c.argv0;
+        EXPECT_EQ(std::string(root), c.root) << c.argv0;
+    }
+    std::string fits = "/" + std::string(253, 'r');
+    char root[256] = "earlier";
+    EXPECT_EQ(getx_app_root("prog", fits.c_str(), root), 255u);
+    EXPECT_EQ(std::string(root), fits + "/");
+    std::string too_long = fits + "r";
+    EXPECT_EQ(getx_app_root("prog", too_long.c_str(), root), 256u);
+    EXPECT_STREQ(root, "");
+}
+
 // --- time -------------------------------------------------------------
 
 TEST(GetxTime, NowIsWallClock)

@@ -8,6 +8,18 @@ wm_close() {
     "$WMCLOSE" "$1" || fail "no close request sent to $1"
 }
 
+# expect_end_when_destroyed ID PROGRAM OUTPUT: another client destroys
+# the main window; the program says so and ends with status 1.
+expect_end_when_destroyed() {
+    "$WMCLOSE" -destroy "$1" || fail "$1 not destroyed"
+    status=0
+    wait "$SCENE_PID" || status=$?
+    SCENE_PID=
+    [ "$status" -eq 1 ] || fail "$2 ended with $status after its window was destroyed: $(cat "$3")"
+    grep -qxF "The program's window was destroyed by another program: program termination" "$3" ||
+        fail "$2 did not say its window was destroyed: $(cat "$3")"
+}
+
 # expect_wm_properties ID NAME: WM_CLASS is NAME and Torvik, WM_HINTS
 # asks for input, WM_PROTOCOLS holds WM_DELETE_WINDOW.
 expect_wm_properties() {

@@ -1,12 +1,14 @@
 // wmclose WINDOW: sends the window a window manager's close request, a
 // ClientMessage of type WM_PROTOCOLS with WM_DELETE_WINDOW and a server
 // timestamp, as a window manager does when its close button is pressed.
-// Status 0 when the message was sent, 1 otherwise.
+// wmclose -destroy WINDOW: destroys the window, as another client may.
+// Status 0 when the message was sent or the window destroyed, 1 otherwise.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 // A server time: the time of a property change on a window of our own.
 static Time server_time(Display *display)
@@ -23,20 +25,28 @@ static Time server_time(Display *display)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: wmclose WINDOW\n", stderr);
+    bool destroy = argc == 3 && std::strcmp(argv[1], "-destroy") == 0;
+    if (argc != 2 && !destroy) {
+        std::fputs("usage: wmclose [-destroy] WINDOW\n", stderr);
         return 1;
     }
+    const char *id = argv[argc - 1];
     char *end = nullptr;
-    unsigned long target = std::strtoul(argv[1], &end, 0);
-    if (end == argv[1] || *end != '\0' || target == 0) {
-        std::fprintf(stderr, "wmclose: no window id: %s\n", argv[1]);
+    unsigned long target = std::strtoul(id, &end, 0);
+    if (end == id || *end != '\0' || target == 0) {
+        std::fprintf(stderr, "wmclose: no window id: %s\n", id);
         return 1;
     }
     Display *display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fputs("wmclose: no display\n", stderr);
         return 1;
+    }
+    if (destroy) {
+        XDestroyWindow(display, target);
+        XSync(display, False);
+        XCloseDisplay(display);
+        return 0;
     }
     XEvent event{};
     event.xclient.type = ClientMessage;

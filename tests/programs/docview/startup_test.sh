@@ -77,6 +77,53 @@ rm "$WORK/cwd/docview_ms"
 run 255 -R "$other"
 said "Can't open Display: set DISPLAY variable!"
 
+# The root is absolute, as the system resolves it: the log's name holds
+# no "bin/..".
+mv "$root/tmp" "$root/tmp.away"
+run 1 -h
+said "Could not open log file $(cd "$root" && pwd -P)/tmp/docview.log"
+mv "$root/tmp.away" "$root/tmp"
+
+# Roots and values that do not fit end the start with a message and status
+# 1 before a file of that root is read. The help file's name (root +
+# "msg/docview_he", 14 more) must fit 255 characters, the root too. Table:
+# final root length, status, what the message names ("-": the start gets
+# as far as the display).
+. "$TORVIK_SOURCE_DIR/tests/tools/long_root_lib.sh"
+mkdir -p "$WORK/long"
+while read -r length expected what; do
+    dir=$(long_root "$WORK/long" "$length") || { fail "no directory of length $length"; continue; }
+    mkdir -p "$dir/msg"
+    cp "$sample/docview_ms" "$sample/docview_he" "$dir/msg/"
+    run "$expected" -R "$dir"
+    if [ "$what" = "-" ]; then
+        said "Can't open Display: set DISPLAY variable!"
+    else
+        grep -q "^$what is too long (at most 255 characters): " "$WORK/out" ||
+            fail "root of $length: no \"$what\" message: $(cat "$WORK/out")"
+        grep -q "Unable to load" "$WORK/out" && fail "root of $length: files were looked for: $(cat "$WORK/out")"
+    fi
+done <<'TABLE'
+100 255 -
+241 255 -
+242 1 The help file name
+255 1 The help file name
+256 1 The root directory
+300 1 The root directory
+TABLE
+
+# Option values that do not fit: the message file's path (255), the font
+# (79) and a book's name (119).
+while read -r option length limit; do
+    run 1 "$option" "$(text_of_length "$length")"
+    said "The value of option $option is too long (at most $limit characters): $(text_of_length "$length")"
+done <<'TABLE'
+-M 256 255
+-F 80 79
+-H1 120 119
+-H5 120 119
+TABLE
+
 start_xvfb
 
 # A "-H" book that cannot be loaded: the book-error text, and the start

@@ -60,4 +60,10 @@ status=0
 wait "$SCENE_PID" || status=$?
 SCENE_PID=
 [ "$status" -eq 0 ] || fail "Yes ended docview with $status: $(cat "$WORK/docview.out")"
+
+# Another client destroys the main window: docview says so, status 1.
+"$root/bin/docview" > "$WORK/docview.out" 2>&1 &
+SCENE_PID=$!
+wait_for has_main_window || fail "no main window after the restart: $(cat "$WORK/docview.out")"
+expect_end_when_destroyed "$(main_window)" docview "$WORK/docview.out"
 echo "ok"

@@ -71,5 +71,50 @@ run 1 "$root/bin/lnchx" -R "$work/other"
 run 1 "$root/bin/lnchx" -R "$work/other/" -h
 cmp -s "$work/other/tmp/lnchx.log" "$work/usage" || fail "-R with -h: usage not in the moved log"
 
+# Roots and values that do not fit end the start with a message and status
+# 1 before a file of that root is touched; a start that is let through
+# ends silently without DISPLAY. The names below the root (up to
+# "system/lnch_vs", 14 more) must fit 255 characters, the root too.
+# Table: final root length, what the message names ("-": none).
+. "$TORVIK_SOURCE_DIR/tests/tools/long_root_lib.sh"
+mkdir -p "$work/long"
+while read -r length what; do
+    dir=$(long_root "$work/long" "$length") || { fail "no directory of length $length"; continue; }
+    mkdir -p "$dir/tmp"
+    echo "old text" > "$root/tmp/lnchx.log"
+    run 1 "$root/bin/lnchx" -R "$dir"
+    if [ "$what" = "-" ]; then
+        [ ! -s "$work/out" ] || fail "root of $length: $(cat "$work/out")"
+        [ -f "$dir/tmp/lnchx.log" ] || fail "root of $length: no log below it"
+    else
+        grep -q "^$what is too long (at most 255 characters): " "$work/out" ||
+            fail "root of $length: no \"$what\" message: $(cat "$work/out")"
+        [ "$what" != "The search table file name" ] || [ -f "$dir/tmp/lnchx.log" ] ||
+            fail "root of $length: no log below it"
+    fi
+    [ "$(cat "$root/tmp/lnchx.log")" = "old text" ] || fail "root of $length: the program's own log was touched"
+done <<'TABLE'
+100 -
+241 -
+242 The search table file name
+243 The log file name
+256 The root directory
+300 The root directory
+TABLE
+[ ! -e "$(long_root "$work/long" 243)/tmp/lnchx.log" ] || fail "a log below a root whose log name does not fit"
+
+# Option values that do not fit: "-G" (511 characters) and the paths.
+while read -r option length limit; do
+    run 1 "$root/bin/lnchx" "$option" "$(printf '%*s' "$length" '' | tr ' ' 1)"
+    grep -q "^The .* is too long (at most $limit characters): 1*$" "$work/out" ||
+        fail "$option of $length characters: $(cat "$work/out")"
+done <<'TABLE'
+-G 512 511
+-M 256 255
+-V 256 255
+TABLE
+run 1 "$root/bin/lnchx" -G "$(printf '%*s' 511 '' | tr ' ' 1)"
+[ ! -s "$work/out" ] || fail "-G of 511 characters refused: $(cat "$work/out")"
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "all start-up checks passed"

@@ -2,7 +2,8 @@
 # lnchx and the window manager: WM_CLASS, WM_HINTS and WM_PROTOCOLS of its
 # main window; the close request on the help box does what its OK does, on
 # the error box what its ABORT does (status 0 after a counted error), and
-# with no box shown what QUIT does (status 0).
+# with no box shown what QUIT does (status 0); a main window destroyed by
+# another client ends lnchx with status 1.
 set -u
 : "${LNCHX:?path of the lnchx program}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
@@ -71,4 +72,8 @@ click_named "OK"
 wait_for is_hidden "ABORT" || fail "OK left the error box shown"
 wm_close "$main"
 finish_lnchx 0
+
+# Another client destroys the main window: lnchx says so, status 1.
+start_lnchx
+expect_end_when_destroyed "$main" lnchx "$WORK/lnchx.out"
 echo "ok"

@@ -138,13 +138,62 @@ mkfifo "$work/fifo.log"
 (cd "$work/elsewhere" && timeout 20 "$root/bin/pardex" -l "$work/fifo.log") > "$work/out" 2>&1
 [ $? -ne 124 ] || fail "a FIFO as log file kept pardex waiting"
 
-# An over-long value is reported with the caller's file; the default stays.
-long=$(printf '%0200d' 0)
-echo "old text" > "$root/tmp/pardex.log"
-run 255 "$root/bin/pardex" -l "$work/$long"
-grep -q "^source file programs/pardex/xmenu_start.cpp line [0-9]*:$" "$work/out" || { fail "overflow report"; cat "$work/out"; }
-grep -q "^Function strcpy: source string with length [0-9]* $" "$work/out" || fail "overflow inner text"
-log_emptied "$root/tmp/pardex.log" "over-long -l"
+# Roots and values that do not fit end the start with a message and status
+# 1 before any file is touched: the log below the program's own root keeps
+# its text. The names below the root (up to "system/pardex_vs", 16 more)
+# must fit 119 characters, the root 255. Table: final root length, status, what
+# the message names ("" for a start that gets as far as the display).
+. "$TORVIK_SOURCE_DIR/tests/tools/long_root_lib.sh"
+mkdir -p "$work/long"
+while read -r length expected what; do
+    dir=$(long_root "$work/long" "$length") || { fail "no directory of length $length"; continue; }
+    mkdir -p "$dir/msg"
+    printf 'MAIN_MENU^D^main\n' > "$dir/msg/pardex_ms"
+    echo "old text" > "$root/tmp/pardex.log"
+    run "$expected" "$root/bin/pardex" -R "$dir"
+    if [ "$what" = "-" ]; then
+        grep -qxF "$no_display" "$work/out" || fail "root of $length: $(cat "$work/out")"
+    else
+        grep -q "^$what is too long (at most [0-9]* characters): " "$work/out" ||
+            fail "root of $length: no \"$what\" message: $(cat "$work/out")"
+        [ ! -e "$dir/tmp/pardex.log" ] || fail "root of $length: a log was made below it"
+    fi
+    grep -qx "old text" "$root/tmp/pardex.log" || fail "root of $length: the program's own log was touched"
+done <<'TABLE'
+100 255 -
+103 255 -
+104 1 The search table file name
+107 1 The message file name
+200 1 The message file name
+255 1 The message file name
+256 1 The root directory
+300 1 The root directory
+TABLE
+
+# A long root whose names below it are all given by options starts.
+dir=$(long_root "$work/long" 200)
+printf 'MAIN_MENU^D^main\n' > "$work/given_ms"
+run 255 "$root/bin/pardex" -R "$dir" -ms "$work/given_ms" -V "$work/vs" -l "$work/given.log"
+grep -qxF "$no_display" "$work/out" || fail "long root with every name given: $(cat "$work/out")"
+
+# Every option value that does not fit its setting (119 characters, the
+# font 79) ends the start; one that just fits is taken.
+too_long=$(text_of_length 120)
+for option in -ms -M -V -OM -OP -l -E; do
+    echo "old text" > "$root/tmp/pardex.log"
+    run 1 "$root/bin/pardex" "$option" "$work/$too_long"
+    grep -q "^The value of option $option is too long (at most 119 characters): $work/x*$" "$work/out" ||
+        fail "$option of 120 characters: $(cat "$work/out")"
+    grep -qx "old text" "$root/tmp/pardex.log" || fail "$option of 120 characters: the log was touched"
+done
+for option in -fn -F; do
+    run 1 "$root/bin/pardex" "$option" "$(text_of_length 80)"
+    grep -q "^The value of option $option is too long (at most 79 characters): x*$" "$work/out" ||
+        fail "$option of 80 characters: $(cat "$work/out")"
+done
+fits=$(text_of_length $((119 - ${#work} - 1)))
+run 255 "$root/bin/pardex" -OM "$work/$fits" -fn "$(text_of_length 79)"
+grep -qxF "$no_display" "$work/out" || fail "values that just fit: $(cat "$work/out")"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "all start-up checks passed"

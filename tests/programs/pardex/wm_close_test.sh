@@ -4,7 +4,8 @@
 # running, a second request while it is shown answers No instead of asking
 # again, also while a field is being edited; Yes ends with Quit's status
 # 0); the help-topic selector, inside the main window, closed by the
-# request as by its Exit button.
+# request as by its Exit button; a main window destroyed by another client
+# ends pardex with status 1.
 set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/tools/wm_close_lib.sh"
@@ -44,4 +45,12 @@ wm_close "$main"
 click_named "Yes"
 finish_pardex 0
 grep -q "X connection" "$WORK/pardex.out" && fail "the connection broke: $(cat "$WORK/pardex.out")"
+
+# Another client destroys the main window while the Quit question waits
+# for its answer: pardex says so and ends with status 1.
+start_pardex -V "$WORK/table_vs"
+main=$(main_window)
+wm_close "$main"
+wait_for is_visible "No" || fail "the request asks nothing after the restart"
+expect_end_when_destroyed "$main" pardex "$WORK/pardex.out"
 echo "ok"
