@@ -146,6 +146,41 @@ static Outcome client_message(WtkEditRun *run, XEvent *event)
     return END;
 }
 
+// Of the structure events only the main window's last size change is
+// kept: the layout takes it once editing ends.
+static void configured(WtkEditRun *run, const XEvent &event)
+{
+    if (g_wtk_object_count > 0 && event.xconfigure.window == g_wtk_objects[0].window) {
+        run->resize = event;
+        run->has_resize = 1;
+    }
+}
+
+static Bool is_main_configure(Display *, XEvent *event, XPointer)
+{
+    return event->type == ConfigureNotify && g_wtk_object_count > 0 &&
+           event->xconfigure.window == g_wtk_objects[0].window;
+}
+
+// Size changes still queued, before the queue is dropped for the callbacks.
+static void keep_queued_resizes(WtkEditRun *run)
+{
+    XEvent event;
+    while (wtk_x_check_if_event(&event, is_main_configure, nullptr))
+        configured(run, event);
+}
+
+// The kept size change goes to the main loop's handler, which lays the
+// tree out again.
+static void take_resize(WtkEditRun *run)
+{
+    if (!run->has_resize)
+        return;
+    run->has_resize = 0;
+    WtkLoop loop = {0, WTK_REPAINT_LIST, 0};
+    wtk_event_handle(&run->resize, &loop);
+}
+
 // One turn: a pending pasted character, else the next event.
 static Outcome turn(WtkEditRun *run)
 {
@@ -167,6 +202,9 @@ static Outcome turn(WtkEditRun *run)
         return GO_ON;
     case ClientMessage:
         return client_message(run, &event);
+    case ConfigureNotify:
+        configured(run, event);
+        return GO_ON;
     case MappingNotify: {
         WtkLoop loop = {0, WTK_REPAINT_LIST, 0};
         wtk_event_handle(&event, &loop);
@@ -209,6 +247,7 @@ static int finish(WtkEditRun *run, Outcome outcome, int *result)
         wtk_edit_model_write_back(&run->model);
     store_text(run);
     int index = wtk_edit_field_index(run->field);
+    keep_queued_resizes(run);
     int answer = index >= 0 ? wtk_run_callbacks(index, 0, 1, discard_pending) : 0;
     if (answer < 0 && wtk_edit_field_index(run->field) >= 0) {
         run->has_press = 0;
@@ -217,6 +256,7 @@ static int finish(WtkEditRun *run, Outcome outcome, int *result)
     if (run->has_press)
         wtk_x_put_back_event(&run->press);
     give_back_field(run);
+    take_resize(run);
     *result = outcome == CANCEL ? WTK_EDIT_RESULT_ESCAPE : answer;
     return 1;
 }
@@ -280,5 +320,6 @@ int wtk_edit_run(int index, XEvent *event, int modal)
     // A key binding ended editing, or took the field away.
     wtk_edit_cursor_hide(&run);
     give_back_field(&run);
+    take_resize(&run);
     return 0;
 }

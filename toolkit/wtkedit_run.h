@@ -18,6 +18,8 @@ struct WtkEditRun {
     int cursor_y;
     int has_press;     // a press in another window ended editing
     XEvent press;
+    int has_resize;    // the main window changed while editing: its last
+    XEvent resize;     // configure event, for the layout once editing ends
 };
 
 

@@ -193,3 +193,28 @@ TEST_F(EditRun, PasteTypesTheCutBufferButNeverCharacterZero)
         wtk_destroy(&variable);
     }
 }
+
+// The main window's size changes while a field is edited: the layout takes
+// the last change once editing ends, by Return or by a press elsewhere.
+TEST_F(EditRun, SizeChangedWhileEditingIsLaidOutWhenEditingEnds)
+{
+    int field = make_field("abc");
+    int other = make_field("other", 60);
+    int x, y, width, height;
+    for (int round = 0; round < 2; round++) {
+        int size[2] = {round == 0 ? 800 : 560, round == 0 ? 600 : 420};
+        click(win_of(field), 12, 10);
+        type("x");
+        XResizeWindow(input_, g_wtk_osd.main_window, 700, 500);
+        XResizeWindow(input_, g_wtk_osd.main_window, size[0], size[1]);
+        XSync(input_, False);
+        if (round == 1)
+            click(win_of(other), 12, 10);  // and the press edits the other field
+        type("\r");
+        pump();
+        geometry(win(area_), &x, &y, &width, &height);
+        EXPECT_EQ(width, size[0]) << "round " << round;
+        EXPECT_EQ(height, size[1]) << "round " << round;
+    }
+    EXPECT_EQ(text_of(field), "xbc");  // the typed key was stored too
+}
