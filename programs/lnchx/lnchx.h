@@ -173,10 +173,13 @@ int lx_trim_line(char *line);
 // Trims a whole line held in a string.
 void lx_trim(std::string &line);
 void lx_replace_token(std::string &line, const char *token, const char *replacement);
-// As lx_replace_token, for a command line: a replacement holding other
-// characters than letters, digits and "/._-+," goes in quoted for the
-// shell, to fit the quotes the token stands in.
-void lx_replace_token_quoted(std::string &line, const char *token, const char *replacement);
+// The environment variable that hands the root to every command.
+extern const char g_lx_root_variable[];
+// As lx_replace_token, for a command line: a root of letters, digits and
+// "/._-+," only goes in as text, any other as a reference to the root's
+// environment variable quoted to fit the place of the token in the
+// shell's syntax, so that the shell never parses the root itself.
+void lx_replace_root_token(std::string &line, const char *token, const char *root);
 LxCommandLine *lx_command_new(const char *line);
 LxCommandLine *lx_command_append(LxCommandLine *last, const char *line);
 int lx_command_length(const LxCommandLine *command);
@@ -217,8 +220,9 @@ bool lx_write_command_file(const char *exec_file, const char *shell, const LxCom
 // Runs a multi-line command through the command file in the terminal;
 // the wait status, or 0 when the file was not made or the line would not fit.
 int lx_run_command_script(const LxCommandLine *command);
-// Runs a command of any length; the presses made meanwhile are dropped.
-// Reports error 22 for a non-zero exit code.
+// Runs a command of any length with the root in the environment variable
+// g_lx_root_variable; the presses made meanwhile are dropped. Reports
+// error 22 for a non-zero exit code.
 void lx_run_command(const LxCommandLine *command);
 
 // ---- Pages (lnchx_pages.cpp) ----

@@ -170,14 +170,14 @@ int kind_of_tag(const std::string &tag)
 }
 
 // The command block after "<execute>": the first line with the root put
-// in as the shell needs it, then the lines up to an empty one. NULL when
+// in for the shell, then the lines up to an empty one. NULL when
 // the first line is empty; the block is still read to its end, its lines
 // dropped.
 LxCommandLine *read_command(LxLineReader &r, bool *stored)
 {
     std::string line;
     next_meaningful_line(r, line);
-    lx_replace_token_quoted(line, kRootToken, g_lx_settings.root_dir);
+    lx_replace_root_token(line, kRootToken, g_lx_settings.root_dir);
     LxCommandLine *command = lx_command_new(line.c_str());
     *stored = command != nullptr;
     LxCommandLine *last = command;

@@ -112,6 +112,10 @@ void lx_run_command(const LxCommandLine *command)
 {
     if (command == nullptr)
         return;
+    if (setenv(g_lx_root_variable, g_lx_settings.root_dir, 1) != 0) {
+        lx_report_error(22, "-1");
+        return;
+    }
     int status = command->next == nullptr ? system(command->text) : lx_run_command_script(command);
     lx_drop_pending_input();
     int code = lx_exit_code(status);

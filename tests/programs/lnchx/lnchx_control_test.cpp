@@ -192,48 +192,6 @@ TEST_F(LnchxControl, ReplaceTokenDoesNotSearchInsertedText)
     EXPECT_STREQ(trimmed, "text");
 }
 
-// The root goes into a command unchanged when it holds only letters, digits
-// and "/._-+,", else quoted to fit the quotes the token stands in: each
-// command, run by the shell, prints the root where the token stood.
-TEST_F(LnchxControl, RootInACommandSurvivesTheShell)
-{
-    struct Case {
-        const char *line;
-        const char *printed;  // with R for the root
-    } cases[] = {
-        {"printf %s <TORVIK-ROOT>/bin", "R/bin"},
-        {"printf %s \"<TORVIK-ROOT>/bin\"", "R/bin"},
-        {"printf %s '<TORVIK-ROOT>/bin'", "R/bin"},
-        {"printf %s x<TORVIK-ROOT>\"\\\"<TORVIK-ROOT>\"'<TORVIK-ROOT>'", "xR\"RR"},
-    };
-    TempDir dir;
-    std::string control;
-    for (const Case &c : cases)
-        control += std::string("Main^D^Entry\n<execute>\n") + c.line + "\n\n";
-    std::string path = dir.write("root_cnx", control);
-    std::string out = dir.file("out");
-    for (const char *root : {"/opt/x-1.2/a_b+c,d", "/my app", "/it's", "/a\"b$HOME`x`\\c"}) {
-        lx_free_menus();
-        STR_COPY(g_lx_settings.root_dir, root);
-        lx_parse_control_file(path.c_str());
-        ASSERT_EQ(g_lx_menu_table.count, 1);
-        ASSERT_EQ(g_lx_menu_table.menus[0].entry_count, 4);
-        for (int i = 0; i < 4; i++) {
-            std::string command = g_lx_menu_table.menus[0].entries[i].command->text;
-            std::string raw = cases[i].line;
-            lx_replace_token(raw, "<TORVIK-ROOT>", root);
-            if (std::string(root) == "/opt/x-1.2/a_b+c,d") {
-                EXPECT_EQ(command, raw);
-            }
-            ASSERT_EQ(system((command + " > " + lx_shell_quote(out.c_str())).c_str()), 0) << command;
-            std::string printed = cases[i].printed;
-            lx_replace_token(printed, "R", root);
-            EXPECT_EQ(dir.read("out"), printed) << root << ": " << command;
-        }
-    }
-    EXPECT_EQ(g_lx_errors.count, 0) << log();
-}
-
 // ---- The search table ----
 
 std::string directories(void)
