@@ -193,6 +193,7 @@ struct LxLineReader {
     const char *path;
     std::size_t start, end;
     bool failed;
+    bool dropped;  // the last line read was longer than LX_LINE_LIMIT
     char buffer[LX_READ_BUFFER];
 };
 // Opens a file for reading without waiting on a FIFO or device; false for
@@ -201,7 +202,9 @@ bool lx_reader_open(LxLineReader &r, const char *path);
 void lx_reader_close(LxLineReader &r);
 // The next line without its line end, cut at a NUL byte; false at the end
 // of the file or after a read error (error 5 with the path, once). A line
-// longer than LX_LINE_LIMIT is dropped with the overflow report and error 5.
+// longer than LX_LINE_LIMIT is reported (the overflow report and error 5)
+// and comes back with r.dropped set, holding only its first bytes: it keeps
+// its place, so that the caller can drop what it belongs to.
 bool lx_read_line(LxLineReader &r, std::string &line);
 
 // ---- Running entries (lnchx_run.cpp) ----

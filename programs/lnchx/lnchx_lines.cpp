@@ -17,6 +17,7 @@ bool lx_reader_open(LxLineReader &r, const char *path)
     r.path = path;
     r.start = r.end = 0;
     r.failed = false;
+    r.dropped = false;
     if (path == nullptr)
         return false;
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -77,22 +78,22 @@ static bool take_piece(LxLineReader &r, std::string &line, std::size_t &length)
 
 bool lx_read_line(LxLineReader &r, std::string &line)
 {
-    for (;;) {
-        line.clear();
-        std::size_t length = 0;
-        bool any = false;
-        for (bool ended = false; !ended;) {
-            if (r.start == r.end && !refill(r))
-                break;
-            any = true;
-            ended = take_piece(r, line, length);
-        }
-        if (!any)
-            return false;
-        if (length <= LX_LINE_LIMIT)
+    line.clear();
+    r.dropped = false;
+    std::size_t length = 0;
+    bool any = false;
+    for (bool ended = false; !ended;) {
+        if (r.start == r.end && !refill(r))
             break;
+        any = true;
+        ended = take_piece(r, line, length);
+    }
+    if (!any)
+        return false;
+    if (length > LX_LINE_LIMIT) {
         kvs_report_overflow(KVS_OVERFLOW_COPY, static_cast<long>(length), __FILE__, __LINE__);
         lx_report_error(5, r.path);
+        r.dropped = true;
     }
     // A NUL byte ends the line's text.
     std::size_t nul = line.find('\0');
