@@ -214,12 +214,26 @@ bool lx_read_line(LxLineReader &r, std::string &line);
 int lx_exit_code(int wait_status);
 // Quotes text for the shell between apostrophes.
 std::string lx_shell_quote(const char *text);
-// Writes the command file from template + ".XXXXXX", a relative template
-// taken from the working directory: the shell line, an empty line, each
-// command line; mode 0500. Its absolute path in path_out; false (nothing
-// left behind) when it cannot be made.
+// A setting of at most 255 characters from the message table; the empty
+// text when it is missing or longer.
+std::string lx_setting(const char *key);
+// A command file while it exists: its path and the descriptor whose lock
+// tells other lnchx processes that it is in use.
+struct LxCommandFile {
+    std::string path;
+    int lock;
+};
+// Writes the command file from exec_file + ".XXXXXX" (a relative exec_file
+// taken from the working directory): the shell line, an empty line, each
+// command line; mode 0500; locked until lx_remove_command_file. Removes the
+// abandoned command files of exec_file first. False (nothing left behind)
+// when it cannot be made.
 bool lx_write_command_file(const char *exec_file, const char *shell, const LxCommandLine *command,
-                           std::string &path_out);
+                           LxCommandFile &file);
+void lx_remove_command_file(LxCommandFile &file);
+// Removes the command files of exec_file that no process holds locked:
+// those of an lnchx that ended before it could remove them.
+void lx_remove_abandoned_command_files(const char *exec_file);
 // Runs a multi-line command through the command file in the terminal;
 // the wait status, or 0 when the file was not made or the line would not fit.
 int lx_run_command_script(const LxCommandLine *command);
