@@ -12,6 +12,7 @@
 #include "support/libkvs.h"
 #include "support/msg.h"
 #include "support/string.h"
+#include "tests/programs/lnchx/lnchx_run_fixture.h"
 #include "tests/tools/temp_dir.h"
 
 namespace {
@@ -50,18 +51,12 @@ const char *const kRoots[] = {
     "/r/back\\slash",     "/r/new\nline",      "/r/$HOME",          "/r/a\"$(touch MARK)\"'`touch MARK`'b",
 };
 
-class LnchxRootInCommands : public ::testing::Test {
+class LnchxRootInCommands : public LnchxRun {
 protected:
     void SetUp() override
     {
-        g_lx_errors.count = 0;
-        g_lx_errors.loop_started = 1;
-        kvs_open_log(dir_.file("lnchx.log").c_str());
-        msg_free_texts();
-        ASSERT_EQ(msg_load_texts(dir_.write("lnch_ms", "system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\n"
-                                                      "system_exec_file^D^" + dir_.file("cmd") + "\n")
-                                     .c_str()),
-                  0);
+        LnchxRun::SetUp();
+        messages("system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nsystem_exec_file^D^" + dir_.file("cmd") + "\n");
         // The commands run here, beside a file that an unquoted "*" would find.
         work_ = dir_.make_dir("work");
         dir_.write("work/file", "");
@@ -72,9 +67,7 @@ protected:
     {
         ASSERT_EQ(chdir(before_), 0);
         lx_free_menus();
-        msg_free_texts();
-        kvs_open_log("/dev/null");
-        g_log_file_name[0] = '\0';
+        LnchxRun::TearDown();
     }
     // Parses a control file of one entry per command, each a block of the
     // given lines, with the root given.
@@ -84,9 +77,6 @@ protected:
         STR_COPY(g_lx_settings.root_dir, root);
         lx_parse_control_file(dir_.write("shapes_cnx", control).c_str());
     }
-    std::string log() const { return dir_.read("lnchx.log"); }
-
-    TempDir dir_;
     std::string work_;
     char before_[PATH_MAX];
 };
