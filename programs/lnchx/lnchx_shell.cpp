@@ -14,12 +14,14 @@ namespace {
 
 enum Quote { UNQUOTED, DOUBLE, SINGLE };
 
-// A token found in the line: where it starts, the quote it stands in and
-// the backslash that escapes it (none: escape_length 0).
+// A token found in the line: where it starts, the quote it stands in, the
+// backslash that escapes it (none: escape_length 0) and how many
+// backquotes it stands in.
 struct Place {
     std::size_t at;
     Quote quote;
     std::size_t escape_at, escape_length;
+    int depth;
 };
 
 // A character of the text one level of backquotes sees, with the span of
@@ -42,6 +44,7 @@ struct Scan {
     const std::vector<bool> &token_start;  // by position in the line
     std::size_t token_length;
     std::vector<Place> places;
+    int depth;  // the backquotes around the text being scanned
 };
 
 Quote quote_of(const std::vector<Frame> &stack)
@@ -96,7 +99,9 @@ std::size_t scan_backquoted(Scan &scan, const Text &text, std::size_t open, bool
             i++;
         }
     }
+    scan.depth++;
     scan_command(scan, inner);
+    scan.depth--;
     return std::min(i + 1, text.size());
 }
 
@@ -113,7 +118,7 @@ std::size_t step(Scan &scan, const Text &text, std::size_t i, std::vector<Frame>
     }
     if (c == '\\') {
         if (token_at(scan, text, i + 1)) {
-            scan.places.push_back({text[i + 1].at, quote_of(stack), text[i].at, text[i].length});
+            scan.places.push_back({text[i + 1].at, quote_of(stack), text[i].at, text[i].length, scan.depth});
             return i + 1 + scan.token_length;
         }
         return i + 2;
@@ -149,7 +154,7 @@ void scan_command(Scan &scan, const Text &text)
     std::vector<Frame> stack{{COMMAND, 0}};
     for (std::size_t i = 0; i < text.size();) {
         if (token_at(scan, text, i)) {
-            scan.places.push_back({text[i].at, quote_of(stack), 0, 0});
+            scan.places.push_back({text[i].at, quote_of(stack), 0, 0, scan.depth});
             i += scan.token_length;
         } else {
             i = step(scan, text, i, stack);
@@ -157,9 +162,15 @@ void scan_command(Scan &scan, const Text &text)
     }
 }
 
-// A reference to the root's variable that gives the root as one word.
-std::string reference(Quote quote)
+// A reference to the root's variable that gives the root as one word. A
+// backslash before the token quoted the root's first character: unquoted
+// that leaves the root, so the backslash goes; inside double quotes it
+// stays a backslash, written again for every backquote around it.
+std::string reference(const Place &place)
 {
+    Quote quote = place.quote;
+    if (quote == DOUBLE && place.escape_length > 0)
+        return std::string(std::size_t{2} << place.depth, '\\') + reference({place.at, quote, 0, 0, 0});
     std::string name = std::string("${") + g_lx_root_variable + "}";
     if (quote == DOUBLE)
         return name;
@@ -193,7 +204,7 @@ void lx_replace_root_token(std::string &line, const char *token, const char *roo
     std::vector<bool> token_start(line.size() + 1, false);
     for (std::size_t at = line.find(token); at != std::string::npos; at = line.find(token, at + token_length))
         token_start[at] = true;
-    Scan scan{token_start, token_length, {}};
+    Scan scan{token_start, token_length, {}, 0};
     Text text;
     for (std::size_t i = 0; i < line.size(); i++)
         text.push_back({line[i], i, 1});
@@ -203,11 +214,9 @@ void lx_replace_root_token(std::string &line, const char *token, const char *roo
     std::string result;
     std::size_t from = 0;
     for (const Place &place : scan.places) {
-        // A backslash before the token quoted the root's first character;
-        // the reference is quoted already, so the backslash goes.
         std::size_t end = place.escape_length > 0 ? place.escape_at : place.at;
         result.append(line, from, end - from);
-        result += reference(place.quote);
+        result += reference(place);
         from = place.at + token_length;
     }
     result.append(line, from, std::string::npos);

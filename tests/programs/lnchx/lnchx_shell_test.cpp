@@ -43,6 +43,8 @@ const Shape kShapes[] = {
     {"printf '[%s]' $((1 + 1))\"R\" > OUT", "[2R]"},
     {"printf '[%s]' xR\"\\\"R\"'R' > OUT", "[xR\"RR]"},
     {"printf '[%s]' \\R > OUT", "[R]"},
+    {"printf '[%s]' \"\\R\" > OUT", "[\\R]"},
+    {"v=`printf %s \"\\R\"`; printf '[%s]' \"$v\" > OUT", "[\\R]"},
 };
 
 const char *const kRoots[] = {
