@@ -121,6 +121,15 @@ int dir_replace_commit(DirReplace *r);
 // Closes and removes the temporary file; the target stays as it was.
 void dir_replace_abort(DirReplace *r);
 
+// Temporary files are locked (flock) by their writer while they live; a
+// killed writer's lock went with it.
+// True when tail is the six letters or digits that mkstemp puts in.
+bool dir_is_temporary_suffix(const char *tail);
+// Removes the regular files of the directory whose names pass is_ours
+// (called with stem) and whose lock can be taken at once; a link is never
+// followed.
+void dir_remove_abandoned(const char *dir_path, bool (*is_ours)(const char *name, const char *stem), const char *stem);
+
 // The steps of a replacement, for tests that stop a writer at one of them:
 // the temporary made, its content written, synced.
 enum { DIR_REPLACE_STEP_MADE = 1, DIR_REPLACE_STEP_WRITTEN = 2, DIR_REPLACE_STEP_SYNCED = 3 };

@@ -1,5 +1,4 @@
 // Replacing a file's content through a temporary file and rename.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -84,28 +83,7 @@ static bool is_temporary_of(const char *name, const char *base)
     std::size_t base_length = std::strlen(base);
     if (name[0] != '.' || std::strncmp(name + 1, base, base_length) != 0 || name[base_length + 1] != '.')
         return false;
-    const char *tail = name + base_length + 2;
-    if (std::strlen(tail) != 6)
-        return false;
-    for (const char *c = tail; *c != '\0'; c++)
-        if (std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", *c) == nullptr)
-            return false;
-    return true;
-}
-
-// Removes the temporary file name in dir when no writer holds it: every
-// writer keeps its own temporary locked until it is renamed or removed, and
-// a killed writer's lock went with it.
-static void remove_if_abandoned(int dir, const char *name)
-{
-    int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat held, named;
-    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sys_same_inode(held, named))
-        unlinkat(dir, name, 0);
-    close(fd);
+    return dir_is_temporary_suffix(name + base_length + 2);
 }
 
 // Removes the temporary files of the target that writers killed before
@@ -116,17 +94,7 @@ static void remove_abandoned_temporaries(const char *target)
     char dir_path[sizeof DirReplace::target];
     if (STR_FORMAT(dir_path, "%.*s", dir_length, target) < 0)
         return;
-    int dir = open(dir_length > 0 ? dir_path : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    DIR *listing = fdopendir(dup(dir));
-    if (listing != nullptr) {
-        while (const dirent *entry = readdir(listing))
-            if (is_temporary_of(entry->d_name, target + dir_length))
-                remove_if_abandoned(dir, entry->d_name);
-        closedir(listing);
-    }
-    close(dir);
+    dir_remove_abandoned(dir_length > 0 ? dir_path : ".", is_temporary_of, target + dir_length);
 }
 
 // Makes the temporary file and locks it; while it is not locked yet, a

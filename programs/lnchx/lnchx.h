@@ -179,10 +179,13 @@ int lx_trim_line(char *line);
 // Trims a whole line held in a string.
 void lx_trim(std::string &line);
 void lx_replace_token(std::string &line, const char *token, const char *replacement);
-// As lx_replace_token, for a command line: a replacement holding other
-// characters than letters, digits and "/._-+," goes in quoted for the
-// shell, to fit the quotes the token stands in.
-void lx_replace_token_quoted(std::string &line, const char *token, const char *replacement);
+// The environment variable that hands the root to every command.
+extern const char g_lx_root_variable[];
+// As lx_replace_token, for a command line: a root of letters, digits and
+// "/._-+," only goes in as text, any other as a reference to the root's
+// environment variable quoted to fit the place of the token in the
+// shell's syntax, so that the shell never parses the root itself.
+void lx_replace_root_token(std::string &line, const char *token, const char *root);
 LxCommandLine *lx_command_new(const char *line);
 LxCommandLine *lx_command_append(LxCommandLine *last, const char *line);
 int lx_command_length(const LxCommandLine *command);
@@ -196,6 +199,7 @@ struct LxLineReader {
     const char *path;
     std::size_t start, end;
     bool failed;
+    bool dropped;  // the last line read was longer than LX_LINE_LIMIT
     char buffer[LX_READ_BUFFER];
 };
 // Opens a file for reading without waiting on a FIFO or device; false for
@@ -204,7 +208,9 @@ bool lx_reader_open(LxLineReader &r, const char *path);
 void lx_reader_close(LxLineReader &r);
 // The next line without its line end, cut at a NUL byte; false at the end
 // of the file or after a read error (error 5 with the path, once). A line
-// longer than LX_LINE_LIMIT is dropped with the overflow report and error 5.
+// longer than LX_LINE_LIMIT is reported (the overflow report and error 5)
+// and comes back with r.dropped set, holding only its first bytes: it keeps
+// its place, so that the caller can drop what it belongs to.
 bool lx_read_line(LxLineReader &r, std::string &line);
 
 // ---- Running entries (lnchx_run.cpp) ----
@@ -214,17 +220,32 @@ bool lx_read_line(LxLineReader &r, std::string &line);
 int lx_exit_code(int wait_status);
 // Quotes text for the shell between apostrophes.
 std::string lx_shell_quote(const char *text);
-// Writes the command file from template + ".XXXXXX", a relative template
-// taken from the working directory: the shell line, an empty line, each
-// command line; mode 0500. Its absolute path in path_out; false (nothing
-// left behind) when it cannot be made.
+// A setting of at most 255 characters from the message table; the empty
+// text when it is missing or longer.
+std::string lx_setting(const char *key);
+// A command file while it exists: its path and the descriptor whose lock
+// tells other lnchx processes that it is in use.
+struct LxCommandFile {
+    std::string path;
+    int lock;
+};
+// Writes the command file from exec_file + ".XXXXXX" (a relative exec_file
+// taken from the working directory): the shell line, an empty line, each
+// command line; mode 0500; locked until lx_remove_command_file. Removes the
+// abandoned command files of exec_file first. False (nothing left behind)
+// when it cannot be made.
 bool lx_write_command_file(const char *exec_file, const char *shell, const LxCommandLine *command,
-                           std::string &path_out);
+                           LxCommandFile &file);
+void lx_remove_command_file(LxCommandFile &file);
+// Removes the command files of exec_file that no process holds locked:
+// those of an lnchx that ended before it could remove them.
+void lx_remove_abandoned_command_files(const char *exec_file);
 // Runs a multi-line command through the command file in the terminal;
 // the wait status, or 0 when the file was not made or the line would not fit.
 int lx_run_command_script(const LxCommandLine *command);
-// Runs a command of any length; the presses made meanwhile are dropped.
-// Reports error 22 for a non-zero exit code.
+// Runs a command of any length with the root in the environment variable
+// g_lx_root_variable; the presses made meanwhile are dropped. Reports
+// error 22 for a non-zero exit code.
 void lx_run_command(const LxCommandLine *command);
 
 // ---- Pages (lnchx_pages.cpp) ----

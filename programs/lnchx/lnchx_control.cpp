@@ -148,7 +148,8 @@ bool is_comment(const std::string &line)
 }
 
 // The next line that, trimmed, does not begin with "$$", trimmed; false
-// (line empty) at the end of the file.
+// (line empty) at the end of the file. A line too long to be read keeps
+// its place, with r.dropped set.
 bool next_meaningful_line(LxLineReader &r, std::string &line)
 {
     while (lx_read_line(r, line)) {
@@ -170,33 +171,43 @@ int kind_of_tag(const std::string &tag)
 }
 
 // The command block after "<execute>": the first line with the root put
-// in as the shell needs it, then the lines up to an empty one. NULL when
-// the first line is empty; the block is still read to its end, its lines
-// dropped.
-LxCommandLine *read_command(LxLineReader &r, bool *stored)
+// in for the shell, then the lines up to an empty one. NULL when the first
+// line is empty or any line of the block was too long (*dropped); the
+// block is still read to its end, its lines dropped.
+LxCommandLine *read_command(LxLineReader &r, bool *dropped)
 {
     std::string line;
     next_meaningful_line(r, line);
-    lx_replace_token_quoted(line, kRootToken, g_lx_settings.root_dir);
-    LxCommandLine *command = lx_command_new(line.c_str());
-    *stored = command != nullptr;
+    *dropped = r.dropped;
+    LxCommandLine *command = nullptr;
+    if (!*dropped) {
+        lx_replace_root_token(line, kRootToken, g_lx_settings.root_dir);
+        command = lx_command_new(line.c_str());
+    }
     LxCommandLine *last = command;
     while (lx_read_line(r, line)) {
+        *dropped = *dropped || r.dropped;
         lx_trim(line);
-        if (line.empty())
+        // A line too long to read is no empty line, whatever its first bytes.
+        if (line.empty() && !r.dropped)
             break;
         if (last != nullptr)
             last = lx_command_append(last, line.c_str());
+    }
+    if (*dropped) {
+        command_free(command);
+        command = nullptr;
     }
     return command;
 }
 
 // Reads the tag and payload of an entry labelled label and adds it to menu
-// m (-1: none, the entry is read and dropped).
-void read_entry(LxLineReader &r, int m, const std::string &label)
+// m. With m -1 (no menu) or a line of the entry too long to read (damaged
+// on entry or found here) the entry is read to its end and dropped.
+void read_entry(LxLineReader &r, int m, const std::string &label, bool damaged)
 {
     std::string tag;
-    if (!next_meaningful_line(r, tag))
+    if (!next_meaningful_line(r, tag) || r.dropped)
         return;
     int kind = kind_of_tag(tag);
     if (kind == 0)
@@ -207,19 +218,25 @@ void read_entry(LxLineReader &r, int m, const std::string &label)
     if (kind == LX_KIND_MENU) {
         std::string name;
         next_meaningful_line(r, name);
-        menu_name = str_dup(name.c_str());
-        payload_error = menu_name == nullptr;
+        damaged = damaged || r.dropped;
+        if (!damaged) {
+            menu_name = str_dup(name.c_str());
+            payload_error = menu_name == nullptr;
+        }
     } else if (kind == LX_KIND_EXECUTE) {
-        bool stored = false;
-        command = read_command(r, &stored);
-        payload_error = !stored;
+        bool dropped = false;
+        command = read_command(r, &dropped);
+        damaged = damaged || dropped;
+        payload_error = command == nullptr;
     }
-    if (payload_error)
-        lx_report_error(11, r.path);
     char checked[LX_NAME_SIZE];
     LxMenuEntry *entry = nullptr;
-    if (m >= 0 && STR_COPY(checked, label.c_str()) != nullptr)
-        entry = append_entry(m);
+    if (!damaged) {
+        if (payload_error)
+            lx_report_error(11, r.path);
+        if (m >= 0 && STR_COPY(checked, label.c_str()) != nullptr)
+            entry = append_entry(m);
+    }
     if (entry == nullptr) {
         std::free(menu_name);
         command_free(command);
@@ -242,6 +259,11 @@ void read_item(LxLineReader &r, std::string &line)
 {
     if (is_comment(line))
         return;
+    // A label line too long to read: its entry goes, whatever menu it named.
+    if (r.dropped) {
+        read_entry(r, -1, "", true);
+        return;
+    }
     std::size_t marker = line.find("^D^");
     bool menu_line = marker != std::string::npos && line[0] != ' ' && line[0] != '\t';
     std::string label;
@@ -253,14 +275,14 @@ void read_item(LxLineReader &r, std::string &line)
         int m = menu_named(name.c_str());
         if (m >= 0)
             s_current_menu = m;
-        read_entry(r, m, label);
+        read_entry(r, m, label, false);
         return;
     }
     label = line;
     lx_trim(label);
     if (s_current_menu < 0)
         report_orphan(r.path, label);
-    read_entry(r, s_current_menu, label);
+    read_entry(r, s_current_menu, label, false);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ bool lx_reader_open(LxLineReader &r, const char *path)
     r.path = path;
     r.start = r.end = 0;
     r.failed = false;
+    r.dropped = false;
     if (path == nullptr)
         return false;
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -77,22 +78,22 @@ static bool take_piece(LxLineReader &r, std::string &line, std::size_t &length)
 
 bool lx_read_line(LxLineReader &r, std::string &line)
 {
-    for (;;) {
-        line.clear();
-        std::size_t length = 0;
-        bool any = false;
-        for (bool ended = false; !ended;) {
-            if (r.start == r.end && !refill(r))
-                break;
-            any = true;
-            ended = take_piece(r, line, length);
-        }
-        if (!any)
-            return false;
-        if (length <= LX_LINE_LIMIT)
+    line.clear();
+    r.dropped = false;
+    std::size_t length = 0;
+    bool any = false;
+    for (bool ended = false; !ended;) {
+        if (r.start == r.end && !refill(r))
             break;
+        any = true;
+        ended = take_piece(r, line, length);
+    }
+    if (!any)
+        return false;
+    if (length > LX_LINE_LIMIT) {
         kvs_report_overflow(KVS_OVERFLOW_COPY, static_cast<long>(length), __FILE__, __LINE__);
         lx_report_error(5, r.path);
+        r.dropped = true;
     }
     // A NUL byte ends the line's text.
     std::size_t nul = line.find('\0');
@@ -122,61 +123,4 @@ void lx_replace_token(std::string &line, const char *token, const char *replacem
         line.replace(at, token_len, replacement);
         at += replacement_len;
     }
-}
-
-// Letters, digits and "/._-+," only: no quoting needed.
-static bool plain_word(const char *text)
-{
-    for (const char *p = text; *p != '\0'; p++) {
-        char c = *p;
-        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!letter && !(c >= '0' && c <= '9') && std::strchr("/._-+,", c) == nullptr)
-            return false;
-    }
-    return true;
-}
-
-// Text quoted for the shell inside the quote that is open (none, ' or ").
-static std::string quoted_inside(const char *text, char quote)
-{
-    if (quote == 0)
-        return lx_shell_quote(text);
-    std::string quoted;
-    for (const char *p = text; *p != '\0'; p++) {
-        if (quote == '\'' && *p == '\'')
-            quoted += "'\\''";
-        else if (quote == '"' && std::strchr("\\\"$`", *p) != nullptr)
-            quoted += std::string("\\") + *p;
-        else
-            quoted += *p;
-    }
-    return quoted;
-}
-
-void lx_replace_token_quoted(std::string &line, const char *token, const char *replacement)
-{
-    std::size_t token_len = std::strlen(token);
-    if (token_len == 0)
-        return;
-    bool plain = plain_word(replacement);
-    std::string result;
-    char quote = 0;
-    for (std::size_t at = 0; at < line.size();) {
-        if (line.compare(at, token_len, token) == 0) {
-            result += plain ? std::string(replacement) : quoted_inside(replacement, quote);
-            at += token_len;
-            continue;
-        }
-        char c = line[at++];
-        result += c;
-        if (c == '\\' && quote != '\'') {
-            if (at < line.size() && line.compare(at, token_len, token) != 0)
-                result += line[at++];
-        } else if (quote == 0 && (c == '\'' || c == '"')) {
-            quote = c;
-        } else if (c == quote) {
-            quote = 0;
-        }
-    }
-    line = result;
 }

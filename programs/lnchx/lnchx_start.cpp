@@ -109,6 +109,7 @@ int lx_main(int argc, char **argv)
                       found[LX_OPT_TABLE] ? values[LX_OPT_TABLE] : nullptr);
     load_messages();
     lx_read_settings();
+    lx_remove_abandoned_command_files(lx_setting("system_exec_file").c_str());
     read_menus();
     lx_build_menu_pages();
     wtk_hide(&g_lx_windows.startup_text);

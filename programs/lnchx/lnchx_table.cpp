@@ -60,7 +60,7 @@ int lx_read_search_table(void)
     }
     std::string line;
     while (lx_read_line(r, line))
-        if (table_entry(line))
+        if (!r.dropped && table_entry(line))
             lx_path_list_add(&g_lx_scan.directories, line.c_str(), 10);
     lx_reader_close(r);
     return 0;

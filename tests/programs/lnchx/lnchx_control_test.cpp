@@ -192,48 +192,6 @@ TEST_F(LnchxControl, ReplaceTokenDoesNotSearchInsertedText)
     EXPECT_STREQ(trimmed, "text");
 }
 
-// The root goes into a command unchanged when it holds only letters, digits
-// and "/._-+,", else quoted to fit the quotes the token stands in: each
-// command, run by the shell, prints the root where the token stood.
-TEST_F(LnchxControl, RootInACommandSurvivesTheShell)
-{
-    struct Case {
-        const char *line;
-        const char *printed;  // with R for the root
-    } cases[] = {
-        {"printf %s <TORVIK-ROOT>/bin", "R/bin"},
-        {"printf %s \"<TORVIK-ROOT>/bin\"", "R/bin"},
-        {"printf %s '<TORVIK-ROOT>/bin'", "R/bin"},
-        {"printf %s x<TORVIK-ROOT>\"\\\"<TORVIK-ROOT>\"'<TORVIK-ROOT>'", "xR\"RR"},
-    };
-    TempDir dir;
-    std::string control;
-    for (const Case &c : cases)
-        control += std::string("Main^D^Entry\n<execute>\n") + c.line + "\n\n";
-    std::string path = dir.write("root_cnx", control);
-    std::string out = dir.file("out");
-    for (const char *root : {"/opt/x-1.2/a_b+c,d", "/my app", "/it's", "/a\"b$HOME`x`\\c"}) {
-        lx_free_menus();
-        STR_COPY(g_lx_settings.root_dir, root);
-        lx_parse_control_file(path.c_str());
-        ASSERT_EQ(g_lx_menu_table.count, 1);
-        ASSERT_EQ(g_lx_menu_table.menus[0].entry_count, 4);
-        for (int i = 0; i < 4; i++) {
-            std::string command = g_lx_menu_table.menus[0].entries[i].command->text;
-            std::string raw = cases[i].line;
-            lx_replace_token(raw, "<TORVIK-ROOT>", root);
-            if (std::string(root) == "/opt/x-1.2/a_b+c,d") {
-                EXPECT_EQ(command, raw);
-            }
-            ASSERT_EQ(system((command + " > " + lx_shell_quote(out.c_str())).c_str()), 0) << command;
-            std::string printed = cases[i].printed;
-            lx_replace_token(printed, "R", root);
-            EXPECT_EQ(dir.read("out"), printed) << root << ": " << command;
-        }
-    }
-    EXPECT_EQ(g_lx_errors.count, 0) << log();
-}
-
 // ---- The search table ----
 
 std::string directories(void)
@@ -303,32 +261,89 @@ TEST_F(LnchxControl, MissingTableIsError8)
     EXPECT_NE(log().find("Couldn't open directory search table " + kFixtures + "/no_such_vs"), std::string::npos);
 }
 
-// A line of more than 1 MiB is dropped with the overflow report and error
-// 5, in a control file and in the search table; what follows is read.
-TEST_F(LnchxControl, LinesOverOneMiBAreDroppedAndTheRestIsRead)
+// A line of exactly 1 MiB is read; a longer one in the search table is
+// skipped with the overflow report and error 5, and what follows is read.
+TEST_F(LnchxControl, LineAtTheLimitIsKeptALongerTableLineIsSkipped)
 {
     TempDir dir;
     const std::string kept = "echo " + std::string(LX_LINE_LIMIT - 5, 'k');
-    const std::string dropped(LX_LINE_LIMIT + 1, 'd');
-    std::string control = dir.write("long_cnx", "Main^D^Run\n<execute>\n" + kept + "\n" + dropped +
-                                                    "\necho end\n\nMain^D^After\n<quit>\n");
+    std::string control = dir.write("long_cnx", "Main^D^Run\n<execute>\n" + kept + "\necho end\n\n");
     lx_parse_control_file(control.c_str());
     std::string shown = model();
     lx_replace_token(shown, kept.c_str(), "KEPT");
-    lx_replace_token(shown, dropped.c_str(), "DROPPED");
-    EXPECT_EQ(shown, "[Main]\n  \"Run\" execute {KEPT} {echo end}\n  \"After\" quit\n");
-    std::string table = dir.write("long_vs", dropped + "\n/menus/\n");
+    EXPECT_EQ(shown, "[Main]\n  \"Run\" execute {KEPT} {echo end}\n");
+    EXPECT_EQ(g_lx_errors.count, 0) << log();
+    std::string table = dir.write("long_vs", std::string(LX_LINE_LIMIT + 1, 'd') + "\n/menus/\n");
     STR_COPY(g_lx_settings.search_table_file, table.c_str());
     ASSERT_EQ(lx_read_search_table(), 0);
     EXPECT_EQ(directories(), "/menus/\n");
-    EXPECT_EQ(g_lx_errors.count, 2);
-    for (const std::string &path : {control, table})
-        EXPECT_NE(log().find("lnchx error 5: File error during read operation on file: " + path + "\n"),
-                  std::string::npos)
-            << log();
+    EXPECT_EQ(g_lx_errors.count, 1);
+    EXPECT_NE(log().find("lnchx error 5: File error during read operation on file: " + table + "\n"),
+              std::string::npos)
+        << log();
     EXPECT_NE(log().find("WARNING! Following internal error occured"), std::string::npos);
     EXPECT_NE(log().find("length 1048577 "), std::string::npos) << log();
 }
+
+// A line over 1 MiB in a control file drops the whole entry it belongs to,
+// with error 5 naming the file; reading goes on after that entry, and no
+// later line takes the long line's place.
+struct LongLineCase {
+    const char *name;
+    const char *text;  // LONG stands for the long line
+    const char *start;  // the long line's first characters
+    const char *model;
+};
+
+void PrintTo(const LongLineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LnchxLongLine : public LnchxControl, public ::testing::WithParamInterface<LongLineCase> {};
+
+TEST_P(LnchxLongLine, DropsItsEntryOnly)
+{
+    const LongLineCase &c = GetParam();
+    TempDir dir;
+    std::string text = c.text;
+    lx_replace_token(text, "LONG", (c.start + std::string(LX_LINE_LIMIT + 1, 'x')).c_str());
+    std::string path = dir.write("long_cnx", text);
+    lx_parse_control_file(path.c_str());
+    EXPECT_EQ(model(), c.model);
+    int long_lines = 0;
+    for (std::size_t at = std::string(c.text).find("LONG"); at != std::string::npos;
+         at = std::string(c.text).find("LONG", at + 1))
+        long_lines++;
+    EXPECT_EQ(g_lx_errors.count, long_lines) << log();
+    EXPECT_NE(log().find("lnchx error 5: File error during read operation on file: " + path + "\n"),
+              std::string::npos)
+        << log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, LnchxLongLine,
+    ::testing::Values(
+        LongLineCase{"FirstCommandLine", "Main^D^Run\n<execute>\nLONG\necho second <TORVIK-ROOT>\n\nMain^D^After\n<quit>\n",
+                     "echo ", "[Main]\n  \"After\" quit\n"},
+        LongLineCase{"MiddleCommandLine", "Main^D^Run\n<execute>\necho first\nLONG\necho third\n\nMain^D^After\n<quit>\n",
+                     "echo ", "[Main]\n  \"After\" quit\n"},
+        // A block line that begins with blanks is no empty line.
+        LongLineCase{"BlankStartInABlock", "Main^D^Run\n<execute>\necho first\nLONG\necho third\n\nMain^D^After\n<quit>\n",
+                     "  ", "[Main]\n  \"After\" quit\n"},
+        // The menu the long line names is not made, nor made current.
+        LongLineCase{"MenuLine", "Main^D^Before\n<quit>\nLONG\n<execute>\necho dropped\n\nEntry\n<quit>\n", "Tools^D^",
+                     "[Main]\n  \"Before\" quit\n  \"Entry\" quit\n"},
+        LongLineCase{"EntryLine", "Main^D^Before\n<quit>\nLONG\n<execute>\necho dropped\n\nMain^D^After\n<quit>\n", "",
+                     "[Main]\n  \"Before\" quit\n  \"After\" quit\n"},
+        LongLineCase{"TagLine", "Main^D^Run\nLONG\nMain^D^After\n<quit>\n", "<execute>",
+                     "[Main]\n  \"After\" quit\n"},
+        LongLineCase{"MenuNameLine", "Main^D^Go\n<menu>\nLONG\nMain^D^After\n<quit>\n", "Tools",
+                     "[Main]\n  \"After\" quit\n"},
+        // A long comment belongs to no entry, before an entry or its tag.
+        LongLineCase{"Comment", "Main^D^Before\n<quit>\nLONG\nMain^D^After\n  LONG\n<quit>\n", "$$",
+                     "[Main]\n  \"Before\" quit\n  \"After\" quit\n"}),
+    [](const ::testing::TestParamInfo<LongLineCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LnchxControl, SampleMenus)
 {

@@ -6,40 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <csignal>
 #include <string>
+#include <thread>
 
 #include "programs/lnchx/lnchx.h"
 #include "support/libkvs.h"
 #include "support/msg.h"
 #include "support/string.h"
+#include "tests/programs/lnchx/lnchx_run_fixture.h"
 #include "tests/tools/temp_dir.h"
 
 namespace {
 
 using test_files::TempDir;
-
-class LnchxRun : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        g_lx_errors.count = 0;
-        g_lx_errors.loop_started = 1;
-        kvs_open_log(dir_.file("lnchx.log").c_str());
-        msg_free_texts();
-    }
-    void TearDown() override
-    {
-        msg_free_texts();
-        kvs_open_log("/dev/null");
-        g_log_file_name[0] = '\0';
-    }
-    // Loads a message file of the given entries.
-    void messages(const std::string &text) { ASSERT_EQ(msg_load_texts(dir_.write("lnch_ms", text).c_str()), 0); }
-    std::string log() const { return dir_.read("lnchx.log"); }
-
-    TempDir dir_;
-};
 
 struct CommandList {
     LxCommandLine *head = nullptr;
@@ -201,6 +183,87 @@ TEST_F(LnchxRun, TerminalLineOver1023IsRefused)
     EXPECT_EQ(g_lx_errors.count, 1);
     EXPECT_EQ(dir_.read("ran"), "<missing>");
     EXPECT_TRUE(test_files::names_in(base).empty()) << "the command file was left behind";
+}
+
+// Waits up to 30 s, by the monotonic clock, until the file exists.
+bool appears(const std::string &path)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (access(path.c_str(), F_OK) != 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The names in dir that begin with prefix.
+std::vector<std::string> names_from(const std::string &dir, const std::string &prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string &name : test_files::names_in(dir))
+        if (name.rfind(prefix, 0) == 0)
+            found.push_back(name);
+    return found;
+}
+
+// An lnchx (a child process here) killed while its two-line command runs
+// leaves its command file; the cleaner keeps it while that lnchx lives and
+// removes it once it is gone, although the command itself still runs.
+TEST_F(LnchxRun, CommandFileOfAKilledLnchxIsRemovedByTheNextOne)
+{
+    std::string run = dir_.make_dir("run");
+    std::string exec_file = run + "/cmd";
+    messages("system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nsystem_exec_file^D^" + exec_file + "\n");
+    std::string started = "touch " + lx_shell_quote(dir_.file("started").c_str());
+    std::string wait = "until [ -e " + lx_shell_quote(dir_.file("go").c_str()) + " ]; do sleep 0.05; done; touch " +
+                       lx_shell_quote(dir_.file("done").c_str());
+    CommandList command({started.c_str(), wait.c_str()});
+    pid_t lnchx = fork();
+    ASSERT_GE(lnchx, 0);
+    if (lnchx == 0) {
+        lx_run_command(command.head);
+        _exit(0);
+    }
+    ASSERT_TRUE(appears(dir_.file("started")));
+    std::vector<std::string> files = names_from(run, "cmd.");
+    ASSERT_EQ(files.size(), 1u);
+    lx_remove_abandoned_command_files(exec_file.c_str());
+    EXPECT_EQ(names_from(run, "cmd."), files) << "the file of a live lnchx was removed";
+    kill(lnchx, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(lnchx, &status, 0), lnchx);
+    EXPECT_EQ(names_from(run, "cmd."), files) << "a killed lnchx cannot remove its file";
+    lx_remove_abandoned_command_files(exec_file.c_str());
+    EXPECT_TRUE(names_from(run, "cmd.").empty()) << "left behind: " << files[0];
+    dir_.write("go", "");
+    EXPECT_TRUE(appears(dir_.file("done"))) << "the command did not run to its end";
+}
+
+// Only unlocked regular files named like a command file of that exec file
+// go; a link is not followed. Writing a command file removes them first.
+TEST_F(LnchxRun, OnlyAbandonedCommandFilesOfThatNameAreRemoved)
+{
+    std::string run = dir_.make_dir("run");
+    std::string target = dir_.write("target", "keep me");
+    for (const char *name : {"cmd", "cmd.abc", "cmd.abcdefg", "cmd-abcdef", "other.Abc123", "xcmd.Abc123"})
+        dir_.write(std::string("run/") + name, "");
+    ASSERT_EQ(symlink(target.c_str(), (run + "/cmd.Linked").c_str()), 0);
+    dir_.make_dir("run/cmd.Folder");
+    dir_.write("run/cmd.Abc123", "left by a killed lnchx", 0500);
+    messages("system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nsystem_exec_file^D^" + run + "/cmd\n");
+    std::string record = "ls " + lx_shell_quote(run.c_str()) + " > " + lx_shell_quote(dir_.file("seen").c_str());
+    CommandList command({record.c_str(), "true"});
+    lx_run_command(command.head);
+    EXPECT_EQ(g_lx_errors.count, 0) << log();
+    std::vector<std::string> kept = {"cmd", "cmd-abcdef", "cmd.Folder", "cmd.Linked", "cmd.abc", "cmd.abcdefg",
+                                     "other.Abc123", "xcmd.Abc123"};
+    EXPECT_EQ(test_files::names_in(run), kept);
+    // While the command ran, its own file was there besides them.
+    std::string seen = dir_.read("seen");
+    EXPECT_EQ(seen.find("\ncmd.Abc123\n"), std::string::npos) << seen;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), static_cast<long>(kept.size()) + 1) << seen;
+    EXPECT_EQ(dir_.read("target"), "keep me");
 }
 
 // ---- Settings and geometry ----
