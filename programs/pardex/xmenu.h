@@ -321,6 +321,9 @@ void pfe_show_status_key(const char *key);
 // delete of a record: what kept the file as it was. OK of the record
 // window asks instead, with the same text, whether to leave the form.
 void pfe_show_not_stored(int result);
+// The names of the key fields of g_open_pf in field order; their numbers
+// go to g_key_fields.
+std::vector<std::string> pfe_key_field_names(void);
 // The key of the search form: the trimmed texts of its fields from entry
 // first on; 0, or -1 when it is longer than 255 characters.
 int pfe_form_key(int first, std::string *key);
