@@ -39,7 +39,7 @@ answer No
 # ---- OK while another program holds the lock ----
 echo "checking: OK while the parts file is locked"
 cp "$stock" "$WORK/before"
-(exec 9<"$stock" && flock -x 9 && exec sleep 600) &
+(exec 9<"$stock" && flock -x 9 && exec sleep 600) >/dev/null 2>&1 &
 holder=$!
 wait_for lock_taken || fail "the lock was not taken"
 fill_record C300 inductor 7
