@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "lister/clist.h"
-#include "lister/pdx_block.h"
+#include "lister/block.h"
 #include "lister/str.h"
 
 // Result codes.
@@ -47,6 +47,12 @@ enum {
     PDX_MAX_WIDTH = 250,          // widths read from a file are capped here
     PDX_CHARSET_TEXT_SIZE = 512,  // room of any allowed-characters text in written form
 };
+
+// The bytes of a file as last read, read into a block. A read into 2 MiB
+// pages costs less than a mapping, whose every 4 KiB page is faulted in
+// when it is first read, and bytes of our own cannot be taken away by a
+// program that cuts the file short while we hold them.
+using PdxBytes = Block<char>;
 
 // One field definition, shared by reference count.
 struct PdxFieldDef {
@@ -83,8 +89,8 @@ struct PdxFile {
     char path[PDX_PATH_SIZE];
     int keys[PDX_KEY_COUNT];
     char changed;                         // the file may differ from what was read
-    PdxBlock<PdxKey> index;               // the records in ascending key order
-    PdxRoomBlock<char> key_text;          // keys made of several fields, each closed by a NUL
+    Block<PdxKey> index;               // the records in ascending key order
+    RoomBlock<char> key_text;          // keys made of several fields, each closed by a NUL
     int field_count;
     long position;                        // next byte to read in data
     int record_count;                     // records indexed

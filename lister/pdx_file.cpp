@@ -34,7 +34,7 @@ static ssize_t read_into(int fd, char *bytes, std::size_t size)
 }
 
 // Reads fd from its start to its end into the block.
-static bool read_whole(int fd, PdxBlock<char> *data)
+static bool read_whole(int fd, Block<char> *data)
 {
     char chunk[65536];
     try {
