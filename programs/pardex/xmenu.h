@@ -306,8 +306,9 @@ int pfe_create_ok(void *create_window);
 // Records (xmenu_records, xmenu_search).
 // The start of an operation: the current parts file read with its index
 // into g_open_pf; 0, or -1 after "NOPFSPEC" or "NOPFFOUND" (or, with
-// delete_check, "PFCORRUPT" for a file the store refuses), or while
-// another operation is unfinished.
+// delete_check, "PFCORRUPT" for a file the store refuses and
+// "PFUNREADABLE" for one it cannot read), or while another operation is
+// unfinished.
 int pfe_open_current(int delete_check);
 // The record window with one field per data field of g_open_pf, filled
 // with values unless NULL; shown.

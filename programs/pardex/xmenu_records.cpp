@@ -57,7 +57,11 @@ int pfe_open_current(int delete_check)
     }
     int r = pdx_open(&g_open_pf, 0, 0, nullptr);
     if (delete_check && r != 0) {
-        xm_show_message("PFCORRUPT");
+        // The file opened a moment ago: what fails now is its reading.
+        if (r == PDX_CANNOT_OPEN)
+            pfe_show_not_stored(PDX_UNREADABLE);
+        else
+            xm_show_message("PFCORRUPT");
         pdx_close(&g_open_pf);
         return -1;
     }
