@@ -4,7 +4,8 @@
 # after the wait, the form kept, stored once the lock is free), Add to a
 # file that a killed writer left with an unfinished record (moved aside,
 # the record stored), and Change of a record that another program deleted
-# meanwhile (No keeps the form, Yes adds the values as a new record).
+# meanwhile (No keeps the form, Yes adds the values as a new record), and
+# Delete refused once another program has given the file other fields.
 set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
@@ -14,6 +15,7 @@ set -u
 retext KEYEXISTS 3
 retext PFINUSE 6
 retext RECORDGONE 5
+retext PFCHANGED 6
 
 holder=
 release_lock() {
@@ -89,6 +91,26 @@ record_ok
 answer Yes
 expect_form_closed
 { cat "$WORK/without"; record B200 capacitor 50; } | expect_file "$stock"
+
+# ---- Delete while another program gives the file other fields ----
+echo "checking: Delete of a file restructured meanwhile"
+# NOPFFOUND has four lines, PFCHANGED six.
+choose_parts_file "$run/missing"
+click_named "  Delete  "
+four_lines=$(help_box_height)
+close_help_box
+choose_parts_file "$run/stock"
+click_named "  Delete  "
+form_box
+form_type 0 A100
+printf '2\n1 0 0 0 0\nPart\n8\n0..9A..Z\nNote\n20\na..z\n\nA100\nother\n\n' > "$WORK/restructured"
+cp "$WORK/restructured" "$WORK/f.new"
+mv "$WORK/f.new" "$stock"
+form_okay
+[ "$(help_box_height)" -eq $((four_lines + 2 * lh)) ] || fail "Delete of a restructured file is not told with PFCHANGED"
+shoot "$(main_window)" delete_fields_changed
+close_help_box
+expect_file "$stock" < "$WORK/restructured"
 stop_pardex
 
 echo "all checks of changes beside other programs passed"
