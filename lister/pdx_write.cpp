@@ -1,4 +1,5 @@
-// Parts-file store: appending, deleting and writing a header.
+// Parts-file store: appending, deleting and replacing records under the
+// file's lock, and writing a header.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +9,10 @@
 #include <string>
 
 #include "lister/pdx_internal.h"
-#include "support/sys.h"
 #include "lister/pdx_report.h"
 #include "support/dir.h"
 #include "support/string.h"
+#include "support/sys.h"
 
 namespace {
 
