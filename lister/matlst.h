@@ -266,8 +266,10 @@ void ml_pad(char (&text)[N], int width)
 // Opens g_ml_output_fp for a list to path. A regular file, or a name not
 // taken yet, is locked and gets a temporary file beside it, which takes
 // its place only at ml_output_close(true); a terminal or another device is
-// written directly, opened without waiting for a FIFO's reader. 0, or -1
-// with nothing opened (a directory, no rights, an empty path).
+// written directly, opened without waiting for a FIFO's reader. 0; -2
+// when another program holds the file's lock for longer than the store
+// waits ("M0131" reported); -1 with nothing opened (a directory, no
+// rights, an empty path).
 int ml_output_open(const char *path);
 // Closes g_ml_output_fp and sets it to NULL. keep: the new list takes the
 // place of the file; otherwise a replaced file stays as it was. 0, or -1

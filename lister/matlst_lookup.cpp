@@ -20,7 +20,7 @@
 
 #include "lister/matlst.h"
 #include "lister/matlst_text_table.h"
-#include "lister/pdx_block.h"
+#include "lister/block.h"
 #include "lister/pdx.h"
 #include "lister/pdx_report.h"
 #include "lister/settings.h"
@@ -33,7 +33,7 @@ namespace {
 // it that require the same values.
 struct LookupIndex {
     MlTextTable sets;
-    PdxBlock<MlEntry *> firsts;                                       // by set id
+    Block<MlEntry *> firsts;                                       // by set id
     std::unordered_map<std::uint32_t, std::vector<MlEntry *>> later;  // by set id
     std::size_t live = 0;                                             // buckets not yet served
     int largest_set = -1;  // size of the largest bucket's set; -1 for none

@@ -17,7 +17,7 @@
 
 #include "lister/matlst.h"
 #include "lister/matlst_text_table.h"
-#include "lister/pdx_block.h"
+#include "lister/block.h"
 #include "support/string.h"
 
 // A bucket's first entry (a reference), which a plain-mode line joins,
@@ -31,7 +31,7 @@ struct MlMergeFirst {
 // makes: there an entry equal on the texts may differ by its designators.
 struct MlMergeIndex {
     MlTextTable keys;
-    PdxBlock<MlMergeFirst> firsts;                                    // by key id
+    Block<MlMergeFirst> firsts;                                    // by key id
     std::unordered_map<std::uint32_t, std::vector<MlEntry *>> later;  // by key id; each a reference
     std::vector<const char *> lfields;                                // scratch of merge_key_text
     std::vector<const char *> pfields;

@@ -22,19 +22,24 @@ struct Output {
 
 Output s_out;
 
-// Locks the target and opens the temporary file beside it; false with
-// nothing held.
-bool open_replacement(const char *path)
+// Locks the target and opens the temporary file beside it: 0, or -1 or
+// -2 (the lock is held by another, reported) with nothing held.
+int open_replacement(const char *path)
 {
     for (;;) {
-        if (pdx_lock(path, &s_out.lock) != 0)
-            return false;
+        int locked = pdx_lock(path, &s_out.lock);
+        if (locked == PDX_IN_USE) {
+            pdx_in_use(path);
+            return -2;
+        }
+        if (locked != 0)
+            return -1;
         if (dir_replace_open(&s_out.replace, path) != 0) {
             pdx_unlock(&s_out.lock);
-            return false;
+            return -1;
         }
         if (s_out.lock.fd >= 0 || s_out.replace.is_new)
-            return true;
+            return 0;
         // A file of that name appeared after the lock found none: lock it.
         dir_replace_abort(&s_out.replace);
         pdx_unlock(&s_out.lock);
@@ -55,7 +60,10 @@ int ml_output_open(const char *path)
         g_ml_output_fp = sys_open_device_write(path);
         s_out.direct = true;
     } else {
-        g_ml_output_fp = open_replacement(path) ? s_out.replace.fp : nullptr;
+        int opened = open_replacement(path);
+        if (opened != 0)
+            return opened;
+        g_ml_output_fp = s_out.replace.fp;
         s_out.direct = false;
     }
     s_out.open = g_ml_output_fp != nullptr;

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "lister/matlst.h"
-#include "lister/pdx_block.h"
-#include "lister/pdx_index.h"
+#include "lister/block.h"
+#include "lister/key_head.h"
 #include "lister/settings.h"
 #include "support/string.h"
 
@@ -94,13 +94,11 @@ int prefix_key()
     return -1;
 }
 
-// The first 16 bytes of text as the store's sort items hold them.
+// The first 16 bytes of text as numbers that order like them.
 void text_head(const char *text, std::uint64_t (&head)[2])
 {
     std::size_t length = std::strlen(text);
-    PdxSortItem item = pdx_sort_item(text, length, text + length, 0, 0);
-    head[0] = item.words[0];
-    head[1] = item.words[1];
+    key_head(text, length, text + length, head, 2);
 }
 
 // Compares the keys from k on.
@@ -177,8 +175,8 @@ int ml_sort_entries(void)
     // The order of clist_sort's heapsort over items that hold their key
     // fields, in blocks that take their pages at once.
     std::size_t count = static_cast<std::size_t>(n);
-    PdxBlock<SortItem> item_block;
-    PdxBlock<void *> heap_block;
+    Block<SortItem> item_block;
+    Block<void *> heap_block;
     try {
         item_block.resize(count);
         heap_block.resize(count);

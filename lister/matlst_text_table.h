@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lister/pdx_block.h"
+#include "lister/block.h"
 
 class MlTextTable {
 public:
@@ -91,7 +91,7 @@ private:
 
     void rehash(std::size_t count)
     {
-        PdxBlock<Slot> old;
+        Block<Slot> old;
         old.swap(slots_);
         slots_.assign(count, Slot{0, k_none, 0});
         for (const Slot &slot : old) {
@@ -105,8 +105,8 @@ private:
     }
 
     // In blocks: once large they take their pages at once, and 2 MiB ones.
-    PdxBlock<Slot> slots_;
-    PdxBlock<std::size_t> offsets_;  // of each id's text
+    Block<Slot> slots_;
+    Block<std::size_t> offsets_;  // of each id's text
     std::size_t count_ = 0;
-    PdxBlock<char> arena_;
+    Block<char> arena_;
 };

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "lister/clist.h"
-#include "lister/pdx_block.h"
+#include "lister/block.h"
 #include "lister/str.h"
 
 // Result codes.
@@ -30,6 +30,11 @@ enum {
     PDX_VALUE_COUNT = 11,    // wrong number of values
     PDX_BAD_VALUE = 12,      // a value is invalid
     PDX_NOT_WRITTEN = 13,    // the file could not be written (reported, "M0127")
+    PDX_IN_USE = 14,         // another program held the file's lock too long (reported, "M0131")
+    PDX_KEY_TOO_LONG = 15,   // the record's key would be longer than 255 characters
+    PDX_GONE = 16,           // (replace) the record is no longer in the file
+    PDX_NO_SPACE = 17,       // no room left for the file (reported, "M0132")
+    PDX_UNREADABLE = 18,     // the file could not be read (reported, "M0133")
 };
 
 // Results of pdx_validate_value.
@@ -42,6 +47,12 @@ enum {
     PDX_MAX_WIDTH = 250,          // widths read from a file are capped here
     PDX_CHARSET_TEXT_SIZE = 512,  // room of any allowed-characters text in written form
 };
+
+// The bytes of a file as last read, read into a block. A read into 2 MiB
+// pages costs less than a mapping, whose every 4 KiB page is faulted in
+// when it is first read, and bytes of our own cannot be taken away by a
+// program that cuts the file short while we hold them.
+using PdxBytes = Block<char>;
 
 // One field definition, shared by reference count.
 struct PdxFieldDef {
@@ -78,8 +89,8 @@ struct PdxFile {
     char path[PDX_PATH_SIZE];
     int keys[PDX_KEY_COUNT];
     char changed;                         // the file may differ from what was read
-    PdxBlock<PdxKey> index;               // the records in ascending key order
-    PdxRoomBlock<char> key_text;          // keys made of several fields, each closed by a NUL
+    Block<PdxKey> index;               // the records in ascending key order
+    RoomBlock<char> key_text;          // keys made of several fields, each closed by a NUL
     int field_count;
     long position;                        // next byte to read in data
     int record_count;                     // records indexed
@@ -132,12 +143,19 @@ long pdx_find(PdxFile **var, const char *key);
 // Appends a record of the list's StrObj values (field 1 first). 0 appended
 // (the handle then holds the file as it now is); 11 wrong number of values;
 // 12 a value is invalid, longer than 255 characters, holds CR or LF or
-// starts with "$$"; 10 the key is already indexed (in the handle, or,
-// unless it was opened for the header only, in the file as it is now) or
-// re-reading failed; 1 the file has gone or is no regular file; -1 the file
-// is malformed now, or ends in an incomplete record (reported, "M0126");
-// 13 the file could not be written (reported; the file is then as before).
-// The file is locked from its reading to the end of the write.
+// starts with "$$"; 15 the key fields' values together pass 255
+// characters; 10 the key is already indexed (in the handle, or, unless it
+// was opened for the header only, in the file as it is now) or re-reading
+// failed; 1 the file has gone or is no regular file; -1 the file is
+// malformed now; 13 the file could not be written, 17 for want of space,
+// 18 it could not be read, 14 another program held its lock too long (all
+// reported; the file is then as before).
+// The file is locked from its reading to the end of the write. A writer
+// under the lock knows that no other is within an append, so it mends the
+// end of the file first: a last record that lacks only its empty line gets
+// it, and an unfinished last record (fewer value lines) is moved into a
+// file of its own beside the parts file ("M0129" names it). Appending
+// removes the temporaries that replaces killed before their end left.
 int pdx_add_record(PdxFile **var, CList *values);
 // The place (0 or more, in key order) of the first record with this key;
 // -1 when there is none; -2 when re-reading failed.
@@ -158,28 +176,28 @@ int pdx_read_record(PdxFile **var, const char *key, CList **values);
 int pdx_next_record(PdxFile **var, PdxIndexEntry **cursor, const char *start_key, CList **values);
 // Removes the record from the file as it is under the file's lock by
 // writing the file anew. 0 removed; 10 no such key or re-reading failed;
-// 1 the file has gone or is no regular file; -1 it cannot be read or is
-// malformed now; 13 the new file could not be written (reported). Unless 0
-// the file is as before.
+// 11 the file's header is no longer the one the handle read; 1 the file
+// has gone or is no regular file; -1 it is malformed now; 13, 14, 17, 18
+// as for pdx_add_record. Unless 0 the file is as before.
 int pdx_delete_record(PdxFile **var, const char *key);
 // Replaces the record of old_key by a record of the values (NULL: only
 // removes it), as one change of the file as it is under its lock: the old
-// record is taken out and the new one appended in one new file. When the
-// old record has gone meanwhile the new one is appended (with no values
-// nothing is written). 0 replaced; 11 the number of values differs from
-// the field count, or the file's header is no longer the one the handle
-// read; 12 a value is invalid (as for pdx_add_record); 10 another record
-// has the new key; 1 the file has gone or is no regular file; -1 it cannot
-// be read or is malformed now (or ends in an incomplete record, "M0126");
-// 13 it could not be written (reported). Unless 0 the file and the handle
-// are as before.
+// record is taken out and the new one appended in one new file. 0
+// replaced (also with no values when the old record has gone); 16 the old
+// record has gone meanwhile, nothing written (the handle then holds the
+// file as it now is, so that the caller may add the values as a new
+// record); 11 the number of values differs from the field count, or the
+// file's header is no longer the one the handle read; 12 and 15 as for
+// pdx_add_record; 10 another record has the new key; 1 the file has gone
+// or is no regular file; -1 it is malformed now; 13, 14, 17, 18 as for
+// pdx_add_record. Unless 0 or 16 the file and the handle are as before.
 int pdx_replace_record(PdxFile **var, const char *old_key, CList *values);
 
 // Writes a header with no records to the handle's file (replacing it
 // completely, under its lock); the handle takes count, keys and a reference
 // to defs and has to be read again. 0; -1 when a name would not read back
-// (line end in it, or a leading "$$"); 13 when the file cannot be written
-// (reported).
+// (line end in it, or a leading "$$"); 13, 14 or 17 when the file cannot
+// be written (reported).
 int pdx_write_header(int count, const int *keys, CList *defs, PdxFile **var);
 
 // ---- Allowed characters ----

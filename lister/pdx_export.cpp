@@ -56,10 +56,9 @@ bool list_records(PdxFile *pf, const char *start_key, const char *separator, std
 // was written.
 bool write_directly(const char *path, const std::string &content)
 {
-    int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = sys_open_nowait(AT_FDCWD, path, O_WRONLY, SYS_OPEN_ANY);
     if (fd < 0)
         return false;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     bool written = sys_write_all(fd, content.data(), content.size());
     return close(fd) == 0 && written;
 }

@@ -29,16 +29,16 @@ bool ends_within(const PdxSortItem &item)
 // The items of an open and the room the radix sort moves them to. Unless
 // they grew beyond k_kept items they stay with the process.
 struct IndexScratch {
-    PdxBlock<PdxSortItem> items;
-    PdxBlock<PdxSortItem> spare;
+    Block<PdxSortItem> items;
+    Block<PdxSortItem> spare;
 };
 IndexScratch s_scratch;
 const std::size_t k_kept = std::size_t{1} << 17;
 
-void trim(PdxBlock<PdxSortItem> *block)
+void trim(Block<PdxSortItem> *block)
 {
     if (block->capacity() > k_kept)
-        PdxBlock<PdxSortItem>().swap(*block);
+        Block<PdxSortItem>().swap(*block);
 }
 
 // Fewer items than this are sorted by comparing alone.
@@ -47,7 +47,7 @@ const std::size_t k_radix_least = 4096;
 struct Sorter {
     const char *texts;  // the keys
     const char *texts_end;
-    PdxBlock<PdxSortItem> &items;
+    Block<PdxSortItem> &items;
 
     const char *key(const PdxSortItem &item) const { return texts + item.key_at; }
 
@@ -149,9 +149,10 @@ struct Sorter {
         for (const PdxSortItem *item = first; item != last; item++)
             for (int b = 0; b < 8; b++)
                 counts[b][item->words[0] >> (8 * b) & 0xFF]++;
-        PdxBlock<PdxSortItem> &spare = s_scratch.spare;
-        spare.clear();
-        spare.reserve(n);
+        Block<PdxSortItem> &spare = s_scratch.spare;
+        // Sized, not only reserved: its elements are written below. The
+        // block's allocator leaves new elements unset, so this costs no fill.
+        spare.resize(n);
         PdxSortItem *from = first;
         PdxSortItem *to = spare.data();
         for (int b = 0; b < 8; b++) {
@@ -222,7 +223,7 @@ struct Sorter {
 };
 
 // The index in the items' order.
-bool fill_index(PdxFile *pf, const PdxBlock<PdxSortItem> &items, const char *keys)
+bool fill_index(PdxFile *pf, const Block<PdxSortItem> &items, const char *keys)
 {
     try {
         pf->index.reserve(items.size());
@@ -236,7 +237,7 @@ bool fill_index(PdxFile *pf, const PdxBlock<PdxSortItem> &items, const char *key
 
 }  // namespace
 
-PdxBlock<PdxSortItem> &pdx_sort_items()
+Block<PdxSortItem> &pdx_sort_items()
 {
     s_scratch.items.clear();
     return s_scratch.items;
@@ -250,7 +251,7 @@ void pdx_trim_sort_items()
 
 // Without equal keys every correct sort gives the order of the list sort;
 // with some, that heapsort runs on the file order.
-bool pdx_make_index(PdxFile *pf, PdxBlock<PdxSortItem> *items, const char *keys, const char *keys_end)
+bool pdx_make_index(PdxFile *pf, Block<PdxSortItem> *items, const char *keys, const char *keys_end)
 {
     // A cursor holds its place as a 32-bit number.
     if (items->size() > INT32_MAX)

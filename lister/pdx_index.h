@@ -2,11 +2,11 @@
 // sort items once they are read.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "lister/key_head.h"
 #include "lister/pdx.h"
 
 // Key bytes an item holds: more than an index entry's 16, so that the
@@ -65,63 +65,23 @@ inline int pdx_key_compare(const char *key, const char *text)
     }
 }
 
-namespace pdx_index_detail {
-
-inline std::uint64_t big_endian(std::uint64_t native)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return __builtin_bswap64(native);
-    return native;
-}
-
-// Eight bytes of a key as a number that orders like them; past count
-// bytes it holds zeros.
-inline std::uint64_t word_of(const char *bytes, std::size_t count)
-{
-    std::uint64_t value = 0;
-    std::memcpy(&value, bytes, count < 8 ? count : 8);
-    return big_endian(value);
-}
-
-// The same from eight bytes that may all be read.
-inline std::uint64_t word_of_eight(const char *bytes, std::size_t count)
-{
-    std::uint64_t value;
-    std::memcpy(&value, bytes, 8);
-    if (count < 8) {
-        std::uint64_t kept = (std::uint64_t{1} << (8 * count)) - 1;
-        value &= std::endian::native == std::endian::little ? kept : ~(~std::uint64_t{0} >> (8 * count));
-    }
-    return big_endian(value);
-}
-
-}  // namespace pdx_index_detail
-
 // The item of a key of length bytes at key (at most readable - key of
 // them are read).
 inline PdxSortItem pdx_sort_item(const char *key, std::size_t length, const char *readable, std::size_t key_at,
                                  long offset)
 {
-    using namespace pdx_index_detail;
-    const std::size_t words = k_pdx_item_key / 8;
     PdxSortItem item{{}, key_at, offset};
-    if (readable - key >= static_cast<long>(k_pdx_item_key)) {
-        for (std::size_t w = 0; w < words; w++)
-            item.words[w] = 8 * w < length ? word_of_eight(key + 8 * w, length - 8 * w) : 0;
-        return item;
-    }
-    for (std::size_t w = 0; w < words && 8 * w < length; w++)
-        item.words[w] = word_of(key + 8 * w, length - 8 * w);
+    key_head(key, length, readable, item.words, k_pdx_item_key / 8);
     return item;
 }
 
 // The items an open fills, emptied; kept from one open to the next, so
 // that the next file of a run writes into pages it already has.
-PdxBlock<PdxSortItem> &pdx_sort_items();
+Block<PdxSortItem> &pdx_sort_items();
 // Gives back the kept blocks that grew too large to keep.
 void pdx_trim_sort_items();
 
 // Sorts the items (one for each record, in file order, their keys at
 // keys + key_at) and makes the handle's index of them. Equal keys keep the
 // order of the list sort's heapsort. false when there is no room.
-bool pdx_make_index(PdxFile *pf, PdxBlock<PdxSortItem> *items, const char *keys, const char *keys_end);
+bool pdx_make_index(PdxFile *pf, Block<PdxSortItem> *items, const char *keys, const char *keys_end);

@@ -102,8 +102,12 @@ struct PdxLock {
 };
 // Locks the regular file that path names, as it is named once the lock is
 // held: 0 (fd -1 when no file has the name), PDX_CANNOT_OPEN when it is no
-// regular file, PDX_NOT_WRITTEN when it cannot be opened for writing.
+// regular file, PDX_NOT_WRITTEN when it cannot be opened for writing,
+// PDX_IN_USE when another holds the lock for longer than the wait (5
+// seconds by the monotonic clock). Never reports.
 int pdx_lock(const char *path, PdxLock *lock);
+// The longest wait of pdx_lock, for tests.
+void pdx_set_lock_wait(double seconds);
 void pdx_unlock(PdxLock *lock);
 // Replaces the file (its real target when it is a symbolic link) by
 // content, the caller holding lock from pdx_lock: a temporary file beside
@@ -113,10 +117,35 @@ void pdx_unlock(PdxLock *lock);
 // the file is as before.
 int pdx_replace_file(const char *path, std::string_view content, const PdxLock &lock);
 // Locks the file, replaces it by content (creating it when it does not
-// exist yet) and unlocks: 0, or PDX_NOT_WRITTEN reported.
+// exist yet) and unlocks: 0, or PDX_NOT_WRITTEN, PDX_NO_SPACE or
+// PDX_IN_USE reported.
 int pdx_write_file(const char *path, std::string_view content);
-// Reports "M0127" for path; PDX_NOT_WRITTEN.
+// Reports why path could not be written, from errno as the failure left
+// it: PDX_NO_SPACE ("M0132") for a full device or quota, else
+// PDX_NOT_WRITTEN ("M0127").
 int pdx_not_written(const char *path);
+// Reports "M0131" for path; PDX_IN_USE.
+int pdx_in_use(const char *path);
+// Reports "M0133" for path; PDX_UNREADABLE.
+int pdx_unreadable(const char *path);
+
+// The bytes in front of a record appended to a file whose last line end
+// is last_break: a line end when it has none, an LF after a lone CR so that
+// the record's first line end is not taken as its pair, and the header's
+// missing last lines (allowed characters, closing empty line).
+std::string pdx_record_lead(int last_break, int missing_lines);
+// Settles the end of a file read into pf under its lock (records read,
+// with the key numbers keys, NULL for the file's own, indexed when index)
+// before a change: a last record that has all its values and lacks only
+// its empty line gets it; an unfinished last record (from its first line
+// that is neither blank nor a comment to the end of the file) is taken off
+// the bytes into *aside. pf is then read again from its new bytes. 0, or
+// -1 when they do not read.
+int pdx_settle_tail(PdxFile *pf, const int *keys, bool index, std::string *aside);
+// Writes bytes to a new file beside path, named path.unfinished (or
+// path.unfinished-N when that is taken), complete or not at all; its name
+// goes to aside_path. 0, or -1 with errno telling why.
+int pdx_write_aside(const char *path, std::string_view bytes, char *aside_path, std::size_t capacity);
 
 // Reads pf->data into the handle (see pdx_load_header); quiet leaves out
 // the "M0125" report, and without index the records are only checked.

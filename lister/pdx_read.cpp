@@ -79,7 +79,7 @@ bool read_header(PdxReader *r, PdxFile *pf, int override_keys, const int *keys)
 // records read so far (they grow as they go beyond it), and for keys made
 // in key_text: a key and its NUL are never longer than the record with
 // its separator, and room that is never written costs no memory.
-void reserve_items(const PdxReader *r, PdxFile *pf, PdxBlock<PdxSortItem> *items, long records_start,
+void reserve_items(const PdxReader *r, PdxFile *pf, Block<PdxSortItem> *items, long records_start,
                    bool keys_in_bytes)
 {
     std::size_t read = items->size();
@@ -97,7 +97,7 @@ void reserve_items(const PdxReader *r, PdxFile *pf, PdxBlock<PdxSortItem> *items
         // page at a time.
         std::size_t key_bytes = pf->key_text.size() / read * more;
         std::size_t free_room = pf->key_text.capacity() - pf->key_text.size();
-        pdx_block_prefault(pf->key_text.data() + pf->key_text.size(), key_bytes < free_room ? key_bytes : free_room);
+        block_prefault(pf->key_text.data() + pf->key_text.size(), key_bytes < free_room ? key_bytes : free_room);
     } catch (...) {
         // they grow as they go
     }
@@ -105,7 +105,7 @@ void reserve_items(const PdxReader *r, PdxFile *pf, PdxBlock<PdxSortItem> *items
 
 // Appends the record's key (the key fields' values in field order, at most
 // 255 bytes, the overflow report beyond) to key_text, closed by a NUL.
-void add_key_text(PdxRoomBlock<char> *key_text, std::size_t key_at, std::string_view value)
+void add_key_text(RoomBlock<char> *key_text, std::size_t key_at, std::string_view value)
 {
     std::size_t length = key_text->size() - key_at;
     if (length + value.size() > PDX_TEXT_SIZE - 1) {
@@ -217,7 +217,7 @@ RecordRead read_record(PdxReader *r, PdxFile *pf, const KeyFields &keys, bool in
 // The loop of read_records: the records' bounds and, with index, their
 // sort items, in one pass over the bytes.
 bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, const KeyFields &keys,
-                       PdxBlock<PdxSortItem> *items)
+                       Block<PdxSortItem> *items)
 {
     int number = 0;
     long records_start = r->pos;
@@ -266,7 +266,7 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, const 
 // !index. false after a record with a non-empty separator.
 bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 {
-    PdxBlock<PdxSortItem> &items = pdx_sort_items();
+    Block<PdxSortItem> &items = pdx_sort_items();
     KeyFields keys(pf);
     if (index)
         reserve_items(r, pf, &items, r->pos, keys.in_bytes);
@@ -287,8 +287,8 @@ bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 
 void pdx_clear_index(PdxFile *pf)
 {
-    PdxBlock<PdxKey>().swap(pf->index);
-    PdxRoomBlock<char>().swap(pf->key_text);
+    Block<PdxKey>().swap(pf->index);
+    RoomBlock<char>().swap(pf->key_text);
 }
 
 std::string_view pdx_index_key(const PdxFile *pf, std::size_t i)

@@ -119,6 +119,10 @@ const char *built_in_text(const char *key)
         const char *text;
     } texts[] = {
         {"M0128", "Parts file {$1} cannot be opened or read and is not used"},
+        {"M0129", "Parts file {$1} ended in an unfinished record; it was moved to {$2}"},
+        {"M0131", "File {$1} is in use by another program; nothing was written"},
+        {"M0132", "File {$1} could not be written: no space is left on its device"},
+        {"M0133", "File {$1} could not be read"},
     };
     for (const auto &t : texts)
         if (std::strcmp(key, t.key) == 0)

@@ -1,4 +1,5 @@
-// Parts-file store: appending, deleting and writing a header.
+// Parts-file store: appending, deleting and replacing records under the
+// file's lock, and writing a header.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +9,10 @@
 #include <string>
 
 #include "lister/pdx_internal.h"
-#include "support/sys.h"
 #include "lister/pdx_report.h"
+#include "support/dir.h"
 #include "support/string.h"
+#include "support/sys.h"
 
 namespace {
 
@@ -23,12 +25,13 @@ int check_value_line(const char *text)
     return 0;
 }
 
-// Checks every value and builds the record's bytes and key. 0, 11 or 12.
+// Checks every value and builds the record's bytes and key. 0, 11, 12 or
+// 15 (the key fields' values would pass 255 characters).
 int build_record(PdxFile *pf, CList *values, std::string *record, char (&key)[PDX_TEXT_SIZE])
 {
     if (clist_count(values) != pf->field_count)
         return PDX_VALUE_COUNT;
-    key[0] = '\0';
+    std::string joined;
     CListNode *node = values->first;
     for (int i = 1; i <= pf->field_count; i++, node = node->next) {
         const char *text = strobj_is_valid(node->value) ? strobj_text(node->value) : nullptr;
@@ -38,11 +41,16 @@ int build_record(PdxFile *pf, CList *values, std::string *record, char (&key)[PD
         if (pdx_validate_value(text, i, pf, allowed) != PDX_VALID || check_value_line(text) != 0)
             return PDX_BAD_VALUE;
         if (pdx_is_key_field(pf->keys, i))
-            STR_CAT(key, text);
+            joined += text;
         record->append(text);
         record->push_back('\n');
     }
     record->push_back('\n');
+    // A key cut to fit would be another record's key.
+    if (joined.size() > PDX_TEXT_SIZE - 1)
+        return PDX_KEY_TOO_LONG;
+    joined.copy(key, joined.size());
+    key[joined.size()] = '\0';
     return 0;
 }
 
@@ -78,39 +86,74 @@ Tail read_tail(const PdxFile *file)
     return tail;
 }
 
-// The bytes in front of a record appended to a file whose last line end
-// is last_break: a line end when it has none, an LF after a lone CR so that
-// the record's first line end is not taken as its pair, and the header's
-// last lines (allowed characters, closing empty line) when they are missing.
-std::string record_lead(int last_break, int missing_lines)
-{
-    std::string lead;
-    if (last_break == PDX_BREAK_NONE || last_break == PDX_BREAK_CR)
-        lead += '\n';
-    lead.append(static_cast<std::size_t>(missing_lines), '\n');
-    return lead;
-}
-
-// Reads the locked file into current, with the key numbers keys (NULL:
-// the file's own); false when it cannot be read or is malformed.
-bool read_locked(const PdxLock &lock, PdxFile *current, const int *keys, bool index)
-{
-    struct stat st;
-    return fstat(lock.fd, &st) == 0 && pdx_read_fd(lock.fd, current) &&
-           static_cast<off_t>(current->data.size()) == st.st_size &&
-           pdx_parse(current, 0, keys != nullptr, keys, true, index) == 0;
-}
-
 // Locks the file at path, which has to exist: 0, 1 (gone or no regular
-// file) or 13 (reported).
+// file), 13 or 14 (reported).
 int lock_existing(const char *path, PdxLock *lock)
 {
     int r = pdx_lock(path, lock);
     if (r == 0 && lock->fd < 0)
         r = PDX_CANNOT_OPEN;
+    int why = errno;
     if (r != 0)
         pdx_unlock(lock);
+    errno = why;
+    if (r == PDX_IN_USE)
+        return pdx_in_use(path);
     return r == PDX_NOT_WRITTEN ? pdx_not_written(path) : r;
+}
+
+// A parts file locked for a change and read as it is now, its end settled.
+struct Locked {
+    PdxLock lock;
+    PdxFile *current = nullptr;
+    std::size_t on_disk = 0;  // the bytes the file holds
+    std::string aside;        // an unfinished last record taken off its end
+};
+
+// Locks and reads the file at path with the key numbers keys (NULL: the
+// file's own). 0, 1, -1 (malformed), 13, 14 or 18 (reported).
+int lock_and_read(const char *path, const int *keys, bool index, Locked *l)
+{
+    int r = lock_existing(path, &l->lock);
+    if (r != 0)
+        return r;
+    if (pdx_new(&l->current, path) != 0)
+        return PDX_MALFORMED;
+    struct stat st;
+    if (fstat(l->lock.fd, &st) != 0 || !pdx_read_fd(l->lock.fd, l->current))
+        return pdx_unreadable(path);
+    l->on_disk = l->current->data.size();
+    if (static_cast<off_t>(l->on_disk) != st.st_size ||
+        pdx_parse(l->current, 0, keys != nullptr, keys, true, index) != 0)
+        return PDX_MALFORMED;
+    return pdx_settle_tail(l->current, keys, index, &l->aside);
+}
+
+void unlock_and_close(Locked *l)
+{
+    pdx_close(&l->current);
+    pdx_unlock(&l->lock);
+}
+
+// Replaces the locked file by content; an unfinished record taken off its
+// end is first put into a file of its own, which is named in the report
+// "M0129" once the parts file has its new content. 0, 13 or 17.
+int replace_locked(const Locked &l, std::string_view content)
+{
+    const char *path = l.current->path;
+    char aside_path[PDX_PATH_SIZE + 32] = "";
+    if (!l.aside.empty() && pdx_write_aside(path, l.aside, aside_path, sizeof aside_path) != 0)
+        return pdx_not_written(path);
+    if (pdx_replace_file(path, content, l.lock) != 0) {
+        int why = errno;
+        if (aside_path[0] != '\0')
+            unlink(aside_path);
+        errno = why;
+        return pdx_not_written(path);
+    }
+    if (aside_path[0] != '\0')
+        pdx_report("M0129", path, aside_path);
+    return PDX_OK;
 }
 
 // How record goes onto the end of the file read in file: into *bytes the
@@ -121,14 +164,14 @@ bool bytes_with_record(const PdxFile *file, const std::string &record, std::stri
     Tail tail = read_tail(file);
     *whole = false;
     if (tail.clean && tail.only_comments) {
-        *bytes = record_lead(tail.last_break, file->header_missing_lines) + record;
+        *bytes = pdx_record_lead(tail.last_break, file->header_missing_lines) + record;
         return true;
     }
     if (tail.clean) {
         // Blank lines there would be read as values of the new record.
         *whole = true;
         bytes->assign(file->data.data(), static_cast<std::size_t>(file->records_end));
-        *bytes += record_lead(file->records_end_break, file->header_missing_lines);
+        *bytes += pdx_record_lead(file->records_end_break, file->header_missing_lines);
         *bytes += tail.comments + record;
         return true;
     }
@@ -137,46 +180,50 @@ bool bytes_with_record(const PdxFile *file, const std::string &record, std::stri
     return false;
 }
 
-// Appends record to the file checked in current, the caller holding its
-// lock: a failed write is cut off again. 0, -1 (reported when the file ends
-// in an incomplete record) or 13.
-int append_checked(const PdxLock &lock, const PdxFile *current, const std::string &record)
+// Appends record to the locked file: one write of the bytes its end was
+// settled with and the record, cut off again when it fails; a file whose
+// unfinished end was taken off is replaced instead. 0, -1, 13 or 17.
+int append_checked(const Locked &l, const std::string &record)
 {
+    const PdxFile *current = l.current;
     std::string bytes;
     bool whole = false;
     if (!bytes_with_record(current, record, &bytes, &whole))
         return PDX_MALFORMED;
     if (whole)
-        return pdx_replace_file(current->path, bytes, lock) == 0 ? PDX_OK : pdx_not_written(current->path);
-    if (sys_write_all(lock.fd, bytes.data(), bytes.size()) && fsync(lock.fd) == 0)
+        return replace_locked(l, bytes);
+    std::string_view now = pdx_bytes(current);
+    if (!l.aside.empty())
+        return replace_locked(l, std::string(now) + bytes);
+    bytes.insert(0, now.substr(l.on_disk));
+    if (sys_write_all(l.lock.fd, bytes.data(), bytes.size()) && fsync(l.lock.fd) == 0)
         return PDX_OK;
-    if (ftruncate(lock.fd, static_cast<off_t>(current->data.size())) == 0)
-        fsync(lock.fd);
+    int why = errno;
+    if (ftruncate(l.lock.fd, static_cast<off_t>(l.on_disk)) == 0)
+        fsync(l.lock.fd);
+    errno = why;
     return pdx_not_written(current->path);
 }
 
 // Appends the values to the file as it is on disk now, under its lock: the
-// file is read and checked first, so a key added meanwhile is found.
-// 0, 10, 11, 12, -1, 1 or 13.
+// file is read and checked first, so a key added meanwhile is found; the
+// temporaries of replaces killed before their end are removed.
+// 0, 10, 11, 12, 15, -1, 1, 13, 14, 17 or 18.
 int append_locked(const PdxFile *pf, CList *values)
 {
-    PdxLock lock;
-    int r = lock_existing(pf->path, &lock);
-    if (r != 0)
-        return r;
-    PdxFile *current = nullptr;
+    Locked l;
     std::string record;
     char key[PDX_TEXT_SIZE];
-    if (pdx_new(&current, pf->path) != 0 || !read_locked(lock, current, pf->keys, !pf->header_only))
-        r = PDX_MALFORMED;
-    if (r == 0)
-        r = build_record(current, values, &record, key);
-    if (r == 0 && !pf->header_only && pdx_find(&current, key) > 0)
+    int r = lock_and_read(pf->path, pf->keys, !pf->header_only, &l);
+    if (r == 0) {
+        dir_remove_abandoned_temporaries(pf->path);
+        r = build_record(l.current, values, &record, key);
+    }
+    if (r == 0 && !pf->header_only && pdx_find(&l.current, key) > 0)
         r = PDX_KEY;
     if (r == 0)
-        r = append_checked(lock, current, record);
-    pdx_close(&current);
-    pdx_unlock(&lock);
+        r = append_checked(l, record);
+    unlock_and_close(&l);
     return r;
 }
 
@@ -289,24 +336,18 @@ int pdx_delete_record(PdxFile **var, const char *key)
         return PDX_KEY;
     // The record is removed from the file as it is under the lock, so that
     // changes made meanwhile by others stay.
-    PdxLock lock;
-    int r = lock_existing(pf->path, &lock);
-    if (r != 0)
-        return r;
-    int keys[PDX_KEY_COUNT];
-    pdx_get_keys(pf, keys);
-    bool header_only = pf->header_only;
-    r = PDX_MALFORMED;
-    if (pdx_read_fd(lock.fd, pf) && pdx_parse(pf, 0, 1, keys, false, true) == 0) {
-        long offset = pdx_find(var, key);
+    Locked l;
+    int r = lock_and_read(pf->path, nullptr, true, &l);
+    if (r == 0 && !same_header(pf, l.current))
+        r = PDX_VALUE_COUNT;
+    long offset = r == 0 ? pdx_find(&l.current, key) : -1;
+    if (r == 0 && offset <= 0)
         r = PDX_KEY;
-        if (offset > 0)
-            r = pdx_replace_file(pf->path, without_record(pf, offset), lock) == 0 ? PDX_OK
-                                                                                 : pdx_not_written(pf->path);
-    }
-    pf->header_only = header_only;
-    pdx_unlock(&lock);
-    pf->changed = 1;
+    if (r == 0)
+        r = replace_locked(l, without_record(l.current, offset));
+    unlock_and_close(&l);
+    if (r == PDX_OK)
+        pf->changed = 1;
     return r;
 }
 
@@ -322,28 +363,22 @@ int pdx_replace_record(PdxFile **var, const char *old_key, CList *values)
     int r = values != nullptr ? build_record(pf, values, &record, key) : 0;
     if (r != 0)
         return r;
-    PdxLock lock;
-    r = lock_existing(pf->path, &lock);
-    if (r != 0)
-        return r;
-    PdxFile *current = nullptr;
-    if (pdx_new(&current, pf->path) != 0 || !read_locked(lock, current, nullptr, true))
-        r = PDX_MALFORMED;
-    else if (!same_header(pf, current))
+    Locked l;
+    r = lock_and_read(pf->path, nullptr, true, &l);
+    if (r == 0 && !same_header(pf, l.current))
         r = PDX_VALUE_COUNT;
-    long offset = r == 0 ? pdx_find(&current, old_key) : -1;
-    if (r == 0 && values != nullptr && std::strcmp(key, old_key) != 0 && pdx_find(&current, key) > 0)
+    long offset = r == 0 ? pdx_find(&l.current, old_key) : -1;
+    if (r == 0 && values != nullptr && std::strcmp(key, old_key) != 0 && pdx_find(&l.current, key) > 0)
         r = PDX_KEY;
     std::string content;
-    if (r == 0 && offset > 0 && !replaced_content(current, offset, record, &content))
+    if (r == 0 && offset <= 0)
+        r = values != nullptr ? PDX_GONE : PDX_OK;  // nothing is left to remove
+    else if (r == 0 && !replaced_content(l.current, offset, record, &content))
         r = PDX_MALFORMED;
-    else if (r == 0 && offset > 0)
-        r = pdx_replace_file(pf->path, content, lock) == 0 ? PDX_OK : pdx_not_written(pf->path);
-    else if (r == 0 && values != nullptr)
-        r = append_checked(lock, current, record);  // the old record has gone meanwhile
-    pdx_close(&current);
-    pdx_unlock(&lock);
-    if (r == PDX_OK) {
+    else if (r == 0)
+        r = replace_locked(l, content);
+    unlock_and_close(&l);
+    if (r == PDX_OK || r == PDX_GONE) {
         pf->changed = 1;
         pdx_refresh(pf);
     }
@@ -369,8 +404,9 @@ int pdx_write_header(int count, const int *keys, CList *defs, PdxFile **var)
         header += std::to_string(def->width) + "\n" + allowed + "\n";
     }
     header += "\n";
-    if (pdx_write_file(pf->path, header) != 0)
-        return PDX_NOT_WRITTEN;
+    int written = pdx_write_file(pf->path, header);
+    if (written != 0)
+        return written;
     pf->field_count = count;
     for (int i = 0; i < PDX_KEY_COUNT; i++)
         pf->keys[i] = keys[i];

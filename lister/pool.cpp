@@ -8,15 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "lister/pdx_block.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define POOL_USES_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define POOL_USES_HEAP 1
-#endif
-#endif
+#include "lister/block.h"
 
 namespace {
 
@@ -60,7 +52,7 @@ struct PoolState {
 
 PoolState s_pool;
 
-#ifndef POOL_USES_HEAP
+#ifndef BLOCK_SANITIZED
 
 int class_of(std::size_t size)
 {
@@ -106,7 +98,7 @@ bool add_chunk()
 {
     void *chunk;
     try {
-        chunk = pdx_block_allocate(k_chunk, PDX_BLOCK_FILLED);
+        chunk = block_allocate(k_chunk, BLOCK_FILLED);
         auto start = reinterpret_cast<std::uintptr_t>(chunk);
         s_pool.chunks.insert(std::upper_bound(s_pool.chunks.begin(), s_pool.chunks.end(), start), start);
     } catch (const std::bad_alloc &) {
@@ -199,7 +191,7 @@ int pool_owns(const void *room) noexcept
     return after != s_pool.chunks.begin() && address - *(after - 1) < k_chunk ? 1 : 0;
 }
 
-#ifdef POOL_USES_HEAP
+#ifdef BLOCK_SANITIZED
 
 void *pool_allocate(std::size_t size) noexcept
 {

@@ -116,8 +116,12 @@ int dir_replace_open(DirReplace *r, const char *path);
 // target; a new target is only created when its name is still free. 0;
 // 1 when a file of the new target's name has appeared since the open;
 // -1 (also when the new file could not be claimed without a second name).
-// Unless 0 the target is untouched and the temporary removed.
+// Unless 0 the target is untouched, the temporary removed and errno tells
+// why.
 int dir_replace_commit(DirReplace *r);
+// Removes the temporary files of path's target (as dir_replace_open names
+// them) that no writer holds any more.
+void dir_remove_abandoned_temporaries(const char *path);
 // Closes and removes the temporary file; the target stays as it was.
 void dir_replace_abort(DirReplace *r);
 

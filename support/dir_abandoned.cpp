@@ -25,11 +25,11 @@ bool dir_is_temporary_suffix(const char *tail)
 // taken at once; a link is never followed.
 static void remove_if_abandoned(int dir, const char *name)
 {
-    int fd = openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = sys_open_nowait(dir, name, O_RDONLY | O_NOFOLLOW | O_NOCTTY, SYS_OPEN_REGULAR);
     if (fd < 0)
         return;
     struct stat held, named;
-    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    if (fstat(fd, &held) == 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sys_same_inode(held, named))
         unlinkat(dir, name, 0);
     close(fd);

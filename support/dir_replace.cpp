@@ -136,6 +136,13 @@ static void sync_directory_of(const char *target)
     }
 }
 
+void dir_remove_abandoned_temporaries(const char *path)
+{
+    char target[sizeof DirReplace::target];
+    if (path != nullptr && path[0] != '\0' && find_target(path, target, sizeof target))
+        remove_abandoned_temporaries(target);
+}
+
 int dir_replace_open(DirReplace *r, const char *path)
 {
     if (r == nullptr)
@@ -167,18 +174,28 @@ int dir_replace_commit(DirReplace *r)
     if (r->owner >= 0 && fchown(fd, static_cast<uid_t>(r->owner), static_cast<gid_t>(r->group)) != 0) {
         // Only the owner can give a file away; the content matters more.
     }
+    // why keeps the errno of the step that failed.
+    int why = 0;
     bool ok = std::fflush(r->fp) == 0 && !std::ferror(r->fp);
+    if (!ok)
+        why = errno;
     pass_step(DIR_REPLACE_STEP_WRITTEN);
-    ok = ok && fchmod(fd, r->mode) == 0 && fsync(fd) == 0;
+    if (ok && (fchmod(fd, r->mode) != 0 || fsync(fd) != 0)) {
+        ok = false;
+        why = errno;
+    }
     pass_step(DIR_REPLACE_STEP_SYNCED);
     // The temporary stays open, and so locked, until it has its new name.
     int placed = ok ? move_into_place(r) : -1;
+    if (ok && placed != 0)
+        why = errno;
     if (placed == 0)
         r->temp_path[0] = '\0';
     std::fclose(r->fp);  // flushed and synced already
     r->fp = nullptr;
     if (placed != 0) {
         dir_replace_abort(r);
+        errno = why;
         return placed;
     }
     sync_directory_of(r->target);

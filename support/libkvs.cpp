@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/string.h"
+#include "support/sys.h"
 
 char g_log_file_name[256];
 
@@ -46,10 +47,7 @@ char *kvs_report_overflow(int kind, long length, const char *file, int line)
 // fails to open. Writes to what was opened may wait as usual.
 static int open_log(const char *path, int flags)
 {
-    int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | flags, 0666);
-    if (fd >= 0)
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return sys_open_nowait(AT_FDCWD, path, O_WRONLY | O_CREAT | flags, SYS_OPEN_ANY, 0666);
 }
 
 // Appends the whole text to the file or nothing: a partial write to a

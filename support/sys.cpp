@@ -56,24 +56,39 @@ int sys_path_usable(const char *path, int kind)
     default:
         return 0;
     }
-    // The open of a FIFO would otherwise wait for its other end.
-    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC);
+    int fd = sys_open_nowait(AT_FDCWD, path, flags, SYS_OPEN_ANY);
     if (fd < 0)
         return 0;
     close(fd);
     return 1;
 }
 
-// A stream opened without waiting in the open (for a FIFO's other end),
-// blocking again once open.
-static FILE *open_without_waiting(const char *path, int flags, const char *mode)
+int sys_open_nowait(int dir, const char *path, int flags, int kind, unsigned mode)
 {
-    if (path == nullptr)
-        return nullptr;
-    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC);
+    if (path == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = openat(dir, path, flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (kind == SYS_OPEN_REGULAR && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if ((flags & O_NONBLOCK) == 0)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// A stream of sys_open_nowait.
+static FILE *open_without_waiting(const char *path, int flags, int kind, const char *mode)
+{
+    int fd = sys_open_nowait(AT_FDCWD, path, flags, kind);
     if (fd < 0)
         return nullptr;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE *fp = fdopen(fd, mode);
     if (fp == nullptr) {
         int why = errno;
@@ -85,24 +100,17 @@ static FILE *open_without_waiting(const char *path, int flags, const char *mode)
 
 FILE *sys_open_read(const char *path)
 {
-    return open_without_waiting(path, O_RDONLY, "r");
+    return open_without_waiting(path, O_RDONLY, SYS_OPEN_ANY, "r");
 }
 
 FILE *sys_open_regular_read(const char *path)
 {
-    FILE *fp = open_without_waiting(path, O_RDONLY | O_NOCTTY, "r");
-    struct stat st;
-    if (fp != nullptr && (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode))) {
-        std::fclose(fp);
-        errno = EINVAL;
-        return nullptr;
-    }
-    return fp;
+    return open_without_waiting(path, O_RDONLY | O_NOCTTY, SYS_OPEN_REGULAR, "r");
 }
 
 FILE *sys_open_device_write(const char *path)
 {
-    return open_without_waiting(path, O_WRONLY | O_NOCTTY, "wb");
+    return open_without_waiting(path, O_WRONLY | O_NOCTTY, SYS_OPEN_ANY, "wb");
 }
 
 bool sys_same_inode(const struct stat &a, const struct stat &b)

@@ -24,6 +24,15 @@ enum { SYS_PATH_EXISTS = 2, SYS_PATH_READABLE = 3, SYS_PATH_UPDATABLE = 4 };
 // reading (kind 3) or for update (kind 4); any other kind 0.
 int sys_path_usable(const char *path, int kind);
 
+// Kinds of sys_open_nowait.
+enum { SYS_OPEN_ANY = 0, SYS_OPEN_REGULAR = 1 };
+// openat(dir, path, flags | O_CLOEXEC, mode) that never waits in the open
+// (for a FIFO's other end), the descriptor blocking again once open. With
+// SYS_OPEN_REGULAR whatever is no regular file is closed again at once
+// (errno EINVAL), neither read nor written. The descriptor, or -1 with
+// errno telling why.
+int sys_open_nowait(int dir, const char *path, int flags, int kind, unsigned mode = 0);
+
 // fopen(path, "r") without waiting in the open: a FIFO without a writer
 // opens at once and reads as empty. NULL when it cannot be opened.
 FILE *sys_open_read(const char *path);

@@ -316,8 +316,9 @@ int pfe_create_ok(void *create_window);
 // Records (xmenu_records, xmenu_search).
 // The start of an operation: the current parts file read with its index
 // into g_open_pf; 0, or -1 after "NOPFSPEC" or "NOPFFOUND" (or, with
-// delete_check, "PFCORRUPT" for a file the store refuses), or while
-// another operation is unfinished.
+// delete_check, "PFCORRUPT" for a file the store refuses and
+// "PFUNREADABLE" for one it cannot read), or while another operation is
+// unfinished.
 int pfe_open_current(int delete_check);
 // The record window with one field per data field of g_open_pf, filled
 // with values unless NULL; shown.
@@ -331,6 +332,9 @@ void pfe_show_status_key(const char *key);
 // delete of a record: what kept the file as it was. OK of the record
 // window asks instead, with the same text, whether to leave the form.
 void pfe_show_not_stored(int result);
+// The names of the key fields of g_open_pf in field order; their numbers
+// go to g_key_fields.
+std::vector<std::string> pfe_key_field_names(void);
 // The key of the search form: the trimmed texts of its fields from entry
 // first on; 0, or -1 when it is longer than 255 characters.
 int pfe_form_key(int first, std::string *key);

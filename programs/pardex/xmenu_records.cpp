@@ -57,7 +57,11 @@ int pfe_open_current(int delete_check)
     }
     int r = pdx_open(&g_open_pf, 0, 0, nullptr);
     if (delete_check && r != 0) {
-        xm_show_message("PFCORRUPT");
+        // The file opened a moment ago: what fails now is its reading.
+        if (r == PDX_CANNOT_OPEN)
+            pfe_show_not_stored(PDX_UNREADABLE);
+        else
+            xm_show_message("PFCORRUPT");
         pdx_close(&g_open_pf);
         return -1;
     }
@@ -114,34 +118,66 @@ int pfe_begin_change(const char *key, CList *values)
     return 0;
 }
 
+namespace {
+
+// The message of a refusal: its key and the built-in default.
+struct Refusal {
+    int result;
+    const char *key;
+    const char *dflt;
+};
+
+const Refusal k_refusals[] = {
+    {PDX_KEY, "KEYEXISTS", ""},
+    {PDX_CANNOT_OPEN, "NOPFFOUND", ""},
+    {PDX_MALFORMED, "PFCORRUPT", ""},
+    // The values passed the form's check against the fields as they were read.
+    {PDX_VALUE_COUNT, "PFCHANGED",
+     "The parts file was changed meanwhile: its fields are no longer\n"
+     "those of the record window. Nothing was written.\n"},
+    {PDX_BAD_VALUE, "PFCHANGED",
+     "The parts file was changed meanwhile: its fields are no longer\n"
+     "those of the record window. Nothing was written.\n"},
+    {PDX_IN_USE, "PFINUSE",
+     "The parts file is in use by another program. Nothing was written.\n"
+     "Try again once that program has finished with it.\n"},
+    {PDX_KEY_TOO_LONG, "KEYTOOLONG",
+     "The key of this record would be longer than 255 characters.\n"
+     "Nothing was written. Shorten the values of the key fields:\n"},
+    {PDX_NO_SPACE, "NOSPACE",
+     "No space is left on the device of the parts file.\n"
+     "Nothing was written.\n"},
+    {PDX_UNREADABLE, "PFUNREADABLE",
+     "The parts file could not be read (a read error of its device).\n"
+     "Nothing was written.\n"},
+};
+
+// The names of the key fields of g_open_pf, one a line, appended to g_text_buf.
+void append_key_field_names(void)
+{
+    for (const std::string &name : pfe_key_field_names()) {
+        STR_CAT(g_text_buf, name.c_str());
+        STR_CAT(g_text_buf, "\n");
+    }
+}
+
+}  // namespace
+
 // Why the store refused, into g_text_buf.
 static void not_stored_reason(int result)
 {
     const char *key = "UNWRITABLE", *dflt = "";
-    switch (result) {
-    case PDX_KEY:
-        key = "KEYEXISTS";
-        break;
-    case PDX_CANNOT_OPEN:
-        key = "NOPFFOUND";
-        break;
-    case PDX_MALFORMED:
-        key = "PFCORRUPT";
-        break;
-    case PDX_VALUE_COUNT:
-    case PDX_BAD_VALUE:
-        // The values passed the form's check against the fields as they
-        // were read.
-        key = "PFCHANGED";
-        dflt = "The parts file was changed meanwhile: its fields are no longer\n"
-               "those of the record window. Nothing was written.\n";
-        break;
-    default:
-        break;
+    for (const Refusal &refusal : k_refusals) {
+        if (refusal.result == result) {
+            key = refusal.key;
+            dflt = refusal.dflt;
+        }
     }
     xm_msg_text(key, g_text_buf, -1);
     if (g_text_buf[0] == '\0')
         STR_COPY(g_text_buf, dflt);
+    if (result == PDX_KEY_TOO_LONG)
+        append_key_field_names();
 }
 
 void pfe_show_not_stored(int result)
@@ -197,13 +233,29 @@ void list_faulty_value(int result, int n)
     STR_CAT(g_text_buf, number);
 }
 
-// Stores what the form holds: 0, or the store's result. A Change replaces
+// Whether to add the edited values of a Change as a new record, its
+// record having been deleted by another program meanwhile: 1 yes.
+int ask_add_gone_record(void)
+{
+    xm_msg_text("RECORDGONE", g_text_buf, -1);
+    if (g_text_buf[0] == '\0')
+        STR_COPY(g_text_buf, "The record is no longer in the parts file: another program\n"
+                             "has deleted it meanwhile. Nothing was written.\n"
+                             "Add the edited values as a new record ?\n");
+    return xm_ask_text_buf();
+}
+
+// Stores what the form holds: 0, the store's result, or PDX_GONE when a
+// Change's record has gone and the user keeps the form. A Change replaces
 // its record in one step; with every value empty it removes it.
 int store_record(CList *values, bool any_value)
 {
-    if (s_changed.active)
-        return pdx_replace_record(&g_open_pf, s_changed.key.c_str(), any_value ? values : nullptr);
-    return any_value ? pdx_add_record(&g_open_pf, values) : PDX_OK;
+    if (!s_changed.active)
+        return any_value ? pdx_add_record(&g_open_pf, values) : PDX_OK;
+    int r = pdx_replace_record(&g_open_pf, s_changed.key.c_str(), any_value ? values : nullptr);
+    if (r == PDX_GONE && ask_add_gone_record() == 1)
+        r = pdx_add_record(&g_open_pf, values);
+    return r;
 }
 
 // Ends the form: its rows destroyed, the file closed, the window hidden.
@@ -252,7 +304,7 @@ int pfe_record_ok(void *record_window)
         result = -1;
     } else {
         int r = store_record(values, any_value);
-        if (r == PDX_OK || ask_leave_not_stored(r) == 1)
+        if (r == PDX_OK || (r != PDX_GONE && ask_leave_not_stored(r) == 1))
             close_record_form(window);
         result = r == PDX_OK ? 0 : -1;
     }

@@ -146,8 +146,11 @@ int xm_matlist_start(void *)
         return 0;
     if (dir_path_type(g_ml_output_file) == 0 && xm_ask("MLFILEEXISTS") == 0)
         return 0;
-    if (ml_output_open(g_ml_output_file) != 0) {
-        xm_show_message("UNWRITABLE_RUN");
+    // A list in use by another program is told in the status line.
+    int opened = ml_output_open(g_ml_output_file);
+    if (opened != 0) {
+        if (opened != -2)
+            xm_show_message("UNWRITABLE_RUN");
         return 0;
     }
     write_report_head();

@@ -15,10 +15,7 @@
 #include "support/sys.h"
 #include "toolkit/wtk.h"
 
-namespace {
-
-// The data fields that are key fields, in field order, with their names.
-std::vector<std::string> key_field_names(void)
+std::vector<std::string> pfe_key_field_names(void)
 {
     pdx_get_keys(g_open_pf, g_key_fields);
     CList *defs = pdx_field_defs(g_open_pf);
@@ -30,6 +27,8 @@ std::vector<std::string> key_field_names(void)
     clist_release(&defs);
     return names;
 }
+
+namespace {
 
 WtkFormItem form_item(int kind, int row, int y, const char *label)
 {
@@ -90,7 +89,7 @@ int key_not_found(void)
 int show_key_form(WtkCallback ok)
 {
     std::vector<std::string> captions;
-    for (const std::string &name : key_field_names()) {
+    for (const std::string &name : pfe_key_field_names()) {
         char caption[256];
         STR_FORMAT(caption, "Search field : %s", name.c_str());
         captions.push_back(caption);
@@ -183,7 +182,7 @@ int pfe_list(void *)
     std::vector<std::string> captions{label};
     char start[256];
     xm_label_text("PFELIST", "Enter key for first part:", nullptr, start);
-    for (const std::string &name : key_field_names()) {
+    for (const std::string &name : pfe_key_field_names()) {
         char caption[256];
         STR_FORMAT(caption, "%s %s", start, name.c_str());
         captions.push_back(caption);

@@ -105,4 +105,23 @@ TEST(PdxLeftovers, NextWriteRemovesWhatKilledWritersLeft)
     }
 }
 
+TEST(PdxLeftovers, AnAddThatOnlyAppendsRemovesWhatKilledReplacesLeft)
+{
+    pdx_test::ReportCapture reports;
+    // No blank lines at the end: the add appends to the file.
+    const std::string content = "2\n1 0 0 0 0\nKey\n10\n\nValue\n20\n\n\nk1\nv1\n\nk2\nv2\n\n";
+    for (const Writer &writer : k_writers) {
+        if (std::string(writer.target) != "p_pf" || std::string(writer.name) == "add")
+            continue;
+        TempDir dir;
+        dir.write("p_pf", content);
+        ASSERT_TRUE(replace_steps::killed_at(DIR_REPLACE_STEP_SYNCED, [&] { writer.write(dir.path()); }))
+            << writer.name;
+        ASSERT_EQ(replace_steps::hidden(dir.names()).size(), 1u) << writer.name;
+        k_writers[0].write(dir.path());
+        EXPECT_TRUE(replace_steps::hidden(dir.names()).empty()) << writer.name;
+        EXPECT_EQ(content + "k9\nv9\n\n", dir.read("p_pf")) << writer.name;
+    }
+}
+
 }  // namespace

@@ -34,6 +34,24 @@ inline CList *make_values(const std::vector<std::string> &texts)
     return list;
 }
 
+// pdx_add_record of the texts.
+inline int add(PdxFile **pf, const std::vector<std::string> &texts)
+{
+    CList *values = make_values(texts);
+    int r = pdx_add_record(pf, values);
+    clist_release(&values);
+    return r;
+}
+
+// pdx_replace_record of the record of key by the texts.
+inline int replace(PdxFile **pf, const char *key, const std::vector<std::string> &texts)
+{
+    CList *values = make_values(texts);
+    int r = pdx_replace_record(pf, key, values);
+    clist_release(&values);
+    return r;
+}
+
 // The texts of a list of StrObj; the list is released.
 inline std::vector<std::string> take_texts(CList **list)
 {

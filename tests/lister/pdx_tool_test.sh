@@ -62,6 +62,35 @@ expect 101 export "$pf" "$pf"
 
 expect 1 add "$dir/missing_pf" 1 a
 
+# A writer killed within its append left two of a record's five values:
+# the next add moves them aside and is stored, and so is every later one.
+stock="$dir/s_pf"
+cp "$TORVIK_SOURCE_DIR/tests/fixtures/lister/ml_stock_pf" "$stock" || fail "no stock fixture"
+printf 'W7N772\nstress\n' >>"$stock"
+expect 0 -m "$messages" add "$stock" K1 t v 1 YES
+grep -q -x "$stock ended unfinished, moved to $stock.unfinished" "$dir/err" || fail "no M0129 report: $(cat "$dir/err")"
+printf 'W7N772\nstress\n' | cmp - "$stock.unfinished" || fail "the unfinished record was not kept"
+expect 0 add "$stock" K2 t v 1 YES
+expect 0 find "$stock" K1 K2
+
+# Another program holds the lock for longer than the wait: refused, told.
+(exec 9<"$pf" && flock -x 9 && exec sleep 600) >/dev/null 2>&1 &
+holder=$!
+trap 'kill "$holder" 2>/dev/null; rm -rf "$dir"' EXIT
+tries=0
+while flock -n "$pf" true; do
+    tries=$((tries + 1))
+    [ $tries -lt 300 ] || fail "the lock was not taken"
+    sleep 0.1
+done
+cp "$pf" "$dir/before"
+expect 14 -m "$messages" add "$pf" 400 delta
+kill "$holder"
+wait "$holder" 2>/dev/null
+grep -q -x "$pf is in use" "$dir/err" || fail "no M0131 report: $(cat "$dir/err")"
+cmp -s "$pf" "$dir/before" || fail "an add under a held lock changed the file"
+expect 0 add "$pf" 400 delta
+
 # Discovery: "*_pf" names only, through root lines, comments and a CR LF line.
 mkdir -p "$dir/root/one" "$dir/root/two" "$dir/many"
 for name in a_pf b_pf notes x.pf .c_pf _pf; do : >"$dir/root/one/$name"; done

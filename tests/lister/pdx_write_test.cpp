@@ -14,6 +14,7 @@
 
 namespace {
 
+using pdx_test::add;
 using pdx_test::index_keys;
 using pdx_test::kFixtures;
 using pdx_test::make_values;
@@ -24,14 +25,6 @@ using pdx_test::TempDir;
 using pdx_test::walk;
 
 const std::string kHeader = "2\n1 0 0 0 0\nPart\n10\n0..9\nText\n40\n\n\n";
-
-int add(PdxFile **pf, const std::vector<std::string> &texts)
-{
-    CList *values = make_values(texts);
-    int r = pdx_add_record(pf, values);
-    clist_release(&values);
-    return r;
-}
 
 // No temporary file is left beside the parts file.
 void expect_only(const TempDir &dir, const std::vector<std::string> &names)
@@ -176,23 +169,6 @@ TEST(PdxAdd, EmptyFirstValueAfterALoneCarriageReturn)
     pdx_close(&pf);
 }
 
-TEST(PdxAdd, RefusesAndReportsWhenAnUnfinishedRecordEndsTheFile)
-{
-    TempDir dir;
-    pdx_test::load_messages();
-    for (const std::string &tail : {std::string("20\ntwenty"), std::string("20\ntwenty\n"), std::string("20\n"),
-                                    std::string("x\0y\n", 4)}) {
-        std::string content = kHeader + "10\nten\n\n" + tail;
-        std::string path = dir.write("u_pf", content);
-        PdxFile *pf = open_full(path);
-        ReportCapture reports;
-        EXPECT_EQ(-1, add(&pf, {"30", "thirty"}));
-        EXPECT_EQ(std::vector<std::string>({path + " ends in an incomplete record"}), ReportCapture::lines());
-        EXPECT_EQ(content, read_file(path));
-        pdx_close(&pf);
-    }
-}
-
 TEST(PdxAdd, ResultsOnUnusableHandles)
 {
     TempDir dir;
@@ -260,11 +236,11 @@ TEST(PdxDelete, RemovesTheRecordAndItsLeadingComments)
 {
     TempDir dir;
     std::string path = dir.write("d_pf", "$$ top\r\n" + kHeader + "10\nten\n\n$$ about 20\n20\n$$ inside\ntwenty\n\n"
-                                          "$$ about 30\n30\nthirty\n\n" + std::string(300, 'z'));
+                                          "$$ about 30\n30\nthirty\n\n$$" + std::string(300, 'z'));
     chmod(path.c_str(), 0640);
     PdxFile *pf = open_full(path);
     EXPECT_EQ(0, pdx_delete_record(&pf, "20"));
-    EXPECT_EQ("$$ top\n" + kHeader + "10\nten\n\n$$ about 30\n30\nthirty\n\n" + std::string(300, 'z') + "\n",
+    EXPECT_EQ("$$ top\n" + kHeader + "10\nten\n\n$$ about 30\n30\nthirty\n\n$$" + std::string(300, 'z') + "\n",
               read_file(path));
     EXPECT_EQ(-1, pdx_find(&pf, "20"));
     EXPECT_GT(pdx_find(&pf, "30"), 0);
@@ -283,9 +259,10 @@ TEST(PdxDelete, CrLfFileLosesOneDuplicate)
     PdxFile *pf = open_full(path);
     EXPECT_EQ(0, pdx_delete_record(&pf, "R100VK"));
     EXPECT_GT(pdx_find(&pf, "R100VK"), 0);  // reads the file again
-    EXPECT_EQ(std::vector<std::string>({"A300TX", "C200MU", "R100VK"}), index_keys(pf));
+    // The last record, which lacked only its empty line, has it now.
+    EXPECT_EQ(std::vector<std::string>({"A300TX", "B400ZZ", "C200MU", "R100VK"}), index_keys(pf));
     EXPECT_EQ(std::string::npos, read_file(path).find('\r'));
-    EXPECT_NE(std::string::npos, read_file(path).find("B400\nWithout separator\nZZ\n"));
+    EXPECT_NE(std::string::npos, read_file(path).find("B400\nWithout separator\nZZ\n\n"));
     pdx_close(&pf);
 }
 
@@ -337,10 +314,10 @@ TEST(PdxReplace, OneChangeUnderTheLockOrNone)
         {"other fields, no values", other_fields, {}, true, 11, ""},
         {"too few values", "", {"10"}, false, 11, ""},
         {"invalid value", "", {"1x", "a"}, false, 12, ""},
-        {"old record gone", without_ten, {"10", "TEN"}, false, 0, without_ten + "10\nTEN\n\n"},
+        {"old record gone", without_ten, {"10", "TEN"}, false, PDX_GONE, ""},
         {"old record gone, no values", without_ten, {}, true, 0, ""},
         {"malformed now", kHeader + "10\nten\nX\n", {"10", "TEN"}, false, -1, ""},
-        {"unfinished end", two + "30\n", {"10", "TEN"}, false, -1, ""},
+        {"unfinished end", two + "30\n", {"10", "TEN"}, false, 0, kHeader + "20\ntwenty\n\n10\nTEN\n\n"},
         {"file gone", "-", {"10", "TEN"}, false, 1, ""},
     };
     TempDir dir;
@@ -363,7 +340,13 @@ TEST(PdxReplace, OneChangeUnderTheLockOrNone)
         if (c.meanwhile != "-") {
             EXPECT_EQ(c.after.empty() ? before : c.after, read_file(path));
         }
-        if (c.result != 0) {
+        if (c.meanwhile == two + "30\n") {
+            EXPECT_EQ("30\n", read_file(path + ".unfinished"));
+            unlink((path + ".unfinished").c_str());
+        }
+        if (c.result == PDX_GONE) {
+            EXPECT_EQ(std::vector<std::string>({"20"}), index_keys(pf));
+        } else if (c.result != 0) {
             // The handle still holds the file as it was read.
             EXPECT_EQ(2, pdx_field_count(pf));
             EXPECT_EQ(std::vector<std::string>({"10", "20"}), index_keys(pf));

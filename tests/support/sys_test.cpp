@@ -212,6 +212,47 @@ TEST_F(SysTest, ADeviceOpensForWritingAsItIsAndAFifoWithoutReaderNot)
     EXPECT_EQ(sys_open_device_write(nullptr), nullptr);
 }
 
+TEST_F(SysTest, OpenNowaitNeverWaitsAndRefusesWhatIsNoRegularFileOnRequest)
+{
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(path("dir").c_str(), 0755), 0);
+    write_file("f", "text");
+    const struct {
+        const char *name;
+        std::string path;
+        int flags;
+        bool any, regular;  // opens with SYS_OPEN_ANY, with SYS_OPEN_REGULAR
+    } cases[] = {
+        {"regular file", path("f"), O_RDONLY, true, true},
+        {"FIFO to read", path("fifo"), O_RDONLY, true, false},
+        {"FIFO to update", path("fifo"), O_RDWR, true, false},
+        {"FIFO without reader", path("fifo"), O_WRONLY, false, false},
+        {"directory", path("dir"), O_RDONLY, true, false},
+        {"device", "/dev/null", O_WRONLY, true, false},
+        {"missing", path("none"), O_RDONLY, false, false},
+    };
+    alarm(20);  // an open that waits for the other end ends the test program
+    for (const auto &c : cases) {
+        for (int kind : {SYS_OPEN_ANY, SYS_OPEN_REGULAR}) {
+            SCOPED_TRACE(std::string(c.name) + (kind == SYS_OPEN_ANY ? ", any" : ", regular"));
+            int fd = sys_open_nowait(AT_FDCWD, c.path.c_str(), c.flags, kind);
+            EXPECT_EQ(fd >= 0, kind == SYS_OPEN_ANY ? c.any : c.regular);
+            if (fd < 0)
+                continue;
+            // Blocking again, and closed on exec.
+            EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+            EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+            close(fd);
+        }
+    }
+    alarm(0);
+    int dir = open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = sys_open_nowait(dir, "f", O_RDONLY, SYS_OPEN_REGULAR);
+    EXPECT_GE(fd, 0) << "relative to a directory";
+    close(fd);
+    close(dir);
+}
+
 TEST_F(SysTest, SameInode)
 {
     write_file("f", "one");

@@ -2,7 +2,8 @@
 # pardex's material lister under a private Xvfb with real clicks and
 # typing: a run through the dialogue, its format field untouched, writes
 # the list, frames its reports in the report file and ends with
-# "READYWAIT"; refused or failed starts leave the old list as it was.
+# "READYWAIT"; refused or failed starts leave the old list as it was, as
+# does a start while another program holds the list's lock.
 set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/matlist_lib.sh"
 
@@ -122,6 +123,34 @@ cmp -s "$WORK/ready.pgm" "$WORK/failed.pgm" && fail "the status line shows $read
 ls -A "$WORK/out" > "$WORK/out.names"
 [ "$(cat "$WORK/out.names")" = "$(printf 'list\nreport')" ] || fail "left beside the list: $(cat "$WORK/out.names")"
 shoot "$(main_window)" lister_failed_run
+
+# ---- A list in use by another program: told in the status line ----
+echo "checking: START while another program holds the list's lock"
+type_field field_right "Matlist Input Files" "board"
+(exec 9<"$list" && flock -x 9 && exec sleep 600) >/dev/null 2>&1 &
+holder=$!
+trap 'kill "$holder" 2>/dev/null; cleanup' EXIT
+list_locked() {
+    ! flock -n "$list" true
+}
+wait_for list_locked || fail "the list's lock was not taken"
+start_run
+click_named "Yes"
+wait_for is_hidden "Yes" || fail "Yes left the question shown"
+in_use="File $list is in use by another program; nothing was written"
+report_has_in_use() {
+    grep -q -x -F "$in_use" "$report"
+}
+wait_for report_has_in_use || fail "no report of the list in use: $(cat "$report")"
+settle
+is_hidden " OK " || fail "a HELP-BOX for a list in use"
+status_ink in_use
+cmp -s "$WORK/in_use.pgm" "$WORK/failed.pgm" && fail "the status line does not tell the list in use"
+shoot "$(main_window)" lister_list_in_use
+kill "$holder"
+[ "$(cat "$list")" = "old list" ] || fail "a start while the list was locked changed it"
+ls -A "$WORK/out" > "$WORK/out.names"
+[ "$(cat "$WORK/out.names")" = "$(printf 'list\nreport')" ] || fail "left beside the list: $(cat "$WORK/out.names")"
 
 stop_pardex
 echo "all material-lister checks passed"

@@ -1,19 +1,11 @@
-// Large blocks of a parts-file handle, mapped on their own.
-#include "lister/pdx_block.h"
+// Large blocks of the lister, mapped on their own.
+#include "lister/block.h"
 
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PDX_BLOCK_UNSHARED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PDX_BLOCK_UNSHARED 1
-#endif
-#endif
 
 namespace {
 
@@ -31,15 +23,15 @@ std::size_t round_up(std::size_t size, std::size_t unit)
 // least a quarter of it. A block under 1 MiB never takes one of its own,
 // so that a handle's small blocks do not each take a huge page (filled
 // ones share chunks, below).
-bool last_page_pays(std::size_t size, PdxBlockUse use)
+bool last_page_pays(std::size_t size, BlockUse use)
 {
-    return use == PDX_BLOCK_FILLED && size >= k_huge / 2 && size % k_huge >= k_huge / 4;
+    return use == BLOCK_FILLED && size >= k_huge / 2 && size % k_huge >= k_huge / 4;
 }
 
 // The mapped length of a large block: whole 2 MiB pages when the last one
 // pays, else whole small pages, so that the part of the block past its
 // last whole huge page never takes one.
-std::size_t mapped_length(std::size_t size, PdxBlockUse use)
+std::size_t mapped_length(std::size_t size, BlockUse use)
 {
     return round_up(size, last_page_pays(size, use) ? k_huge : k_page);
 }
@@ -87,15 +79,15 @@ struct SharedChunk {
 };
 std::vector<SharedChunk> s_shared;
 
-bool is_shared(std::size_t size, PdxBlockUse use)
+bool is_shared(std::size_t size, BlockUse use)
 {
-#ifdef PDX_BLOCK_UNSHARED
+#ifdef BLOCK_SANITIZED
     // The address sanitizer sees each block on its own.
     (void)size;
     (void)use;
     return false;
 #else
-    return use == PDX_BLOCK_FILLED && size >= k_large && size < k_huge / 2;
+    return use == BLOCK_FILLED && size >= k_large && size < k_huge / 2;
 #endif
 }
 
@@ -160,7 +152,7 @@ void shared_free(void *block)
 
 }  // namespace
 
-void *pdx_block_allocate(std::size_t size, PdxBlockUse use)
+void *block_allocate(std::size_t size, BlockUse use)
 {
     if (size < k_large)
         return ::operator new(size);
@@ -170,10 +162,10 @@ void *pdx_block_allocate(std::size_t size, PdxBlockUse use)
     if (length < size)
         throw std::bad_alloc();
     std::size_t huge = last_page_pays(size, use) ? length : size / k_huge * k_huge;
-    return map_block(length, huge, use == PDX_BLOCK_FILLED);
+    return map_block(length, huge, use == BLOCK_FILLED);
 }
 
-void pdx_block_free(void *block, std::size_t size, PdxBlockUse use) noexcept
+void block_free(void *block, std::size_t size, BlockUse use) noexcept
 {
     if (block == nullptr)
         return;
@@ -188,7 +180,7 @@ void pdx_block_free(void *block, std::size_t size, PdxBlockUse use) noexcept
     munmap(block, mapped_length(size, use));
 }
 
-void pdx_block_prefault(void *start, std::size_t length) noexcept
+void block_prefault(void *start, std::size_t length) noexcept
 {
 #ifdef MADV_POPULATE_WRITE
     auto first = round_up(reinterpret_cast<std::uintptr_t>(start), k_page);

@@ -1,5 +1,6 @@
-// Large blocks of a parts-file handle (its bytes, index entries and keys)
-// and the chunks of the small-object pool.
+// Module block: large blocks of memory for the lister as a whole: the
+// parts-file store's bytes, index entries and keys, the material-list
+// engine's tables and sort, and the chunks of the small-object pool.
 // A block of 128 KiB or more is mapped on its own and takes pages of
 // 2 MiB where the system has them; one that will be filled takes all its
 // pages at once, so that filling it costs no page fault every 4 KiB, and
@@ -8,38 +9,48 @@
 // block. Smaller blocks come from the heap.
 #pragma once
 
+// Defined under AddressSanitizer, which has to see every block and chunk
+// as an allocation of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define BLOCK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BLOCK_SANITIZED 1
+#endif
+#endif
+
 #include <cstddef>
 #include <new>
 #include <utility>
 #include <vector>
 
 // How much of a block will be written.
-enum PdxBlockUse {
-    PDX_BLOCK_FILLED,  // all of it: a huge page at its end pays when a quarter used
-    PDX_BLOCK_ROOM,    // an unknown part: only the huge pages wholly inside it
+enum BlockUse {
+    BLOCK_FILLED,  // all of it: a huge page at its end pays when a quarter used
+    BLOCK_ROOM,    // an unknown part: only the huge pages wholly inside it
 };
 
 // Room of size bytes; throws std::bad_alloc when there is none.
-void *pdx_block_allocate(std::size_t size, PdxBlockUse use);
-// Frees what pdx_block_allocate(size, use) gave.
-void pdx_block_free(void *block, std::size_t size, PdxBlockUse use) noexcept;
+void *block_allocate(std::size_t size, BlockUse use);
+// Frees what block_allocate(size, use) gave.
+void block_free(void *block, std::size_t size, BlockUse use) noexcept;
 // Takes the whole small pages within length bytes from start at once, for
 // room that is about to be written; their contents stay as they are.
-void pdx_block_prefault(void *start, std::size_t length) noexcept;
+void block_prefault(void *start, std::size_t length) noexcept;
 
 // The allocator of such blocks. Elements made without a value are left
 // unset (a byte buffer grows without being filled with zeros first).
-template <class T, PdxBlockUse Use = PDX_BLOCK_FILLED>
-struct PdxBlockAllocator {
+template <class T, BlockUse Use = BLOCK_FILLED>
+struct BlockAllocator {
     using value_type = T;
     template <class U>
     struct rebind {
-        using other = PdxBlockAllocator<U, Use>;
+        using other = BlockAllocator<U, Use>;
     };
 
-    PdxBlockAllocator() = default;
+    BlockAllocator() = default;
     template <class U>
-    PdxBlockAllocator(const PdxBlockAllocator<U, Use> &) noexcept
+    BlockAllocator(const BlockAllocator<U, Use> &) noexcept
     {
     }
 
@@ -47,9 +58,9 @@ struct PdxBlockAllocator {
     {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
             throw std::bad_alloc();
-        return static_cast<T *>(pdx_block_allocate(n * sizeof(T), Use));
+        return static_cast<T *>(block_allocate(n * sizeof(T), Use));
     }
-    void deallocate(T *p, std::size_t n) noexcept { pdx_block_free(p, n * sizeof(T), Use); }
+    void deallocate(T *p, std::size_t n) noexcept { block_free(p, n * sizeof(T), Use); }
 
     template <class U>
     void construct(U *p) noexcept(noexcept(U()))
@@ -63,7 +74,7 @@ struct PdxBlockAllocator {
     }
 
     template <class U>
-    bool operator==(const PdxBlockAllocator<U, Use> &) const noexcept
+    bool operator==(const BlockAllocator<U, Use> &) const noexcept
     {
         return true;
     }
@@ -71,13 +82,7 @@ struct PdxBlockAllocator {
 
 // A block that its owner fills (reserved at the size it will have).
 template <class T>
-using PdxBlock = std::vector<T, PdxBlockAllocator<T>>;
+using Block = std::vector<T, BlockAllocator<T>>;
 // A block reserved at an upper bound of what it will hold.
 template <class T>
-using PdxRoomBlock = std::vector<T, PdxBlockAllocator<T, PDX_BLOCK_ROOM>>;
-
-// The bytes of a file as last read, read into a block. A read into 2 MiB
-// pages costs less than a mapping, whose every 4 KiB page is faulted in
-// when it is first read, and bytes of our own cannot be taken away by a
-// program that cuts the file short while we hold them.
-using PdxBytes = PdxBlock<char>;
+using RoomBlock = std::vector<T, BlockAllocator<T, BLOCK_ROOM>>;

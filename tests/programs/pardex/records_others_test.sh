@@ -1,0 +1,116 @@
+#!/bin/sh
+# pardex under a private Xvfb with real clicks and typing: the record
+# form's OK while another program holds the parts file's lock (refused
+# after the wait, the form kept, stored once the lock is free), Add to a
+# file that a killed writer left with an unfinished record (moved aside,
+# the record stored), and Change of a record that another program deleted
+# meanwhile (No keeps the form, Yes adds the values as a new record), and
+# Delete refused once another program has given the file other fields.
+set -u
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
+
+# Told apart by their line counts; the question after a refusal adds the
+# one line of NOTSTORED_LEAVE.
+retext KEYEXISTS 3
+retext PFINUSE 6
+retext RECORDGONE 5
+retext PFCHANGED 6
+
+holder=
+release_lock() {
+    [ -z "$holder" ] || kill "$holder" 2>/dev/null
+    [ -z "$holder" ] || wait "$holder" 2>/dev/null
+    holder=
+}
+trap 'release_lock; cleanup' EXIT
+lock_taken() {
+    ! flock -n "$stock" true
+}
+
+open_editor
+choose_parts_file "$run/stock"
+
+# ---- A refusal of known height: an existing key ----
+click_named "  Add  "
+fill_record A100 other 1
+record_ok
+key_exists=$(question_height)
+answer No
+
+# ---- OK while another program holds the lock ----
+echo "checking: OK while the parts file is locked"
+cp "$stock" "$WORK/before"
+(exec 9<"$stock" && flock -x 9 && exec sleep 600) >/dev/null 2>&1 &
+holder=$!
+wait_for lock_taken || fail "the lock was not taken"
+fill_record C300 inductor 7
+record_ok
+[ "$(question_height)" -eq $((key_exists + 3 * lh)) ] || fail "a held lock is not told with PFINUSE"
+shoot "$(main_window)" record_file_in_use
+answer No
+record_form_shown || fail "No closed the form after a held lock"
+expect_file "$stock" < "$WORK/before"
+release_lock
+record_ok
+expect_form_closed
+{ cat "$WORK/before"; record C300 inductor 7; } | expect_file "$stock"
+
+# ---- Add after a writer was killed in the middle of its append ----
+echo "checking: Add to a file that ends in an unfinished record"
+cp "$stock" "$WORK/before"
+printf 'W7N772\nstress\n' >> "$stock"
+click_named "  Add  "
+fill_record D400 diode 3
+record_ok
+expect_form_closed
+shoot "$(main_window)" record_after_unfinished
+{ cat "$WORK/before"; record D400 diode 3; } | expect_file "$stock"
+printf 'W7N772\nstress\n' | expect_file "$stock.unfinished"
+grep -q "stock_pf ended in an unfinished record; it was moved to .*stock_pf.unfinished" "$log" ||
+    fail "the move is not in the log: $(tail -3 "$log")"
+
+# ---- Change of a record deleted meanwhile ----
+echo "checking: Change of a record deleted meanwhile"
+click_named "  Change  "
+form_box
+form_type 0 B200
+form_okay
+wait_for record_form_shown || fail "no record form for B200"
+{ printf '%s\n' "$header"; record A100 resistor 12; record C300 inductor 7; record D400 diode 3; } > "$WORK/without"
+cp "$WORK/without" "$WORK/f.new"
+mv "$WORK/f.new" "$stock"
+below_caption "$stock_caption" 50
+record_ok
+[ "$(question_height)" -eq $((key_exists + lh)) ] || fail "a deleted record is not told with RECORDGONE"
+shoot "$(main_window)" record_gone
+answer No
+record_form_shown || fail "No closed the form of a deleted record"
+expect_file "$stock" < "$WORK/without"
+record_ok
+answer Yes
+expect_form_closed
+{ cat "$WORK/without"; record B200 capacitor 50; } | expect_file "$stock"
+
+# ---- Delete while another program gives the file other fields ----
+echo "checking: Delete of a file restructured meanwhile"
+# NOPFFOUND has four lines, PFCHANGED six.
+choose_parts_file "$run/missing"
+click_named "  Delete  "
+four_lines=$(help_box_height)
+close_help_box
+choose_parts_file "$run/stock"
+click_named "  Delete  "
+form_box
+form_type 0 A100
+printf '2\n1 0 0 0 0\nPart\n8\n0..9A..Z\nNote\n20\na..z\n\nA100\nother\n\n' > "$WORK/restructured"
+cp "$WORK/restructured" "$WORK/f.new"
+mv "$WORK/f.new" "$stock"
+form_okay
+[ "$(help_box_height)" -eq $((four_lines + 2 * lh)) ] || fail "Delete of a restructured file is not told with PFCHANGED"
+shoot "$(main_window)" delete_fields_changed
+close_help_box
+expect_file "$stock" < "$WORK/restructured"
+stop_pardex
+
+echo "all checks of changes beside other programs passed"
