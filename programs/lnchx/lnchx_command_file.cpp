@@ -92,7 +92,7 @@ bool lx_write_command_file(const char *exec_file, const char *shell, const LxCom
     if (fd < 0)
         return false;
     // A reading descriptor holds the lock for the run.
-    int lock = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int lock = sys_open_nowait(AT_FDCWD, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY, SYS_OPEN_REGULAR);
     if (lock >= 0)
         lock_shared(lock);
     bool ok = lock >= 0 && still_named(lock, path.c_str());

@@ -10,6 +10,7 @@
 #include "programs/lnchx/lnchx.h"
 #include "support/libkvs.h"
 #include "support/string.h"
+#include "support/sys.h"
 
 bool lx_reader_open(LxLineReader &r, const char *path)
 {
@@ -20,14 +21,9 @@ bool lx_reader_open(LxLineReader &r, const char *path)
     r.dropped = false;
     if (path == nullptr)
         return false;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = sys_open_nowait(AT_FDCWD, path, O_RDONLY | O_NOCTTY, SYS_OPEN_REGULAR);
     if (fd < 0)
         return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
     r.fd = fd;
     return true;
 }

@@ -18,6 +18,7 @@
 #include "support/getx.h"
 #include "support/libkvs.h"
 #include "support/string.h"
+#include "support/sys.h"
 #include "toolkit/wtk.h"
 
 char g_font_name[120];
@@ -172,12 +173,9 @@ bool xm_apply_options(const int *found, char *const *values)
 
 int xm_open_report_file(const char *path)
 {
-    struct stat info {};
     if (path == nullptr || path[0] == '\0')
         return -1;
-    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode))
-        return -1;
-    int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    int fd = sys_open_nowait(AT_FDCWD, path, O_WRONLY | O_APPEND | O_CREAT, SYS_OPEN_REGULAR, 0666);
     if (fd < 0)
         return -1;
     close(fd);
