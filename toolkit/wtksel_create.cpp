@@ -7,6 +7,7 @@
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpalette.h"
+#include "toolkit/wtkpane.h"
 #include "toolkit/wtksel.h"
 
 namespace {
@@ -60,6 +61,39 @@ Frame frame_of(Window box)
     return {o.width, o.bevel, row, static_cast<int>(1.35 * row)};
 }
 
+// The buttons spread evenly in a row, their top edge trunc(1.35 R) above
+// the box's bottom edge, for the box's size now.
+void place_row(const WtkSelBox &box)
+{
+    int index = wtk_sel_index(box.container, WTK_CLASS_CONTAINER);
+    int first = box.button_count > 0 ? wtk_sel_index(box.buttons[0], WTK_CLASS_BUTTON) : -1;
+    if (index < 0 || first < 0)
+        return;
+    Frame f = frame_of(box.container);
+    int n = box.button_count;
+    int width = g_wtk_objects[first].width;
+    int y = g_wtk_objects[index].height - f.button_top;
+    int gap = (f.width - n * width) / (n + 1);
+    for (int i = 0; i < n; i++) {
+        int b = wtk_sel_index(box.buttons[i], WTK_CLASS_BUTTON);
+        if (b < 0)
+            continue;
+        g_wtk_objects[b].x = gap + i * (width + gap);
+        g_wtk_objects[b].y = y;
+        wtk_place_window(b);
+    }
+}
+
+// The box's callback: every show and re-layout of the box places the row
+// again, so that a box that grows or shrinks with its parent keeps it.
+int place_row_callback(void *data)
+{
+    const WtkSelBox *box = wtk_sel_find(wtk_window_of_data(data));
+    if (box != nullptr)
+        place_row(*box);
+    return 0;
+}
+
 // The buttons in a row near the bottom, equally wide and evenly spread;
 // the box is widened to hold them.
 void make_buttons(WtkSelBox *box, int count, WtkButtonSpec *specs)
@@ -95,17 +129,15 @@ void make_buttons(WtkSelBox *box, int count, WtkButtonSpec *specs)
     int least = count_made * (longest + 2) * cw + count_made * 2 * bevel;
     if (g_wtk_objects[index].width < least) {
         g_wtk_objects[index].width = least;
-        wtk_x_resize_window(box->container, least, g_wtk_objects[index].height);
+        wtk_place_window(index);
     }
-    int gap = (g_wtk_objects[index].width - count_made * width) / (count_made + 1);
     for (int i = 0; i < count_made; i++) {
         int b = wtk_sel_index(box->buttons[i], WTK_CLASS_BUTTON);
-        WtkObject &o = g_wtk_objects[b];
-        o.frozen = 1;
-        o.x = gap + i * (width + gap);
-        o.width = width;
-        wtk_x_move_resize_window(o.window, o.x, o.y, o.width, o.height);
+        g_wtk_objects[b].frozen = 1;
+        g_wtk_objects[b].width = width;
     }
+    place_row(*box);
+    wtk_add_callback(box->container, place_row_callback, wtk_data_of_window(box->container));
 }
 
 // A text field with a caption above it, in the colours of the path line.

@@ -34,3 +34,21 @@ settle() {
 program_ended() {
     ! kill -0 "$SCENE_PID" 2>/dev/null || grep -q ') Z ' "/proc/$SCENE_PID/stat" 2>/dev/null
 }
+
+# centre_of ID: "x y" of the window's centre on the screen.
+centre_of() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF }
+        /Height:/ { h = $NF }
+        END { print x + int(w / 2), y + int(h / 2) }'
+}
+# reaches NAME: the visible window NAME is the deepest window under its own
+# centre, so that a click there reaches it.
+reaches() {
+    id=$(visible_named "$1")
+    [ -n "$id" ] || return 1
+    at=$(centre_of "$id")
+    [ "$("$TORVIK_BUILD_DIR/tests/windowat" $at)" = "$(printf '0x%x' "$id")" ]
+}
