@@ -40,7 +40,7 @@ extern WtkOsdState g_wtk_osd;
 enum : long {
     WTK_EVENTS_WINDOW = 0xC13D,
     WTK_EVENTS_INPUT = 0xBC,
-    WTK_EVENTS_MAIN = 0x2C17D,
+    WTK_EVENTS_MAIN = 0x3C17D,  // with VisibilityChangeMask: open pull-downs close when it is covered
 };
 // Value mask of the attributes wtk_x_create_window gives.
 enum : unsigned long { WTK_WINDOW_VALUE_MASK = 0x842 };
