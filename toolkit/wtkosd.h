@@ -116,6 +116,9 @@ void wtk_x_set_standard_properties(Window w, const char *name, const char *icon_
                                    const WtkSizeHints *hints);
 // Adds the smallest size to the window's WM_NORMAL_HINTS.
 void wtk_x_set_min_size(Window w, int width, int height);
+// WM_NORMAL_HINTS of a window placed by the program: position and size.
+void wtk_x_set_position_hints(Window w, int x, int y, int width, int height);
+void wtk_x_set_transient_for(Window w, Window owner);
 void wtk_x_set_icon_name(const char *name);
 void wtk_x_set_class_hint(Window w, const char *name, const char *class_name);
 // The program's name in WM_CLASS of the top-level windows made afterwards;
