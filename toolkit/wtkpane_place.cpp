@@ -302,6 +302,7 @@ void place_toplevel(WtkObject &o)
     if (o.placed && same(o.sent, g))
         return;
     o.sent = g;
+    o.area = {0, 0, g.width, g.height};
     o.placed = 1;
     wtk_x_set_position_hints(o.window, g.x, g.y, g.width, g.height);
     wtk_x_configure_window(o.window, g.x, g.y, g.width, g.height);

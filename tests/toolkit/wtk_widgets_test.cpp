@@ -384,8 +384,12 @@ TEST_F(WtkWidgets, AMessageWiderThanTheScreenIsBrokenIntoLines)
     const WtkObject &o = record(box);
     ASSERT_NE(o.label, nullptr);
     std::string shown = o.label->text;
-    EXPECT_NE(shown.find('\n'), std::string::npos);
+    size_t first = shown.find('\n');
+    ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(shown.substr(shown.size() - 12), "Status was 3") << "the end shows";
+    // The first line is drawn to its end.
+    int end_x = o.label->x + static_cast<int>(first) * CW;
+    EXPECT_GT(ink(win(box), end_x - 4 * CW, o.label->y - LH + 3, 4 * CW, LH - 3), 0);
 }
 
 struct WrapCase {

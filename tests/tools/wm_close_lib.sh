@@ -55,7 +55,7 @@ expect_transient_box() {
     grep -q "^WM_PROTOCOLS(ATOM): protocols .*WM_DELETE_WINDOW" "$WORK/xprop" ||
         fail "$3 does not take close requests: $(cat "$WORK/xprop")"
     set -- $(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } /Border width:/ { b = $NF } END { print x - b, y - b, w + 2 * b, h + 2 * b }') \
+        /Width:/ { w = $NF } /Height:/ { h = $NF } /Border width:/ { b = $NF } END { print x, y, w + 2 * b, h + 2 * b }') \
         $(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
     [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$5" ] && [ $(($2 + $4)) -le "$6" ] ||
         fail "$3 at $1 $2, $3 x $4 outside the screen"

@@ -1,0 +1,95 @@
+#!/bin/sh
+# lnchx's boxes with the main window at its declared smallest size, its
+# default size and two larger ones, under a private Xvfb with real clicks:
+# the help box and the error box, whose message of 130 characters is wider
+# than the main window and one of 512 characters wider than the screen,
+# show whole on the screen, and each button is found by its name and a
+# click at its centre reaches it. A screenshot is kept of each.
+set -u
+: "${LNCHX:?path of the lnchx program}"
+XVFB_SCREEN=1280x1024x24
+. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+
+shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
+mkdir -p "$shots"
+root="$WORK/app"
+mkdir -p "$root/bin" "$root/msg" "$root/system" "$root/menus" "$root/tmp"
+cp "$LNCHX" "$root/bin/lnchx"
+long=$(awk 'BEGIN { s = ""; for (i = 0; length(s) < 117; i++) s = s "error" i % 10 " "; printf "%s", substr(s, 1, 117); printf "Status was %%s" }')
+longest=$(awk 'BEGIN { s = ""; while (length(s) < 499) s = s "status "; printf "%s", substr(s, 1, 499); printf "Status was %%s" }')
+[ ${#long} -eq 130 ] || fail "the long message has ${#long} characters"
+[ ${#longest} -eq 512 ] || fail "the longest message has ${#longest} characters"
+write_messages() {
+    printf 'system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nhelp1^D^Help text\nerrmsg_22^D^%s\n' "$1" \
+        > "$root/msg/lnch_ms"
+}
+printf '<TORVIK-ROOT>/menus/\n' > "$root/system/lnch_vs"
+cat > "$root/menus/main_cnx" <<'EOM'
+Main^D^Exit three
+<execute>
+exit 3
+
+Main^D^Leave
+<quit>
+EOM
+
+# expect_box SHOT NAME...: the box of the first button lies wholly on the
+# screen; each button takes a click at its centre; the screen kept as SHOT.
+expect_box() {
+    shot=$1
+    shift
+    wait_for is_visible "$1" || fail "$size: no button \"$1\" ($shot)"
+    box=$(xwininfo -children -id "$(visible_named "$1")" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    set -- "$@" $(xwininfo -id "$box" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } /Border width:/ { b = $NF } END { print x, y, x + w + 2 * b, y + h + 2 * b }')
+    n=$#
+    eval "left=\${$((n - 3))} top=\${$((n - 2))} right=\${$((n - 1))} bottom=\${$n}"
+    [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le 1280 ] && [ "$bottom" -le 1024 ] ||
+        fail "$size: the box of $shot spans $left $top to $right $bottom, beyond the screen"
+    i=1
+    while [ "$i" -le $((n - 4)) ]; do
+        eval "name=\${$i}"
+        wait_for reaches "$name" || fail "$size: a click on \"$name\" ($shot) reaches another window"
+        i=$((i + 1))
+    done
+    shoot root "sizes_${size}_$shot"
+}
+resize_main() {
+    xdotool windowsize "$main" "$1" "$2"
+    wait_for has_size "$1" "$2" || fail "the main window did not become $1x$2"
+}
+has_size() {
+    set -- "$1" "$2" $(geometry_of "$main")
+    [ "$1" = "$5" ] && [ "$2" = "$6" ]
+}
+
+start_xvfb
+for message in "$long" "$longest"; do
+    write_messages "$message"
+    "$root/bin/lnchx" > "$WORK/lnchx.out" 2>&1 &
+    SCENE_PID=$!
+    wait_for is_visible "Leave" || fail "no page of buttons: $(cat "$WORK/lnchx.out")"
+    main=$(xdotool search --name "^TORVIK Application Manager" | head -n 1)
+    hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+    echo "$hints" | grep -q "minimum size: 500 by 400" || fail "declared smallest size: $hints"
+    for size in 500x400 540x650 1000x700 1280x1005; do
+        echo "checking: boxes at $size with a message of ${#message} characters"
+        resize_main $(echo "$size" | tr x ' ')
+        click_named " HELP "
+        expect_box help_box OK
+        click_named OK
+        wait_for is_hidden OK || fail "$size: OK left the help box shown"
+        click_named "Exit three"
+        expect_box "error_box_${#message}" OK ABORT
+        click_named OK
+        wait_for is_hidden ABORT || fail "$size: OK left the error box shown"
+        wait_for reaches "Leave" || fail "$size: the page's button Leave takes no click"
+    done
+    click_named "Leave"
+    status=0
+    wait "$SCENE_PID" || status=$?
+    SCENE_PID=
+    [ "$status" -eq 2 ] || fail "the quit entry after counted errors ended lnchx with $status, not 2"
+done
+echo "ok"
