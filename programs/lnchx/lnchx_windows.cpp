@@ -10,9 +10,6 @@
 
 LxWindows g_lx_windows;
 
-// The smallest main window, for -G and for the window manager.
-enum { LX_MIN_WIDTH = 500, LX_MIN_HEIGHT = 400 };
-
 LxGeometry lx_parse_geometry(const char *value)
 {
     LxGeometry g = {540, 650, 1, 1};

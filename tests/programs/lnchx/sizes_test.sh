@@ -4,7 +4,9 @@
 # the help box and the error box, whose message of 130 characters is wider
 # than the main window and one of 512 characters wider than the screen,
 # show whole on the screen, and each button is found by its name and a
-# click at its centre reaches it. A screenshot is kept of each.
+# click at its centre reaches it. A screenshot is kept of each. A menu name
+# too long for the bar is cut at its end: a character's room beside QUIT
+# and HELP stays as bare as with a short name.
 set -u
 : "${LNCHX:?path of the lnchx program}"
 XVFB_SCREEN=1280x1024x24
@@ -91,5 +93,47 @@ for message in "$long" "$longest"; do
     wait "$SCENE_PID" || status=$?
     SCENE_PID=
     [ "$status" -eq 2 ] || fail "the quit entry after counted errors ended lnchx with $status, not 2"
+done
+# ---- The bar title ----
+
+# strips FILE: the bar's pixels a character wide right of QUIT and left of
+# HELP, into FILE.
+strips() {
+    set -- "$1" $(outer_rect "$(visible_named " QUIT ")") $(outer_rect "$(visible_named " HELP ")")
+    import -window root -crop "8x$(($5 - $3))+$4+$3" +repage "rgb:$WORK/left.rgb" 2>/dev/null || fail "no crop"
+    import -window root -crop "8x$(($9 - $7))+$(($6 - 8))+$7" +repage "rgb:$WORK/right.rgb" 2>/dev/null || fail "no crop"
+    cat "$WORK/left.rgb" "$WORK/right.rgb" > "$1"
+}
+outer_rect() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } /Border width:/ { b = $NF } END { print x, y, x + w + 2 * b, y + h + 2 * b }'
+}
+# title_strips NAME: lnchx with a menu of that name; the strips at each
+# size into $WORK/strips_NAME_SIZE.
+title_strips() {
+    sed "s/^Main^D^/$1^D^/" "$WORK/main_cnx" > "$root/menus/main_cnx"
+    "$root/bin/lnchx" > "$WORK/lnchx.out" 2>&1 &
+    SCENE_PID=$!
+    wait_for is_visible "Leave" || fail "no page of buttons: $(cat "$WORK/lnchx.out")"
+    main=$(xdotool search --name "^TORVIK Application Manager" | head -n 1)
+    for size in 500x400 1000x700; do
+        resize_main $(echo "$size" | tr x ' ')
+        "$TORVIK_BUILD_DIR/tests/settle" 30 "$SCENE_PID" "$XVFB_PID" || fail "lnchx stayed busy"
+        strips "$WORK/strips_${#1}_$size"
+        shoot root "title_${#1}_$size"
+    done
+    kill "$SCENE_PID"
+    wait "$SCENE_PID" 2>/dev/null
+    SCENE_PID=
+}
+echo "checking: a menu name too long for the bar"
+cp "$root/menus/main_cnx" "$WORK/main_cnx"
+write_messages "$long"
+far="A menu name far too long for the bar of the main window at any of its sizes"
+title_strips Main
+title_strips "$far"
+for size in 500x400 1000x700; do
+    cmp -s "$WORK/strips_4_$size" "$WORK/strips_${#far}_$size" ||
+        fail "$size: the long menu name is drawn up to QUIT or HELP"
 done
 echo "ok"
