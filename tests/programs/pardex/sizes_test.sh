@@ -2,7 +2,9 @@
 # pardex's boxes, forms and selectors with the main window at its declared
 # smallest size, its default size and two larger ones (one reached while a
 # selector is shown): every button is found by its name and a click at its
-# centre reaches it. A screenshot of the screen is kept for each.
+# centre reaches it, and the editor's caption under the search form is
+# painted again when the form closes. A screenshot of the screen is kept
+# for each.
 set -u
 XVFB_SCREEN=1280x1024x24
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
@@ -19,6 +21,12 @@ expect_buttons() {
     done
     shoot root "sizes_${size}_$shot"
 }
+# caption_image FILE: the screen's pixels of the caption under the search
+# form.
+caption_image() {
+    set -- "$1" $(abs_of "$(visible_named "Field numbers for key")")
+    crop "$2" "$3" "$4" "$5" "$1"
+}
 resize_main() {
     xdotool windowsize "$main" "$1" "$2"
     wait_for has_size "$1" "$2" || fail "the main window did not become $1x$2"
@@ -28,6 +36,12 @@ has_size() {
     set -- "$1" "$2" $(geometry_of "$main")
     [ "$1" = "$5" ] && [ "$2" = "$6" ]
 }
+
+# A parts file keyed by all three fields: its search form is tall enough
+# to cover the editor's key-fields caption.
+keyed="$run/keyed_pf"
+printf '%s\n' "$header" | sed '2s/.*/1 2 3 0 0/' > "$keyed"
+record A100 resistor 12 >> "$keyed"
 
 start_pardex -V "$WORK/table_vs"
 main=$(main_window)
@@ -68,10 +82,16 @@ for size in 820x550 1000x700 1280x1005; do
     expect_buttons editor_selector Apply Exit
     click_named "Exit"
     wait_for is_hidden "Matching files:" || fail "$size: the editor's selector stayed"
-    choose_parts_file "$stock"
+    choose_parts_file "$keyed"
+    caption_image "$WORK/caption_before.rgb"
     click_named "  Change  "
     expect_buttons change_form OKAY
     form_okay
+    settle
+    caption_image "$WORK/caption_after.rgb"
+    cmp -s "$WORK/caption_before.rgb" "$WORK/caption_after.rgb" ||
+        fail "$size: the caption \"Field numbers for key\" is not painted again after the search form"
+    choose_parts_file "$stock"
     click_named "  Add  "
     wait_for record_form_shown || fail "$size: no record form"
     expect_buttons record_form "  OK  "
