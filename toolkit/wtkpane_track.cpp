@@ -176,7 +176,7 @@ bool apply(Track &t, int q)
     int view = view_length(bar);
     int position = wtk_page_position(n, t.start, extent, q);
     // The thumb's last place shows the page's very end.
-    if (q == t.end && view > 0 && extent > view)
+    if (q == t.end && t.end > t.start && view > 0 && extent > view)
         position = view - extent;
     return move_page(t, wtk_page_end_clamp(position, view, extent));
 }

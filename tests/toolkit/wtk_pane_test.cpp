@@ -434,6 +434,19 @@ TEST_F(WtkPanes, AShortThumbIsShownEightLongAndTheEndIsReached)
     EXPECT_LT(page_y(), 0) << "no truncation to 0";
 }
 
+TEST_F(WtkPanes, APageLongerThanTheViewButNotTheBarScrollsBackToItsStart)
+{
+    // A child 1 pixel below the view grows the page by 6 to the bar's
+    // length: the thumb's first and last places are one.
+    frame_ = pane(WTK_PANE_VERTICAL_RIGHT);
+    page_ = wtk_pane_add_page(win(frame_));
+    last_ = button(page_, WTK_BUTTON_PUSH, "Low", 5, kViewportHeight - 24 + 1);
+    ASSERT_EQ(object(page_).height, kBarLength);
+    EXPECT_LT(page_y(), 0);
+    wtk_pane_scroll_up(&page_);
+    EXPECT_EQ(page_y(), 0);
+}
+
 TEST_F(WtkPanes, ABarNoLongerThanItsArrowsDoesNotTrack)
 {
     frame_ = pane(WTK_PANE_VERTICAL_RIGHT, 60, {10, 10, 40, 10});
