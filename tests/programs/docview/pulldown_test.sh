@@ -1,6 +1,6 @@
 #!/bin/sh
-# docview's Books pull-down while its main window moves, changes size and
-# is unmapped, under a private Xvfb with real input: each time the open
+# docview's Books pull-down while its main window moves, changes size, is
+# unmapped and is wholly covered, under a private Xvfb with real input: each time the open
 # pull-down closes and its title is drawn as before it opened; a click
 # where the closed pull-down was chooses no book.
 set -u
@@ -77,6 +77,16 @@ expect_closed unmapped
 xdotool mousemove "$entry_x" "$entry_y" click 1
 in_step
 is_hidden other_topic || fail "a click where the closed pull-down was chose the book other_he"
+
+open_books
+xmessage -geometry 1200x800+0+0 "a window over the whole main window" &
+cover=$!
+wait_for is_hidden other_he
+closed=$?
+kill "$cover"
+wait "$cover" 2>/dev/null
+[ "$closed" -eq 0 ] || fail "the pull-down stayed open with its main window wholly covered"
+expect_closed covered
 
 # The pull-down still works.
 open_books
