@@ -84,13 +84,44 @@ void place_row(const WtkSelBox &box)
     }
 }
 
+// The distance of the window's attachment of that code becomes value.
+void set_distance(Window window, int code, int slot, int value)
+{
+    int index = wtk_sel_index(window, WTK_CLASS_ANY);
+    if (index < 0)
+        return;
+    WtkObject &o = g_wtk_objects[index];
+    for (int record = 0; record < WTK_ARG_RECORDS; record++) {
+        if (o.mask[record] & (1u << code)) {
+            o.offset[record][slot] = value;
+            return;
+        }
+    }
+}
+
+// A file selector's panes, with the tree's caption, share the box's width
+// half and half, at its size now; laid out after the box.
+void split_panes(const WtkSelBox &box)
+{
+    if (box.pane2 == 0)
+        return;
+    Frame f = frame_of(box.container);
+    int half = f.width / 2;
+    set_distance(box.pane, WTK_ARG_RIGHT_FROM_LEFT, WTK_EDGE_RIGHT, 4 * f.bevel + half - 8 * f.bevel);
+    set_distance(box.pane2, WTK_ARG_LEFT, WTK_EDGE_LEFT, half);
+    set_distance(box.tree_caption, WTK_ARG_LEFT, WTK_EDGE_LEFT, half);
+}
+
 // The box's callback: every show and re-layout of the box places the row
-// again, so that a box that grows or shrinks with its parent keeps it.
+// again and shares its width between the panes, so that a box that grows
+// or shrinks with its parent keeps its parts in view.
 int place_row_callback(void *data)
 {
     const WtkSelBox *box = wtk_sel_find(wtk_window_of_data(data));
-    if (box != nullptr)
+    if (box != nullptr) {
         place_row(*box);
+        split_panes(*box);
+    }
     return 0;
 }
 
@@ -155,14 +186,15 @@ Window make_line(Window parent, const char *caption, int top_from_bottom, int to
     return id > 0 ? wtk_window_of(id) : 0;
 }
 
-// A label: a push button without bevel or margin.
-void make_caption(Window parent, const char *text, int left, int top)
+// A label: a push button without bevel or margin; its window or 0.
+Window make_caption(Window parent, const char *text, int left, int top)
 {
     wtk_set_arg(WTK_ARG_BEVEL, 0);
     wtk_set_arg(WTK_ARG_MARGIN, 0);
     wtk_set_arg(WTK_ARG_LEFT, left);
     wtk_set_arg(WTK_ARG_TOP, top);
-    wtk_create_button(parent, WTK_BUTTON_PUSH, text != nullptr ? text : "");
+    int id = wtk_create_button(parent, WTK_BUTTON_PUSH, text != nullptr ? text : "");
+    return id > 0 ? wtk_window_of(id) : 0;
 }
 
 // A scroll pane with bars right and bottom between the given edges, and
@@ -259,13 +291,14 @@ int create_chooser(Window parent, int frame_style, int count, WtkButtonSpec *spe
     Window tree_page = 0;
     Window tree_pane = make_pane(box->container, with_files ? half : 4 * f.bevel, 0, 4 * f.bevel, top, bottom,
                                  &tree_page);
-    make_caption(box->container, labels.caption[with_files ? 3 : 1], with_files ? half : 4 * f.bevel,
-                 caption_top);
+    Window tree_caption = make_caption(box->container, labels.caption[with_files ? 3 : 1],
+                                       with_files ? half : 4 * f.bevel, caption_top);
     if (with_files) {
         box->pane = make_pane(box->container, 4 * f.bevel, 4 * f.bevel + pane_width, 0, top, bottom, &box->page);
         make_caption(box->container, labels.caption[1], 4 * f.bevel, caption_top);
         box->pane2 = tree_pane;
         box->page2 = tree_page;
+        box->tree_caption = tree_caption;
         box->file_canvas = make_canvas(box->page);
         box->tree_canvas = make_canvas(box->page2);
         wtk_add_callback(box->file_canvas, wtk_sel_redraw_mark, wtk_data_of_window(box->container));

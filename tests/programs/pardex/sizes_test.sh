@@ -21,6 +21,14 @@ expect_buttons() {
     done
     shoot root "sizes_${size}_$shot"
 }
+# expect_halves: the file selector's tree, by its caption, starts in the
+# middle of the selector.
+expect_halves() {
+    box=$(parent_of "$(visible_named Apply)")
+    set -- $(xwininfo -id "$box" | awk '/Absolute upper-left X:/ { x = $NF } /Width:/ { w = $NF }
+        /Border width:/ { b = $NF } END { print x + b, w }') $(abs_of "$(visible_named "Directories:")")
+    [ $(($3 - $1)) -eq $(($2 / 2)) ] || fail "$size: the tree starts at $(($3 - $1)) in a selector $2 wide"
+}
 # caption_image FILE: the screen's pixels of the caption under the search
 # form.
 caption_image() {
@@ -69,6 +77,7 @@ for size in 820x550 1000x700 1280x1005; do
     wait_for is_hidden "Found Parts Files" || fail "$size: the lister's box stayed"
     click_named " Select individual "
     expect_buttons lister_selector Apply Exit
+    expect_halves
     click_named "Exit"
     wait_for is_hidden "Matching files:" || fail "$size: the lister's selector stayed"
     click_named " Exit "
