@@ -291,7 +291,8 @@ WtkRect toplevel_geometry(WtkObject &o)
     int y = on_screen(parent_y + o.y, o.height + outer, g_wtk_osd.screen_height);
     o.x = x - parent_x;
     o.y = y - parent_y;
-    return {x, y, std::max(o.width, 1), std::max(o.height, 1)};
+    return {x, y, std::clamp(o.width, 1, static_cast<int>(WTK_X_EXTENT)),
+            std::clamp(o.height, 1, static_cast<int>(WTK_X_EXTENT))};
 }
 
 // Sends the place and size, with the window manager's hints, unless the

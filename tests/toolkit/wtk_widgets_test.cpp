@@ -392,6 +392,22 @@ TEST_F(WtkWidgets, AMessageWiderThanTheScreenIsBrokenIntoLines)
     EXPECT_GT(ink(win(box), end_x - 4 * CW, o.label->y - LH + 3, 4 * CW, LH - 3), 0);
 }
 
+TEST_F(WtkWidgets, ABoxTallerThanXAllowsKeepsItsWindowInRange)
+{
+    WtkButtonSpec s;
+    int box = ok_box(s, "");
+    running();
+    std::string message;
+    for (int i = 0; i < 3000; i++)
+        message += "line\n";
+    wtk_show_box({box, message.c_str(), -1, -1});
+    pump();
+    EXPECT_GT(record(box).height, 32767) << "the record keeps the content's size";
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(input_, win(box), &a));
+    EXPECT_LE(a.height, 30000);
+}
+
 struct WrapCase {
     const char *text;
     int width;
