@@ -33,11 +33,6 @@ expect_sole_top_level() {
         fail "with $2 shown the viewable managed children of the root are:$managed, not only $(printf '0x%x' "$1")"
 }
 
-# box_of BUTTON: the window of the box that holds the visible button.
-box_of() {
-    xwininfo -children -id "$(visible_named "$1")" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'
-}
-
 # expect_transient_box BOX MAIN WHAT: the box on screen (WHAT) is a window
 # of its own for the window manager: a child of the root, not
 # override-redirect, transient for the main window, placed by the program
@@ -54,11 +49,7 @@ expect_transient_box() {
     grep -q "user specified location" "$WORK/xprop" || fail "$3 has no position hint: $(cat "$WORK/xprop")"
     grep -q "^WM_PROTOCOLS(ATOM): protocols .*WM_DELETE_WINDOW" "$WORK/xprop" ||
         fail "$3 does not take close requests: $(cat "$WORK/xprop")"
-    set -- $(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } /Border width:/ { b = $NF } END { print x, y, w + 2 * b, h + 2 * b }') \
-        $(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
-    [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$5" ] && [ $(($2 + $4)) -le "$6" ] ||
-        fail "$3 at $1 $2, $3 x $4 outside the screen"
+    on_screen "$1" || fail "$3 spans $(outer_rect "$1"), beyond the screen"
 }
 
 # expect_quit_question MAIN PROGRAM: a close request on the main window

@@ -17,22 +17,13 @@ mkdir -p "$root/bin" "$root/msg" "$root/tmp"
 cp "$DOCVIEWDRV" "$root/bin/docview"
 cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
 
-# outer_rect ID: "LEFT TOP RIGHT BOTTOM" of the window, border included.
-outer_rect() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } /Border width:/ { b = $NF } END { print x, y, x + w + 2 * b, y + h + 2 * b }'
-}
-on_screen() {
-    set -- $(outer_rect "$1")
-    [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ "$3" -le 1280 ] && [ "$4" -le 1024 ]
-}
 # expect_box SHOT NAME...: the window holding the first button lies wholly
 # on the screen; each button takes a click at its centre.
 expect_box() {
     shot=$1
     shift
     wait_for is_visible "$1" || fail "$size: no button \"$1\" ($shot)"
-    box=$(xwininfo -children -id "$(visible_named "$1")" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    box=$(box_of "$1")
     on_screen "$box" || fail "$size: $shot spans $(outer_rect "$box"), beyond the screen"
     for name in "$@"; do
         wait_for reaches "$name" || fail "$size: a click on \"$name\" ($shot) reaches another window"

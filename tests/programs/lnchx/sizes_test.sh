@@ -42,18 +42,10 @@ expect_box() {
     shot=$1
     shift
     wait_for is_visible "$1" || fail "$size: no button \"$1\" ($shot)"
-    box=$(xwininfo -children -id "$(visible_named "$1")" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-    set -- "$@" $(xwininfo -id "$box" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } /Border width:/ { b = $NF } END { print x, y, x + w + 2 * b, y + h + 2 * b }')
-    n=$#
-    eval "left=\${$((n - 3))} top=\${$((n - 2))} right=\${$((n - 1))} bottom=\${$n}"
-    [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le 1280 ] && [ "$bottom" -le 1024 ] ||
-        fail "$size: the box of $shot spans $left $top to $right $bottom, beyond the screen"
-    i=1
-    while [ "$i" -le $((n - 4)) ]; do
-        eval "name=\${$i}"
+    box=$(box_of "$1")
+    on_screen "$box" || fail "$size: the box of $shot spans $(outer_rect "$box"), beyond the screen"
+    for name in "$@"; do
         wait_for reaches "$name" || fail "$size: a click on \"$name\" ($shot) reaches another window"
-        i=$((i + 1))
     done
     shoot root "sizes_${size}_$shot"
 }
@@ -103,10 +95,6 @@ strips() {
     import -window root -crop "8x$(($5 - $3))+$4+$3" +repage "rgb:$WORK/left.rgb" 2>/dev/null || fail "no crop"
     import -window root -crop "8x$(($9 - $7))+$(($6 - 8))+$7" +repage "rgb:$WORK/right.rgb" 2>/dev/null || fail "no crop"
     cat "$WORK/left.rgb" "$WORK/right.rgb" > "$1"
-}
-outer_rect() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } /Border width:/ { b = $NF } END { print x, y, x + w + 2 * b, y + h + 2 * b }'
 }
 # title_strips NAME: lnchx with a menu of that name; the strips at each
 # size into $WORK/strips_NAME_SIZE.
