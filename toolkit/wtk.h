@@ -623,6 +623,10 @@ struct WtkAppSpec {
     int button1;                // out
     int button2;                // out
     int button_bar;             // out
+    // The smallest size the window manager is told (WM_NORMAL_HINTS);
+    // 0 by 0: none.
+    int min_width;
+    int min_height;
 };
 
 // Connects, allocates the palette, loads the font and builds the main

@@ -15,6 +15,7 @@
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpalette.h"
+#include "toolkit/wtkpane.h"
 
 enum { MAX_BOX_BUTTONS = 4 };
 
@@ -43,6 +44,8 @@ int wtk_box_create(int parent, int frame_style, int mark)
     int index = wtk_create_object(parent, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0)
         return -1;
+    // Shown whole over a main window of any size: a window of its own.
+    g_wtk_objects[index].toplevel = 1;
     Window box = wtk_create_window(index, g_wtk_objects[parent].window, 2 * g_wtk_objects[index].margin);
     if (box == 0)
         return -1;
@@ -200,7 +203,7 @@ static void fit_message(int index, const int size[2])
     o.container.item_height = static_cast<int>(1.1 * l + 2 * (o.bevel + o.margin));
     o.height = size[1] + (o.container.bitmap_height > 0 ? o.container.bitmap_height + 4 * l
                                                          : 3 * l + o.container.item_height);
-    wtk_x_resize_window(o.window, o.width, o.height);
+    wtk_place_window(index);
 }
 
 static bool is_fixed_size(const WtkObject &o)
@@ -282,6 +285,47 @@ void wtk_draw_title_panel(Window box, int text_width, const char *message)
     paint_box(box, text_width, message, 0);
 }
 
+std::string wtk_wrap_text(const char *text, int max_chars)
+{
+    std::string out;
+    if (text == nullptr)
+        return out;
+    if (max_chars < 1)
+        max_chars = 1;
+    const char *line = text;
+    for (;;) {
+        const char *end = std::strchr(line, '\n');
+        size_t length = end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line);
+        size_t max = static_cast<size_t>(max_chars);
+        while (length > max) {
+            size_t cut = max;
+            while (cut > 0 && line[cut] != ' ')
+                cut--;
+            size_t skip = cut > 0 ? 1 : 0;
+            if (cut == 0)
+                cut = max;
+            out.append(line, cut);
+            out += '\n';
+            line += cut + skip;
+            length -= cut + skip;
+        }
+        out.append(line, length);
+        if (end == nullptr)
+            return out;
+        out += '\n';
+        line = end + 1;
+    }
+}
+
+// Characters of a message line that fit a box on the screen.
+static int screen_line_chars(const WtkObject &o)
+{
+    if (g_wtk_osd.screen_width <= 0 || g_wtk_font.char_width <= 0)
+        return 1 << 20;
+    int room = g_wtk_osd.screen_width - 2 * o.x_border - 3 * g_wtk_font.char_width;
+    return room / g_wtk_font.char_width;
+}
+
 void wtk_show_box(WtkShowRequest request)
 {
     if (g_wtk_object_count == 0 || !g_wtk_event.main_loop_running)
@@ -294,6 +338,12 @@ void wtk_show_box(WtkShowRequest request)
     g_wtk_event.defer_drawing = 1;
     int font = g_wtk_font.current;
     wtk_select_font(g_wtk_objects[index].font);
+    // A message wider than the screen is broken into lines.
+    std::string wrapped;
+    if (request.message != nullptr && !is_fixed_size(g_wtk_objects[index])) {
+        wrapped = wtk_wrap_text(request.message, screen_line_chars(g_wtk_objects[index]));
+        request.message = wrapped.c_str();
+    }
     int size[2];
     wtk_text_extent(request.message, size);
     const WtkObject &o = g_wtk_objects[index];

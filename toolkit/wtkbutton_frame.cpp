@@ -8,6 +8,7 @@
 #include "toolkit/wtkext.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkpane.h"
 
 static int bar_button(int frame, const char *label, int code, int value)
 {
@@ -34,7 +35,7 @@ static int title_button(int frame, int raise, int close, const char *title)
         return -1;
     WtkObject &o = g_wtk_objects[index];
     o.height = height;
-    wtk_x_move_resize_window(o.window, o.x, o.y, o.width, o.height);
+    wtk_place_window(index);
     if (!g_wtk_event.defer_drawing)
         wtk_draw_button(index);
     return button;

@@ -81,6 +81,9 @@ typedef void (*WtkEventHandler)(XEvent *event, WtkLoop *loop);
 typedef void (*WtkWindowHandler)(XEvent *event, int index);
 typedef int (*WtkPressFilter)(XEvent *event, int index, int object_class);
 typedef void (*WtkSaveUnderHook)(void);
+// Run when the main window moves, changes size, is unmapped or is wholly
+// covered.
+typedef void (*WtkMainChangeHook)(void);
 typedef void (*WtkShowingHandler)(Window window);
 
 // A top-level window's answer to a close request (wtk_set_close_action).
@@ -98,6 +101,7 @@ struct WtkEventRegistrations {
     std::unordered_map<Window, WtkShowingHandler> shown;
     std::unordered_map<Window, WtkShowingHandler> hidden;
     std::vector<WtkPressFilter> press_filters;
+    std::vector<WtkMainChangeHook> main_change_hooks;
     WtkSaveUnderHook save_under = nullptr;
 };
 
@@ -165,6 +169,9 @@ void wtk_event_add_press_filter(WtkPressFilter filter);
 // 1 when a registered filter took the press.
 int wtk_event_filter_press(XEvent *event, int index, int object_class);
 void wtk_event_set_save_under_hook(WtkSaveUnderHook hook);
+// A hook is added once, however often it is registered.
+void wtk_event_add_main_change_hook(WtkMainChangeHook hook);
+void wtk_event_main_changed(void);
 // The table's handler of client messages: a close request goes to the
 // close button of the box that holds the input, else to the window's close
 // action (see wtk_set_close_action).

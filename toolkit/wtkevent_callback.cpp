@@ -11,6 +11,7 @@
 #include "toolkit/wtkint.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkpane.h"
 
 static bool valid(int index)
 {
@@ -214,14 +215,15 @@ int wtk_center_popup(int *variable)
         const WtkObject &p = g_wtk_objects[parent];
         int x = (p.width - o.width) / 2 - o.margin - o.bevel - 1;
         int y = (p.height - o.height) / 2 - o.margin - o.bevel - 1;
-        if (x + o.width > g_wtk_osd.screen_width)
+        // A top-level box is kept on the screen where it is placed.
+        if (!o.toplevel && x + o.width > g_wtk_osd.screen_width)
             x = g_wtk_osd.screen_width - o.width - 10;
-        if (y + o.height > g_wtk_osd.screen_height)
+        if (!o.toplevel && y + o.height > g_wtk_osd.screen_height)
             y = g_wtk_osd.screen_height - o.height - 10;
-        if (x != o.x || y != o.y) {
+        if (x != o.x || y != o.y || o.toplevel) {
             o.x = x;
             o.y = y;
-            wtk_x_move_window(window, x, y);
+            wtk_place_window(index);
         }
     }
     if (o.input_filter != nullptr)

@@ -98,6 +98,7 @@ static void main_window_configured(const XConfigureEvent &configure)
     if (configure.width == main.width && configure.height == main.height && configure.x == main.x &&
         configure.y == main.y)
         return;
+    wtk_event_main_changed();
     main.x = configure.x;
     main.y = configure.y;
     int size[2];
@@ -215,6 +216,16 @@ static void on_configure(XEvent *event, WtkLoop *)
         main_window_configured(event->xconfigure);
 }
 
+// The main window unmapped (iconified) or wholly covered.
+static void on_main_gone(XEvent *event, WtkLoop *)
+{
+    if (g_wtk_object_count == 0 || event->xany.window != g_wtk_objects[0].window)
+        return;
+    if (event->type == VisibilityNotify && event->xvisibility.state != VisibilityFullyObscured)
+        return;
+    wtk_event_main_changed();
+}
+
 static void on_expose(XEvent *, WtkLoop *loop)
 {
     if (loop->always_repaint || g_wtk_osd.emulate_backing_store)
@@ -238,6 +249,8 @@ struct HandlerTable {
         by_type[EnterNotify] = on_crossing;
         by_type[LeaveNotify] = on_crossing;
         by_type[ConfigureNotify] = on_configure;
+        by_type[UnmapNotify] = on_main_gone;
+        by_type[VisibilityNotify] = on_main_gone;
         by_type[Expose] = on_expose;
         by_type[MappingNotify] = on_mapping;
         by_type[ClientMessage] = wtk_event_client_message;

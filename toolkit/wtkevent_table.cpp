@@ -1,5 +1,5 @@
 // What widget families register with the event loops: claims on their
-// windows, press filters and the save-under hook; and the exposure tail
+// windows, press filters, main-window change hooks and the save-under hook; and the exposure tail
 // that every loop runs.
 #include <algorithm>
 #include <unordered_map>
@@ -86,6 +86,19 @@ int wtk_event_filter_press(XEvent *event, int index, int object_class)
         if (filter(event, index, object_class))
             return 1;
     return 0;
+}
+
+void wtk_event_add_main_change_hook(WtkMainChangeHook hook)
+{
+    auto &hooks = g_wtk_event.registered.main_change_hooks;
+    if (hook != nullptr && std::find(hooks.begin(), hooks.end(), hook) == hooks.end())
+        hooks.push_back(hook);
+}
+
+void wtk_event_main_changed(void)
+{
+    for (WtkMainChangeHook hook : g_wtk_event.registered.main_change_hooks)
+        hook();
 }
 
 void wtk_event_set_save_under_hook(WtkSaveUnderHook hook)

@@ -156,7 +156,7 @@ void fill_list(Selector *s, Window list, const char *const *texts, bool scrolled
         int index = wtk_find_object(list, WTK_CLASS_CONTAINER, nullptr);
         WtkSize size = {g_wtk_objects[index].width, bottom + 1};
         wtk_store_geometry(list, nullptr, &size);
-        wtk_x_resize_window(list, size.width, size.height);
+        wtk_place_window(index);
         return;
     }
     WtkMargins margins = {10, 10, 45, 10};

@@ -145,6 +145,9 @@ struct WtkObject {
     int x_border;
     unsigned char placed;  // area, sent and laid are set
     unsigned char parked;
+    // A box: a top-level window on the screen, marked transient for the
+    // main window; its record stays relative to its parent object.
+    unsigned char toplevel;
 };
 
 enum { WTK_OBJECTS_STEP_USUAL = 900 };

@@ -250,8 +250,12 @@ Window wtk_create_window(int index, Window parent_window, int border_width)
     wtk_object_set_window(index, window);
     if (window != 0)
         wtk_created_window(index);
-    if (window != 0 && parent_window != g_wtk_osd.root_window)
+    if (window != 0 && g_wtk_objects[index].toplevel) {
+        wtk_x_set_toplevel_properties(window);
+        wtk_x_set_transient_for(window, g_wtk_osd.main_window);
+    } else if (window != 0 && parent_window != g_wtk_osd.root_window) {
         wtk_x_map_window(window);
+    }
     return window;
 }
 

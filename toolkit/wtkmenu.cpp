@@ -257,6 +257,13 @@ static int close_on_other_press(XEvent *event, int index, int object_class)
     return 1;
 }
 
+// An open pull-down never outlives or strays from its title.
+static void close_on_main_change(void)
+{
+    if (wtk_menu_any_open())
+        wtk_menu_close_all(nullptr);
+}
+
 void wtk_menu_opened(void)
 {
     g_wtk_draw.menus_open++;
@@ -269,6 +276,7 @@ void wtk_menu_register_button(Window window)
         buttons.reserve(buttons.capacity() + 100);
     buttons.push_back(window);
     wtk_event_add_press_filter(close_on_other_press);
+    wtk_event_add_main_change_hook(close_on_main_change);
 }
 
 int wtk_menu_is_button(Window window)

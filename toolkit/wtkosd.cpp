@@ -269,6 +269,39 @@ void wtk_x_set_standard_properties(Window w, const char *name, const char *icon_
                            hints != nullptr ? &size : nullptr);
 }
 
+void wtk_x_set_min_size(Window w, int width, int height)
+{
+    if (g_wtk_osd.display == nullptr || w == 0)
+        return;
+    XSizeHints size{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(g_wtk_osd.display, w, &size, &supplied))
+        size = XSizeHints{};
+    size.flags |= PMinSize;
+    size.min_width = width;
+    size.min_height = height;
+    XSetWMNormalHints(g_wtk_osd.display, w, &size);
+}
+
+void wtk_x_set_position_hints(Window w, int x, int y, int width, int height)
+{
+    if (g_wtk_osd.display == nullptr || w == 0)
+        return;
+    XSizeHints size{};
+    size.flags = USPosition | USSize;
+    size.x = x;
+    size.y = y;
+    size.width = width;
+    size.height = height;
+    XSetWMNormalHints(g_wtk_osd.display, w, &size);
+}
+
+void wtk_x_set_transient_for(Window w, Window owner)
+{
+    if (g_wtk_osd.display != nullptr && w != 0 && owner != 0)
+        XSetTransientForHint(g_wtk_osd.display, w, owner);
+}
+
 void wtk_x_set_icon_name(const char *name)
 {
     if (g_wtk_osd.display != nullptr && g_wtk_osd.main_window != 0 && name != nullptr)

@@ -41,7 +41,7 @@ extern WtkOsdState g_wtk_osd;
 enum : long {
     WTK_EVENTS_WINDOW = 0xC13D,
     WTK_EVENTS_INPUT = 0xBC,
-    WTK_EVENTS_MAIN = 0x2C17D,
+    WTK_EVENTS_MAIN = 0x3C17D,  // with VisibilityChangeMask: open pull-downs close when it is covered
 };
 // Value mask of the attributes wtk_x_create_window gives.
 enum : unsigned long { WTK_WINDOW_VALUE_MASK = 0x842 };
@@ -115,6 +115,11 @@ struct WtkSizeHints {
 };
 void wtk_x_set_standard_properties(Window w, const char *name, const char *icon_name, Pixmap icon_pixmap,
                                    const WtkSizeHints *hints);
+// Adds the smallest size to the window's WM_NORMAL_HINTS.
+void wtk_x_set_min_size(Window w, int width, int height);
+// WM_NORMAL_HINTS of a window placed by the program: position and size.
+void wtk_x_set_position_hints(Window w, int x, int y, int width, int height);
+void wtk_x_set_transient_for(Window w, Window owner);
 void wtk_x_set_icon_name(const char *name);
 void wtk_x_set_class_hint(Window w, const char *name, const char *class_name);
 // The program's name in WM_CLASS of the top-level windows made afterwards;

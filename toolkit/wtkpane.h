@@ -100,6 +100,14 @@ int wtk_page_end_clamp(int position, int view, int extent);
 int wtk_thumb_end(int length, int track_start, int computed);
 // Step f x displayed length, truncated, at least 2.
 int wtk_scroll_step(double factor, int displayed);
+// The page position after one arrow step of S thumb pixels from the page
+// position now (direction 1 towards the end): the page moves S x E /
+// (N - 2L) pixels, at least 1 and at most three quarters of the view, and
+// stays between 0 and the end -(E - view). Taken from where the page is,
+// not from the drawn thumb, so that every part of the page comes into
+// view at some step and both ends are reached.
+int wtk_arrow_target(int length, int track_start, int extent, int view, int step, int page_position,
+                     int direction);
 // How much a page grows for a child whose far edge is at far: D + 5 when
 // D = far - extent is 1 or more, else 0.
 int wtk_page_growth(int far, int extent);

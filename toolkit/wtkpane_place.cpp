@@ -273,6 +273,42 @@ void flush_pending(void)
     }
 }
 
+// Where a top-level box goes on the screen: its place relative to its
+// parent, moved as little as it takes to lie wholly on the screen (its
+// top left corner on it first). The record takes the place it got.
+WtkRect toplevel_geometry(WtkObject &o)
+{
+    int parent_x = 0, parent_y = 0;
+    Window child = 0;
+    wtk_x_translate_coordinates(o.parent_window, g_wtk_osd.root_window, 0, 0, &parent_x, &parent_y, &child);
+    auto on_screen = [](int at, int outer, int screen) {
+        if (screen > 0 && at + outer > screen)
+            at = screen - outer;
+        return at < 0 ? 0 : at;
+    };
+    int outer = 2 * o.x_border;
+    int x = on_screen(parent_x + o.x, o.width + outer, g_wtk_osd.screen_width);
+    int y = on_screen(parent_y + o.y, o.height + outer, g_wtk_osd.screen_height);
+    o.x = x - parent_x;
+    o.y = y - parent_y;
+    return {x, y, std::clamp(o.width, 1, static_cast<int>(WTK_X_EXTENT)),
+            std::clamp(o.height, 1, static_cast<int>(WTK_X_EXTENT))};
+}
+
+// Sends the place and size, with the window manager's hints, unless the
+// window has them already.
+void place_toplevel(WtkObject &o)
+{
+    WtkRect g = toplevel_geometry(o);
+    if (o.placed && same(o.sent, g))
+        return;
+    o.sent = g;
+    o.area = {0, 0, g.width, g.height};
+    o.placed = 1;
+    wtk_x_set_position_hints(o.window, g.x, g.y, g.width, g.height);
+    wtk_x_configure_window(o.window, g.x, g.y, g.width, g.height);
+}
+
 }  // namespace
 
 int wtk_page_of_child(int index)
@@ -289,6 +325,12 @@ WtkRect wtk_creation_geometry(int index, int border_width, Window *x_parent)
     o.placed = 0;
     o.parked = 0;
     WtkRect geometry = record_rect(o);
+    if (o.toplevel) {
+        *x_parent = g_wtk_osd.root_window;
+        o.sent = toplevel_geometry(o);
+        o.placed = 1;
+        return o.sent;
+    }
     int page = page_at(o.parent_window);
     if (o.object_class == WTK_CLASS_PAGE) {
         geometry = page_geometry(index, &o.area);
@@ -330,6 +372,10 @@ void wtk_place_window(int index)
                      !same(o.laid, record_rect(o)) || state_of(o.window).pending;
         if (moved)
             place_page_now(index);
+        return;
+    }
+    if (o.toplevel) {
+        place_toplevel(o);
         return;
     }
     int page = page_at(o.parent_window);

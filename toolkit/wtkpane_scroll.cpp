@@ -111,6 +111,26 @@ int wtk_scroll_step(double factor, int displayed)
     return step < 2 ? 2 : step;
 }
 
+int wtk_arrow_target(int length, int track_start, int extent, int view, int step, int page_position,
+                     int direction)
+{
+    long long track = length - 2LL * track_start;
+    if (view <= 0)
+        view = length;
+    long long last = 1LL * extent - view;
+    if (track <= 0 || last <= 0)
+        return 0;
+    long long move = 1LL * step * extent / track;
+    long long most = 3LL * view / 4;
+    if (move > most)
+        move = most;
+    if (move < 1)
+        move = 1;
+    long long content = -1LL * page_position + (direction > 0 ? move : -move);
+    content = content < 0 ? 0 : content > last ? last : content;
+    return static_cast<int>(-content);
+}
+
 int wtk_page_growth(int far, int extent)
 {
     int overflow = far - extent;

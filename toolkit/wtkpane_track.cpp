@@ -41,11 +41,6 @@ struct Track {
     int end;        // M
     int step;       // S
     int last = -1;  // the thumb position applied last
-    // Content so long that one step of the thumb would pass more than
-    // three quarters of the view: the arrows step the content by this much
-    // instead (0 otherwise), so that every line can be brought into view.
-    int content_step = 0;
-    int content_end = 0;  // the page position at the end
     long long last_position = LLONG_MIN;
     mutable bool released = false;  // a release of the first button was seen
 };
@@ -178,8 +173,12 @@ bool apply(Track &t, int q)
     const WtkObject &p = g_wtk_objects[page];
     int n = bar_length(g_wtk_objects[bar]);
     int extent = along(g_wtk_objects[bar], p.width, p.height);
+    int view = view_length(bar);
     int position = wtk_page_position(n, t.start, extent, q);
-    return move_page(t, wtk_page_end_clamp(position, view_length(bar), extent));
+    // The thumb's last place shows the page's very end.
+    if (q == t.end && t.end > t.start && view > 0 && extent > view)
+        position = view - extent;
+    return move_page(t, wtk_page_end_clamp(position, view, extent));
 }
 
 // The page's position along the bar now.
@@ -193,12 +192,18 @@ int page_position(const Track &t)
     return along(g_wtk_objects[bar], p.x, p.y);
 }
 
-// One content step of a held arrow (direction 1 towards the end).
-bool content_step(Track &t, int direction)
+// One arrow step from where the page is (direction 1 towards the end).
+bool arrow_step(Track &t, int direction)
 {
-    long long target = 1LL * page_position(t) - 1LL * direction * t.content_step;
-    target = target > 0 ? 0 : target < t.content_end ? t.content_end : target;
-    return move_page(t, static_cast<int>(target));
+    int bar = bar_again(t);
+    int page = wtk_find_object_exact(t.page_window, WTK_CLASS_PAGE, nullptr);
+    if (bar < 0 || page < 0)
+        return false;
+    const WtkObject &p = g_wtk_objects[page];
+    int n = bar_length(g_wtk_objects[bar]);
+    int extent = along(g_wtk_objects[bar], p.width, p.height);
+    int target = wtk_arrow_target(n, t.start, extent, view_length(bar), t.step, page_position(t), direction);
+    return move_page(t, target);
 }
 
 // Polling goes on without delay while the page moves, and at a gentler
@@ -210,24 +215,13 @@ void idle(bool moved)
 }
 
 // Arrow held: one step now, then after the delay steps until release.
-void track_arrow(Track &t, int from, int direction)
+void track_arrow(Track &t, int direction)
 {
-    if (t.content_step > 0) {
-        content_step(t, direction);
-        if (!repeat_delay(t))
-            return;
-        while (button_down(t))
-            idle(content_step(t, direction));
-        return;
-    }
-    int target = clamp(from + direction * t.step, t.start, t.end);
-    apply(t, target);
+    arrow_step(t, direction);
     if (!repeat_delay(t))
         return;
-    while (button_down(t)) {
-        target = clamp(target + direction * t.step, t.start, t.end);
-        idle(apply(t, target));
-    }
+    while (button_down(t))
+        idle(arrow_step(t, direction));
 }
 
 // Trough held: the thumb steps towards the pointer until release.
@@ -295,17 +289,11 @@ void wtk_scrollbar_track_page(int bar, int page, Window window, int x, int y, in
                                             : THUMB;
     double factor = part == TROUGH ? 0.5 : 0.1;
     Track t{o.window, p.window, start, wtk_thumb_end(n, start, computed), wtk_scroll_step(factor, shown)};
-    int view = view_length(bar);
-    long long thumb_step = 1LL * t.step * extent / track;
-    if (view > 0 && thumb_step > 3LL * view / 4) {
-        t.content_step = 3 * view / 4 > 0 ? 3 * view / 4 : 1;
-        t.content_end = wtk_page_end_clamp(wtk_page_position(n, start, extent, t.end), view, extent);
-    }
     int pressed = o.vertical ? y : x;
     if (programmatic)
         apply(t, part == SECOND_ARROW ? t.end : t.start);
     else if (part == FIRST_ARROW || part == SECOND_ARROW)
-        track_arrow(t, thumb_at, part == FIRST_ARROW ? -1 : 1);
+        track_arrow(t, part == FIRST_ARROW ? -1 : 1);
     else if (part == TROUGH)
         track_trough(t, thumb_at, pressed);
     else

@@ -35,6 +35,7 @@ struct WtkSelBox {
     Window path_line;  // 0 for list selectors
     Window file_canvas;
     Window tree_canvas;
+    Window tree_caption;  // a file selector's caption over its tree
     int button_count;
     int item_count;
     WtkSelItem *items;

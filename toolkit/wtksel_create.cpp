@@ -7,6 +7,7 @@
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
 #include "toolkit/wtkpalette.h"
+#include "toolkit/wtkpane.h"
 #include "toolkit/wtksel.h"
 
 namespace {
@@ -60,6 +61,70 @@ Frame frame_of(Window box)
     return {o.width, o.bevel, row, static_cast<int>(1.35 * row)};
 }
 
+// The buttons spread evenly in a row, their top edge trunc(1.35 R) above
+// the box's bottom edge, for the box's size now.
+void place_row(const WtkSelBox &box)
+{
+    int index = wtk_sel_index(box.container, WTK_CLASS_CONTAINER);
+    int first = box.button_count > 0 ? wtk_sel_index(box.buttons[0], WTK_CLASS_BUTTON) : -1;
+    if (index < 0 || first < 0)
+        return;
+    Frame f = frame_of(box.container);
+    int n = box.button_count;
+    int width = g_wtk_objects[first].width;
+    int y = g_wtk_objects[index].height - f.button_top;
+    int gap = (f.width - n * width) / (n + 1);
+    for (int i = 0; i < n; i++) {
+        int b = wtk_sel_index(box.buttons[i], WTK_CLASS_BUTTON);
+        if (b < 0)
+            continue;
+        g_wtk_objects[b].x = gap + i * (width + gap);
+        g_wtk_objects[b].y = y;
+        wtk_place_window(b);
+    }
+}
+
+// The distance of the window's attachment of that code becomes value.
+void set_distance(Window window, int code, int slot, int value)
+{
+    int index = wtk_sel_index(window, WTK_CLASS_ANY);
+    if (index < 0)
+        return;
+    WtkObject &o = g_wtk_objects[index];
+    for (int record = 0; record < WTK_ARG_RECORDS; record++) {
+        if (o.mask[record] & (1u << code)) {
+            o.offset[record][slot] = value;
+            return;
+        }
+    }
+}
+
+// A file selector's panes, with the tree's caption, share the box's width
+// half and half, at its size now; laid out after the box.
+void split_panes(const WtkSelBox &box)
+{
+    if (box.pane2 == 0)
+        return;
+    Frame f = frame_of(box.container);
+    int half = f.width / 2;
+    set_distance(box.pane, WTK_ARG_RIGHT_FROM_LEFT, WTK_EDGE_RIGHT, 4 * f.bevel + half - 8 * f.bevel);
+    set_distance(box.pane2, WTK_ARG_LEFT, WTK_EDGE_LEFT, half);
+    set_distance(box.tree_caption, WTK_ARG_LEFT, WTK_EDGE_LEFT, half);
+}
+
+// The box's callback: every show and re-layout of the box places the row
+// again and shares its width between the panes, so that a box that grows
+// or shrinks with its parent keeps its parts in view.
+int place_row_callback(void *data)
+{
+    const WtkSelBox *box = wtk_sel_find(wtk_window_of_data(data));
+    if (box != nullptr) {
+        place_row(*box);
+        split_panes(*box);
+    }
+    return 0;
+}
+
 // The buttons in a row near the bottom, equally wide and evenly spread;
 // the box is widened to hold them.
 void make_buttons(WtkSelBox *box, int count, WtkButtonSpec *specs)
@@ -95,17 +160,15 @@ void make_buttons(WtkSelBox *box, int count, WtkButtonSpec *specs)
     int least = count_made * (longest + 2) * cw + count_made * 2 * bevel;
     if (g_wtk_objects[index].width < least) {
         g_wtk_objects[index].width = least;
-        wtk_x_resize_window(box->container, least, g_wtk_objects[index].height);
+        wtk_place_window(index);
     }
-    int gap = (g_wtk_objects[index].width - count_made * width) / (count_made + 1);
     for (int i = 0; i < count_made; i++) {
         int b = wtk_sel_index(box->buttons[i], WTK_CLASS_BUTTON);
-        WtkObject &o = g_wtk_objects[b];
-        o.frozen = 1;
-        o.x = gap + i * (width + gap);
-        o.width = width;
-        wtk_x_move_resize_window(o.window, o.x, o.y, o.width, o.height);
+        g_wtk_objects[b].frozen = 1;
+        g_wtk_objects[b].width = width;
     }
+    place_row(*box);
+    wtk_add_callback(box->container, place_row_callback, wtk_data_of_window(box->container));
 }
 
 // A text field with a caption above it, in the colours of the path line.
@@ -123,14 +186,15 @@ Window make_line(Window parent, const char *caption, int top_from_bottom, int to
     return id > 0 ? wtk_window_of(id) : 0;
 }
 
-// A label: a push button without bevel or margin.
-void make_caption(Window parent, const char *text, int left, int top)
+// A label: a push button without bevel or margin; its window or 0.
+Window make_caption(Window parent, const char *text, int left, int top)
 {
     wtk_set_arg(WTK_ARG_BEVEL, 0);
     wtk_set_arg(WTK_ARG_MARGIN, 0);
     wtk_set_arg(WTK_ARG_LEFT, left);
     wtk_set_arg(WTK_ARG_TOP, top);
-    wtk_create_button(parent, WTK_BUTTON_PUSH, text != nullptr ? text : "");
+    int id = wtk_create_button(parent, WTK_BUTTON_PUSH, text != nullptr ? text : "");
+    return id > 0 ? wtk_window_of(id) : 0;
 }
 
 // A scroll pane with bars right and bottom between the given edges, and
@@ -227,13 +291,14 @@ int create_chooser(Window parent, int frame_style, int count, WtkButtonSpec *spe
     Window tree_page = 0;
     Window tree_pane = make_pane(box->container, with_files ? half : 4 * f.bevel, 0, 4 * f.bevel, top, bottom,
                                  &tree_page);
-    make_caption(box->container, labels.caption[with_files ? 3 : 1], with_files ? half : 4 * f.bevel,
-                 caption_top);
+    Window tree_caption = make_caption(box->container, labels.caption[with_files ? 3 : 1],
+                                       with_files ? half : 4 * f.bevel, caption_top);
     if (with_files) {
         box->pane = make_pane(box->container, 4 * f.bevel, 4 * f.bevel + pane_width, 0, top, bottom, &box->page);
         make_caption(box->container, labels.caption[1], 4 * f.bevel, caption_top);
         box->pane2 = tree_pane;
         box->page2 = tree_page;
+        box->tree_caption = tree_caption;
         box->file_canvas = make_canvas(box->page);
         box->tree_canvas = make_canvas(box->page2);
         wtk_add_callback(box->file_canvas, wtk_sel_redraw_mark, wtk_data_of_window(box->container));

@@ -127,6 +127,8 @@ int wtk_app_open(WtkAppSpec *spec)
         std::exit(1);
     wtk_set_highlight_colour(g_wtk_palette[WTK_ROW_HOVER].pixel);
     wtk_x_set_icon_name(spec->icon_name);
+    if (spec->min_width > 0 && spec->min_height > 0)
+        wtk_x_set_min_size(g_wtk_osd.main_window, spec->min_width, spec->min_height);
     make_work_area(*spec);
     if (header)
         make_header(*spec);

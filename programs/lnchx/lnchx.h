@@ -91,6 +91,8 @@ struct LxWindows {
     int descent = 0;
 };
 extern LxWindows g_lx_windows;
+// The smallest main window, for -G and for the window manager.
+enum { LX_MIN_WIDTH = 500, LX_MIN_HEIGHT = 400 };
 
 void lx_create_windows(const char *geometry_option);
 // Drops the pointer and key presses and releases that wait in the queue;

@@ -1,11 +1,14 @@
 // The menu pages: one page of buttons per menu in one scroll pane, the
 // switch between them and what a button does.
 #include <cstdlib>
+#include <string>
 
 #include "programs/lnchx/lnchx.h"
 #include "toolkit/wtk.h"
 
 enum { LX_BUTTON_X = 35, LX_FIRST_GAP = 15, LX_GAP = 5, LX_SPACER_GAP = 15 };
+// The X border of QUIT and HELP: the main window's margin.
+enum { LX_BAR_BUTTON_BORDER = 3 };
 
 static void create_menu_pane(void)
 {
@@ -84,9 +87,33 @@ void lx_build_menu_pages(void)
     }
 }
 
+// Characters of a title centred in the button bar that keep a character's
+// room from QUIT and from HELP at the smallest main window, and so at
+// every size: HELP keeps its distance from the right edge.
+static size_t title_room(void)
+{
+    WtkPoint quit{}, help{};
+    WtkSize quit_size{}, bar{}, main{};
+    wtk_get_geometry(wtk_window_of(g_lx_windows.quit_button), &quit, &quit_size);
+    wtk_get_geometry(wtk_window_of(g_lx_windows.help_button), &help, nullptr);
+    wtk_get_geometry(wtk_window_of(g_lx_windows.button_bar), nullptr, &bar);
+    wtk_get_geometry(wtk_window_of(g_lx_windows.main_window), nullptr, &main);
+    int shrink = main.width > LX_MIN_WIDTH ? main.width - LX_MIN_WIDTH : 0;
+    int cw = g_lx_windows.char_width > 0 ? g_lx_windows.char_width : 1;
+    int centre = (bar.width - shrink) / 2;
+    int left = centre - (quit.x + quit_size.width + 2 * LX_BAR_BUTTON_BORDER) - cw;
+    int right = help.x - shrink - centre - cw;
+    int half = left < right ? left : right;
+    return half > 0 ? static_cast<size_t>(2 * half / cw) : 0;
+}
+
 void lx_show_menu_title(const LxMenu &menu)
 {
-    WtkLabel label = {0, 0, const_cast<char *>(menu.name)};
+    std::string name = menu.name;
+    size_t room = title_room();
+    if (name.size() > room)
+        name.resize(room);
+    WtkLabel label = {0, 0, const_cast<char *>(name.c_str())};
     wtk_text_set(wtk_window_of(g_lx_windows.button_bar), label);
 }
 

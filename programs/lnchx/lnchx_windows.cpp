@@ -20,10 +20,10 @@ LxGeometry lx_parse_geometry(const char *value)
         kvs_take_int(text, &g.x);
         kvs_take_int(text, &g.y);
     }
-    if (g.width < 500)
-        g.width = 500;
-    if (g.height < 400)
-        g.height = 400;
+    if (g.width < LX_MIN_WIDTH)
+        g.width = LX_MIN_WIDTH;
+    if (g.height < LX_MIN_HEIGHT)
+        g.height = LX_MIN_HEIGHT;
     if (g.x < 1)
         g.x = 1;
     if (g.y < 1)
@@ -38,6 +38,8 @@ static void open_main_window(const LxGeometry &g)
     spec.y = g.y;
     spec.width = g.width;
     spec.height = g.height;
+    spec.min_width = LX_MIN_WIDTH;
+    spec.min_height = LX_MIN_HEIGHT;
     spec.bevel_width = 3;
     spec.margin = 3;
     spec.header_left = g_lx_title;

@@ -102,6 +102,9 @@ static void fill_app_spec(const char *font)
     kvs_take_int(position, &g_xm_app_spec.y);
     g_xm_app_spec.width = 820;
     g_xm_app_spec.height = 550;
+    // The dialogue windows place their fields for this size.
+    g_xm_app_spec.min_width = 820;
+    g_xm_app_spec.min_height = 550;
     g_xm_app_spec.bevel_width = 2;
     g_xm_app_spec.margin = 4;
     g_xm_app_spec.header_left = k_header_left;

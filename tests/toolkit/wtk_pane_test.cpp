@@ -137,6 +137,9 @@ int page_at(int q)
     return wtk_page_position(kBarLength, kTrackStart, kFullExtent, q);
 }
 
+// The page position where the full page's end meets the viewport's.
+constexpr int kPageEnd = kViewportHeight - kFullExtent;
+
 TEST_F(WtkPanes, FortyButtonsGrowThePageAndMapTheBar)
 {
     frame_ = pane(WTK_PANE_VERTICAL_RIGHT);
@@ -379,9 +382,7 @@ TEST_F(WtkPanes, DraggingTheThumbToTheEndShowsTheLastButton)
         pause(0.2);
         release();
     });
-    int computed = bar().scroll.thumb_length[1];
-    int end = wtk_thumb_end(kBarLength, kTrackStart, computed);
-    EXPECT_EQ(page_y(), page_at(end));
+    EXPECT_EQ(page_y(), kPageEnd) << "the thumb's last place shows the very end";
     const WtkObject &last = object(last_, WTK_CLASS_BUTTON);
     int top = last.y + page_y();
     EXPECT_GE(top, 0);
@@ -398,14 +399,13 @@ TEST_F(WtkPanes, ScrollCallsGoToTheEndsAndStepBarsFindThePane)
 {
     fill();
     wtk_pane_scroll_down(&page_);
-    int end = wtk_thumb_end(kBarLength, kTrackStart, bar().scroll.thumb_length[1]);
-    EXPECT_EQ(page_y(), page_at(end));
+    EXPECT_EQ(page_y(), kPageEnd);
     wtk_pane_step_bar1(win(last_), 0);
     EXPECT_EQ(page_y(), 0) << "a button on the page names its pane";
     wtk_pane_step_bar1(win(frame_), 1);
-    EXPECT_EQ(page_y(), page_at(end)) << "so does the frame";
+    EXPECT_EQ(page_y(), kPageEnd) << "so does the frame";
     wtk_pane_step_bar2(win(page_), 0);
-    EXPECT_EQ(page_y(), page_at(end)) << "no second bar";
+    EXPECT_EQ(page_y(), kPageEnd) << "no second bar";
     wtk_pane_scroll_up(&page_);
     EXPECT_EQ(page_y(), 0);
     EXPECT_EQ(bar().scroll.thumb_y, kTrackStart);
@@ -432,6 +432,19 @@ TEST_F(WtkPanes, AShortThumbIsShownEightLongAndTheEndIsReached)
     int extent = object(page_).height;
     EXPECT_EQ(page_y(), wtk_page_position(kBarLength, kTrackStart, extent, kTrackStart + 2)) << "step of 2";
     EXPECT_LT(page_y(), 0) << "no truncation to 0";
+}
+
+TEST_F(WtkPanes, APageLongerThanTheViewButNotTheBarScrollsBackToItsStart)
+{
+    // A child 1 pixel below the view grows the page by 6 to the bar's
+    // length: the thumb's first and last places are one.
+    frame_ = pane(WTK_PANE_VERTICAL_RIGHT);
+    page_ = wtk_pane_add_page(win(frame_));
+    last_ = button(page_, WTK_BUTTON_PUSH, "Low", 5, kViewportHeight - 24 + 1);
+    ASSERT_EQ(object(page_).height, kBarLength);
+    EXPECT_LT(page_y(), 0);
+    wtk_pane_scroll_up(&page_);
+    EXPECT_EQ(page_y(), 0);
 }
 
 TEST_F(WtkPanes, ABarNoLongerThanItsArrowsDoesNotTrack)
@@ -594,6 +607,84 @@ TEST(WtkPaneRules, PagePositionEndAndStep)
     EXPECT_EQ(wtk_page_end_clamp(-800024, 706, 800024), -799318);
     EXPECT_EQ(wtk_page_end_clamp(-925, 274, 1204), -925) << "short of the end: unchanged";
     EXPECT_EQ(wtk_page_end_clamp(-10, 274, 200), -10) << "a page that fits";
+}
+
+// Steps with one arrow from one end until the page stands still: every
+// line of height lh comes wholly into view at some step, in order, and
+// the far end is reached.
+struct ArrowRun {
+    bool covered;
+    bool reached;
+    int steps;
+};
+
+ArrowRun run_arrow(int length, int start, int extent, int view, int lh, int direction)
+{
+    int computed = wtk_thumb_length(length, start, extent);
+    int step = wtk_scroll_step(0.1, computed < 8 ? 8 : computed);
+    int last = extent - view;
+    int lines = extent / lh;
+    int position = direction > 0 ? 0 : -last;
+    int next = direction > 0 ? 0 : lines - 1;  // the next line to be seen
+    ArrowRun run{true, false, 0};
+    for (;;) {
+        int top = -position;
+        // Lines wholly in view now, taken in the direction of travel.
+        while (next >= 0 && next < lines && next * lh >= top && (next + 1) * lh <= top + view)
+            next += direction;
+        if (next >= 0 && next < lines && (direction > 0 ? (next + 1) * lh <= top : next * lh >= top + view))
+            run.covered = false;  // passed without being seen whole
+        int target = wtk_arrow_target(length, start, extent, view, step, position, direction);
+        if (target == position || run.steps > 4 * extent)
+            break;
+        if (direction > 0 ? target > position : target < position)
+            return {false, false, run.steps};  // a step the wrong way
+        position = target;
+        run.steps++;
+    }
+    run.reached = position == (direction > 0 ? -last : 0);
+    run.covered = run.covered && (next < 0 || next >= lines);
+    return run;
+}
+
+TEST(WtkPaneRules, ArrowsBringEveryLineIntoViewAndReachBothEnds)
+{
+    struct View {
+        int length, view, lh;
+    };
+    // Bars of the topic list, the text pane, a selector and a short pane;
+    // line heights of text and of button rows.
+    const View views[] = {{278, 274, 13}, {710, 706, 24}, {120, 116, 13}, {60, 56, 13}, {1000, 996, 30}};
+    const int start = 21;
+    for (const View &v : views) {
+        // From two lines to beyond the largest content (20,000 lines of 13
+        // pixels, 100,000-byte lines of 8-pixel cells, a 1 MB topic).
+        for (long long extent = 2LL * v.lh; extent <= 2000000; extent = extent * 3 / 2 + 7) {
+            int e = static_cast<int>(extent);
+            if (e <= v.view)
+                continue;
+            for (int direction : {1, -1}) {
+                ArrowRun run = run_arrow(v.length, start, e, v.view, v.lh, direction);
+                EXPECT_TRUE(run.covered) << "bar " << v.length << " page " << e << " direction " << direction;
+                EXPECT_TRUE(run.reached) << "bar " << v.length << " page " << e << " direction " << direction;
+            }
+        }
+    }
+}
+
+TEST(WtkPaneRules, ArrowTargetStepsFromThePagePosition)
+{
+    // The first step from the start is the thumb step mapped to the page.
+    EXPECT_EQ(wtk_arrow_target(280, 21, 1204, 274, 5, 0, 1), wtk_page_position(280, 21, 1204, 26));
+    // From the end, one step back is the same distance, not a jump from
+    // a thumb drawn 8 pixels long.
+    EXPECT_EQ(wtk_arrow_target(280, 21, 20029, 274, 2, -(20029 - 274), -1), -(20029 - 274) + 2 * 20029 / 238);
+    EXPECT_EQ(wtk_arrow_target(280, 21, 20029, 274, 2, -(20029 - 274), 1), -(20029 - 274)) << "held at the end";
+    EXPECT_EQ(wtk_arrow_target(280, 21, 20029, 274, 2, 0, -1), 0) << "held at the start";
+    EXPECT_EQ(wtk_arrow_target(280, 21, 2000000, 274, 2, 0, 1), -(3 * 274 / 4)) << "at most 3/4 of the view";
+    EXPECT_EQ(wtk_arrow_target(280, 21, 275, 274, 2, 0, 1), -1) << "at least a pixel";
+    EXPECT_EQ(wtk_arrow_target(280, 21, 200, 274, 2, 0, 1), 0) << "a page that fits";
+    EXPECT_EQ(wtk_arrow_target(40, 21, 1204, 274, 2, 0, 1), 0) << "no track";
 }
 
 TEST(WtkPaneRules, PageGrowth)

@@ -303,6 +303,151 @@ TEST_F(WtkWidgets, ButtonCallbackMayDestroyItsOwnBox)
     }
 }
 
+// The box's outer rectangle on the screen and its X parent.
+struct ScreenRect {
+    int x, y, width, height;
+    Window parent;
+};
+
+ScreenRect on_screen(Display *display, Window window)
+{
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, window, &a);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, window, &root, &parent, &children, &count);
+    if (children != nullptr)
+        XFree(children);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    return {x - a.border_width, y - a.border_width, a.width + 2 * a.border_width, a.height + 2 * a.border_width,
+            parent};
+}
+
+TEST_F(WtkWidgets, ABoxWiderThanItsParentIsAWindowOfItsOwnShownWholeOverIt)
+{
+    // A parent 60 wide near the work area's left edge; a box of 60
+    // characters does not fit it, nor the space left of its centre.
+    wtk_set_arg(WTK_ARG_X, 4);
+    wtk_set_arg(WTK_ARG_Y, 100);
+    wtk_set_arg(WTK_ARG_WIDTH, 60);
+    wtk_set_arg(WTK_ARG_HEIGHT, 40);
+    int parent = wtk_create_container(win(area_), nullptr, WTK_FRAME_NONE);
+    ASSERT_GT(parent, 0);
+    WtkButtonSpec s;
+    spec(s, "OK", nullptr);
+    int box = wtk_create_message_box(win(parent), "", WTK_FRAME_RAISED, 1, &s);
+    running();
+    const std::string message(60, 'M');
+    wtk_show_box({box, message.c_str(), -1, -1});
+    pump();
+    ASSERT_TRUE(mapped(win(box)));
+    ScreenRect r = on_screen(input_, win(box));
+    EXPECT_EQ(r.parent, DefaultRootWindow(input_)) << "a top-level window";
+    EXPECT_EQ(r.x, 0) << "moved right as little as it takes to show whole";
+    EXPECT_EQ(r.width - 2 * 2 * MARGIN, 63 * CW);
+    ScreenRect p = on_screen(input_, win(parent));
+    EXPECT_EQ(r.y + r.height / 2, p.y + 2 * MARGIN + p.height / 2 - MARGIN - BEVEL - 1) << "centred over it";
+    Window owner = 0;
+    ASSERT_TRUE(XGetTransientForHint(input_, win(box), &owner));
+    EXPECT_EQ(owner, g_wtk_osd.main_window);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(input_, win(box), &hints, &supplied));
+    EXPECT_TRUE(hints.flags & USPosition);
+    EXPECT_EQ(hints.x, r.x);
+    EXPECT_EQ(hints.y, r.y);
+    // Its button takes a click.
+    Reply ok = {"ok", 1};
+    wtk_add_callback(win(s.window), record_callback, &ok);
+    g_calls.clear();
+    click(win(s.window), 5, 5);
+    pump();
+    EXPECT_EQ(g_calls, "ok=1;");
+}
+
+TEST_F(WtkWidgets, AMessageWiderThanTheScreenIsBrokenIntoLines)
+{
+    WtkButtonSpec s;
+    int box = ok_box(s, "");
+    running();
+    std::string message;
+    for (int i = 0; i < 64; i++)
+        message += "word" + std::to_string(i % 10) + " ";
+    message += "Status was 3";
+    wtk_show_box({box, message.c_str(), -1, -1});
+    pump();
+    ScreenRect r = on_screen(input_, win(box));
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.width, 1280);
+    const WtkObject &o = record(box);
+    ASSERT_NE(o.label, nullptr);
+    std::string shown = o.label->text;
+    size_t first = shown.find('\n');
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(shown.substr(shown.size() - 12), "Status was 3") << "the end shows";
+    // The first line is drawn to its end.
+    int end_x = o.label->x + static_cast<int>(first) * CW;
+    EXPECT_GT(ink(win(box), end_x - 4 * CW, o.label->y - LH + 3, 4 * CW, LH - 3), 0);
+}
+
+TEST_F(WtkWidgets, ABoxTallerThanXAllowsKeepsItsWindowInRange)
+{
+    WtkButtonSpec s;
+    int box = ok_box(s, "");
+    running();
+    std::string message;
+    for (int i = 0; i < 3000; i++)
+        message += "line\n";
+    wtk_show_box({box, message.c_str(), -1, -1});
+    pump();
+    EXPECT_GT(record(box).height, 32767) << "the record keeps the content's size";
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(input_, win(box), &a));
+    EXPECT_LE(a.height, 30000);
+}
+
+struct WrapCase {
+    const char *text;
+    int width;
+    const char *wrapped;
+};
+
+TEST(WtkWrap, LinesAreBrokenAtTheLastBlankThatFits)
+{
+    const WrapCase cases[] = {
+        {"short", 10, "short"},
+        {"one two three", 7, "one two\nthree"},
+        {"one two three", 8, "one two\nthree"},
+        {"abcdefghij", 4, "abcd\nefgh\nij"},           // no blank: cut where full
+        {"a b\nccc ddd", 3, "a b\nccc\nddd"},          // each line on its own
+        {"ends with\n", 20, "ends with\n"},
+        {"", 5, ""},
+        {"x y", 0, "x\ny"},                             // a width below 1 is 1
+    };
+    for (const WrapCase &c : cases)
+        EXPECT_EQ(wtk_wrap_text(c.text, c.width), c.wrapped) << c.text << " / " << c.width;
+    EXPECT_EQ(wtk_wrap_text(nullptr, 5), "");
+    // A message of 512 characters: no line longer than the width, and the
+    // lines joined by blanks give it back.
+    std::string message;
+    while (message.size() + 7 <= 512)
+        message += "status ";
+    message += std::string(512 - message.size(), 'z');
+    std::string wrapped = wtk_wrap_text(message.c_str(), 60);
+    size_t start = 0;
+    for (size_t end = wrapped.find('\n'); end != std::string::npos; end = wrapped.find('\n', start)) {
+        EXPECT_LE(end - start, 60u);
+        start = end + 1;
+    }
+    EXPECT_LE(wrapped.size() - start, 60u);
+    std::string joined = wrapped;
+    for (char &c : joined)
+        c = c == '\n' ? ' ' : c;
+    EXPECT_EQ(joined, message);
+}
+
 TEST_F(WtkWidgets, TextColourOfAShowRequestLeavesTheBoxForegroundAlone)
 {
     WtkButtonSpec s;

@@ -34,10 +34,11 @@ has_display_number() {
     grep -q '^[0-9][0-9]*$' "$WORK/displayfd"
 }
 
-# start_xvfb [Xvfb arguments]: a server of our own; exports DISPLAY.
+# start_xvfb [Xvfb arguments]: a server of our own, its screen
+# $XVFB_SCREEN (default 1024x768x24); exports DISPLAY.
 start_xvfb() {
     : > "$WORK/displayfd"
-    Xvfb -displayfd 3 -nolisten tcp -noreset -dumbSched -screen 0 1024x768x24 "$@" 3> "$WORK/displayfd" \
+    Xvfb -displayfd 3 -nolisten tcp -noreset -dumbSched -screen 0 "${XVFB_SCREEN:-1024x768x24}" "$@" 3> "$WORK/displayfd" \
         2> "$WORK/xvfb.log" &
     XVFB_PID=$!
     wait_for has_display_number || fail "Xvfb named no display: $(cat "$WORK/xvfb.log")"

@@ -78,16 +78,16 @@ xdotool mouseup 1
 xdotool mousemove --window "$bar" 12 200 click 1
 wait_for page_at -132 || fail "trough click gives $(page_y)"
 
-# The thumb dragged past the end: the end position 270 - 21 - 51 = 198,
-# -(177 x 1204 / 228) = -934, and the last button (y 1175) shows in the
-# 264 pixels of the viewport.
+# The thumb dragged past the end: at its end position 270 - 21 - 51 = 198
+# the page's very end meets the viewport's, 264 - 1204 = -940, and the
+# last button (y 1175) shows in the 264 pixels of the viewport.
 xdotool mousemove --window "$(window_of thumb)" 10 10 mousedown 1
 xdotool mousemove --window "$bar" 12 150
 sleep 0.1
 xdotool mousemove --window "$bar" 12 400
 sleep 0.2
 xdotool mouseup 1
-wait_for page_at -934 || fail "dragged to the end: $(page_y)"
+wait_for page_at -940 || fail "dragged to the end: $(page_y)"
 shown_at=$(geometry_of "$(window_of last)" | cut -d' ' -f2)
 [ "$shown_at" -ge 0 ] && [ "$shown_at" -le $((264 - 12)) ] || fail "last button at $shown_at in the viewport"
 import -window root -crop 640x480+0+0 "$WORK/end.png" &&

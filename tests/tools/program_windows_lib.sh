@@ -1,5 +1,6 @@
 # Shared by the programs' X tests, sourced after wtkscene_lib.sh: buttons
-# found by their window names, clicks on them and screenshots into $shots.
+# found by their window names, clicks on them, whether a click reaches
+# them, where windows lie on the screen, and screenshots into $shots.
 # A test whose program must have taken each click before the next input
 # sets click_settle (to anything but empty): each click then waits until
 # the program and the X server are idle (settle).
@@ -33,4 +34,37 @@ settle() {
 }
 program_ended() {
     ! kill -0 "$SCENE_PID" 2>/dev/null || grep -q ') Z ' "/proc/$SCENE_PID/stat" 2>/dev/null
+}
+
+# centre_of ID: "x y" of the window's centre on the screen.
+centre_of() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF }
+        /Height:/ { h = $NF }
+        END { print x + int(w / 2), y + int(h / 2) }'
+}
+# reaches NAME: the visible window NAME is the deepest window under its own
+# centre, so that a click there reaches it.
+reaches() {
+    id=$(visible_named "$1")
+    [ -n "$id" ] || return 1
+    at=$(centre_of "$id")
+    [ "$("$TORVIK_BUILD_DIR/tests/windowat" $at)" = "$(printf '0x%x' "$id")" ]
+}
+# outer_rect ID: "LEFT TOP RIGHT BOTTOM" of the window on the screen, its
+# border included.
+outer_rect() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } /Border width:/ { b = $NF } END { print x, y, x + w + 2 * b, y + h + 2 * b }'
+}
+# on_screen ID: the window lies wholly on the screen.
+on_screen() {
+    set -- $(outer_rect "$1") $(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
+    [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ "$3" -le "$5" ] && [ "$4" -le "$6" ]
+}
+# box_of NAME: the window of the box that holds the visible button NAME.
+box_of() {
+    xwininfo -children -id "$(visible_named "$1")" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'
 }

@@ -30,17 +30,38 @@ expect_wm_properties() {
         fail "WM_PROTOCOLS of $2: $(cat "$WORK/xprop")"
 }
 
-# expect_sole_top_level ID WHAT: the window is the root's only child that a
-# window manager manages (pull-downs are override-redirect), so the box or
-# selector on screen (WHAT) lies inside it and the window manager's close
-# button it has is the main window's.
+# expect_sole_top_level ID WHAT: the window is the root's only viewable
+# child that a window manager manages (pull-downs are override-redirect),
+# so the selector on screen (WHAT) lies inside it and the window manager's
+# close button it has is the main window's.
 expect_sole_top_level() {
     managed=""
     for child in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
-        xwininfo -id "$child" | grep -q 'Override Redirect State: yes' || managed="$managed $child"
+        xwininfo -id "$child" > "$WORK/child" || continue
+        grep -q 'Map State: IsViewable' "$WORK/child" || continue
+        grep -q 'Override Redirect State: yes' "$WORK/child" || managed="$managed $child"
     done
     [ "$(echo $managed)" = "$(printf '0x%x' "$1")" ] ||
-        fail "with $2 shown the managed children of the root are:$managed, not only $(printf '0x%x' "$1")"
+        fail "with $2 shown the viewable managed children of the root are:$managed, not only $(printf '0x%x' "$1")"
+}
+
+# expect_transient_box BOX MAIN WHAT: the box on screen (WHAT) is a window
+# of its own for the window manager: a child of the root, not
+# override-redirect, transient for the main window, placed by the program
+# (a user-specified position), answering close requests, and wholly on
+# the screen.
+expect_transient_box() {
+    xwininfo -children -id "$1" > "$WORK/box" || fail "no window $1 for $3"
+    grep -q 'Parent window id: .*(the root window)' "$WORK/box" || fail "$3 is no child of the root: $(cat "$WORK/box")"
+    xwininfo -id "$1" > "$WORK/box"
+    grep -q 'Override Redirect State: no' "$WORK/box" || fail "$3 is override-redirect"
+    xprop -id "$1" WM_TRANSIENT_FOR WM_NORMAL_HINTS WM_PROTOCOLS > "$WORK/xprop" 2>&1 || fail "no properties of $3"
+    grep -qi "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$2")\$" "$WORK/xprop" ||
+        fail "$3 is not transient for the main window: $(cat "$WORK/xprop")"
+    grep -q "user specified location" "$WORK/xprop" || fail "$3 has no position hint: $(cat "$WORK/xprop")"
+    grep -q "^WM_PROTOCOLS(ATOM): protocols .*WM_DELETE_WINDOW" "$WORK/xprop" ||
+        fail "$3 does not take close requests: $(cat "$WORK/xprop")"
+    on_screen "$1" || fail "$3 spans $(outer_rect "$1"), beyond the screen"
 }
 
 # expect_quit_question MAIN PROGRAM: a close request on the main window

@@ -1,7 +1,7 @@
 #!/bin/sh
 # docview with content far beyond 32,767 pixels, under a private Xvfb with
 # real input: a book of 3,000 topics (as many as a book lists) whose list
-# is scrolled to its end by the thumb, a topic of 20,000 lines opened at its
+# is scrolled to its end by the thumb and by its arrows, a topic of 20,000 lines opened at its
 # first line and dragged to its last, a line of 100,000 bytes opened at its first column, and the
 # search's mark over an occurrence on line 19,000.
 # What the text pane shows is read back from its pixels: the cells of a
@@ -421,6 +421,67 @@ topic_list() {
     expect_state "title <topics_he> $last_name"
 }
 
+# The arrows of the topic list: from the middle, the held down arrow brings
+# the last topic into view with the thumb at the end of its track; from
+# there, one press of the up arrow moves the list by less than its view,
+# so that no topic is passed over, and the held up arrow reaches topic0000.
+# last_in_view NAME: the last topic wholly in view is NAME.
+last_in_view() {
+    in_view
+    [ "$(tail -n 1 "$WORK/in_view" | cut -d' ' -f3)" = "$1" ]
+}
+first_in_view() {
+    in_view
+    [ "$(head -n 1 "$WORK/in_view" | cut -d' ' -f3)" = "$1" ]
+}
+# hold_arrow N NAME WHERE: arrow N held until NAME is the WHERE (first or
+# last) topic in view, then released.
+hold_arrow() {
+    pane_parts "$topic_pane" "$topic_page"
+    set -- $(part "varrow$1") "$2" "$3"
+    [ $# -eq 6 ] || fail "no arrow on the topic list's bar: $(cat "$WORK/parts")"
+    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) mousedown 1
+    wait_for "$6_in_view" "$5"
+    reached=$?
+    xdotool mouseup 1
+    in_step
+    [ "$reached" -eq 0 ] || fail "the held arrow stopped with $(head -n 1 "$WORK/in_view" | cut -d' ' -f3) to $(tail -n 1 "$WORK/in_view" | cut -d' ' -f3) in view, before $5"
+}
+topic_number() {
+    echo "$1" | sed 's/^topic0*\([0-9]\)/\1/'
+}
+topic_arrows() {
+    start_docview -H1 "$books/topics_he"
+    topic_pane=$(window_of topic_pane) || exit 1
+    topic_page=$(window_of topic_page) || exit 1
+    pane_parts "$topic_pane" "$topic_page"
+    set -- $(part varrow1) $(part varrow2)
+    [ $# -eq 8 ] || fail "no arrows on the topic list's bar"
+    drag_thumb "$topic_pane" "$topic_page" $((($6 - $2 - $4) / 2))
+    hold_arrow 2 "$last_name" last
+    view=$(viewport_window "$topic_pane" "$topic_page")
+    settle "$view"
+    shoot "$main" topics_arrow_end
+    pane_parts "$topic_pane" "$topic_page"
+    set -- $(part vthumb) $(part varrow2)
+    [ $(($2 + $4)) -eq "$6" ] || fail "at the end the thumb ends at y $(($2 + $4)), the second arrow starts at $6"
+    in_view
+    before_first=$(head -n 1 "$WORK/in_view" | cut -d' ' -f3)
+    pane_parts "$topic_pane" "$topic_page"
+    set -- $(part varrow1)
+    xdotool mousemove $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
+    in_step
+    settle "$view"
+    in_view
+    after_last=$(tail -n 1 "$WORK/in_view" | cut -d' ' -f3)
+    after_first=$(head -n 1 "$WORK/in_view" | cut -d' ' -f3)
+    [ "$(topic_number "$after_first")" -lt "$(topic_number "$before_first")" ] || fail "one up-arrow press from the end did not move the list ($after_first)"
+    [ "$(topic_number "$after_last")" -ge "$(topic_number "$before_first")" ] ||
+        fail "one up-arrow press from the end jumped past topics: $before_first was first in view, now $after_last is last"
+    hold_arrow 1 topic0000 first
+    shoot "$main" topics_arrow_start
+}
+
 # The long topic opens with line 1 where a topic's first line is drawn,
 # and every row below follows it; with the thumb dragged to the end, the
 # rows end with line 20000.
@@ -530,6 +591,7 @@ needle_mark() {
 
 start_xvfb
 group topic_list
+group topic_arrows
 group long_text
 group wide_line
 group needle_mark

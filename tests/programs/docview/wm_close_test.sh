@@ -2,8 +2,9 @@
 # docview and the window manager: WM_CLASS, WM_HINTS and WM_PROTOCOLS of
 # its main window; the close request asks the Quit question as File - Quit
 # does (No keeps it running, a request while it is shown answers No, Yes
-# ends with status 0); the search box, inside the main window, closed by
-# the request as by its Cancel button.
+# ends with status 0); the search box, a transient window of its own,
+# closed by the request on it or on the main window as by its Cancel
+# button.
 set -u
 : "${DOCVIEW:?path of the docview program}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
@@ -43,14 +44,19 @@ shoot "$main" wm_main_window
 # question answers it as No does.
 expect_quit_question "$main" docview
 
-# The search box lies inside the main window; the request closes it as
-# Cancel does.
+# The search box is a window of its own; the request on it, and on the
+# main window while it is shown, closes it as Cancel does.
 xdotool mousemove --window "$(panel_search_button)" 5 5 click 1
 wait_for is_visible "Cancel" || fail "no search box after the requests"
-expect_sole_top_level "$main" "the search box"
-shoot "$main" wm_search_box
-wm_close "$main"
+box=$(box_of "Cancel")
+expect_transient_box "$box" "$main" "the search box"
+shoot root wm_search_box
+wm_close "$box"
 wait_for is_hidden "Cancel" || fail "the request left the search box shown"
+xdotool mousemove --window "$(panel_search_button)" 5 5 click 1
+wait_for is_visible "Cancel" || fail "no search box the second time"
+wm_close "$main"
+wait_for is_hidden "Cancel" || fail "the request on the main window left the search box shown"
 is_hidden "No" || fail "the request on the search box asked the Quit question"
 is_running "$SCENE_PID" || fail "the request on the search box ended docview"
 

@@ -2,8 +2,9 @@
 # lnchx with menus longer than its window, under a private Xvfb with real
 # input: each page opens at its first entry, and in a menu of 5,000
 # entries a drag of the scroll bar's thumb to the bottom brings the last
-# entry into view, where a click runs its command. Only buttons wholly
-# inside what the pane shows count.
+# entry into view, where a click runs its command; from there one press of
+# the up arrow passes over no entry and the held down arrow comes back to
+# the end. Only buttons wholly inside what the pane shows count.
 set -u
 : "${LNCHX:?path of the lnchx program}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
@@ -109,6 +110,38 @@ set -- $(rect_in_view "$(window_table)" "$(named_in_view "Row 4999")")
 [ $# -eq 8 ] || fail "the last entry left the view"
 wait_for labelled "$@" || fail "the last entry shows no label"
 shoot "$(main_window)" rows_end
+
+# From the end, one press of the up arrow moves the rows by less than the
+# view: the row first in view stays in view. The held down arrow then
+# brings the last row back, with the thumb at the end of its track.
+set -- $(placement "Row 4999") $(placement "Row 4998" | cut -d' ' -f3)
+[ $# -eq 10 ] || fail "rows 4998 and 4999 are not both placed: $(where "Row 4998") $(where "Row 4999")"
+first=$(printf 'Row %04d' $((4999 - ($3 - $7) / ($3 - ${10}))))
+shows_named "$first" || fail "\"$first\" is not the first row in view: $(where "$first")"
+end_top=$3
+set -- $(xwininfo -children -id "$bar" | awk '/^ *0x[0-9a-f]+ / { split($NF, a, /\+/); split($(NF - 1), g, /[x+]/); print a[3], a[2], g[1], g[2] }' | sort -n | head -n 1)
+[ $# -eq 4 ] || fail "no arrows in the scroll bar $bar"
+up_x=$(($2 + $3 / 2)) up_y=$(($1 + $4 / 2))
+row_moved() {
+    [ "$(placement "Row 4999" | cut -d' ' -f3)" != "$end_top" ]
+}
+xdotool mousemove "$up_x" "$up_y" click 1
+wait_for row_moved || fail "a press of the up arrow at the end did not move the rows"
+"$TORVIK_BUILD_DIR/tests/settle" 30 "$SCENE_PID" "$XVFB_PID" || fail "lnchx stayed busy"
+shows_named "$first" || fail "one press of the up arrow from the end passed over \"$first\": $(where "$first")"
+shoot "$(main_window)" rows_up_from_end
+set -- $(thumb_of "$bar")
+down_x=$(($2 + $4 / 2))
+down_y=$(xwininfo -id "$bar" | awk '/Absolute upper-left Y:/ { y = $NF } /Height:/ { h = $NF } END { print y + h - 10 }')
+at_the_end() {
+    [ "$(placement "Row 4999" | cut -d' ' -f3)" = "$end_top" ]
+}
+xdotool mousemove "$down_x" "$down_y" mousedown 1
+wait_for at_the_end
+back=$?
+xdotool mouseup 1
+[ "$back" -eq 0 ] || fail "the held down arrow did not bring the rows back to the end: $(where "Row 4999")"
+wait_for thumb_at_end "$bar" || fail "at the end the thumb is not at the end of its track: $(thumb_of "$bar")"
 click_in_view "Row 4999"
 wait_for test -f "$root/pressed_4999" || fail "a click on the last entry ran nothing"
 set -- "$root"/pressed_*

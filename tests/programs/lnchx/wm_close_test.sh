@@ -1,9 +1,10 @@
 #!/bin/sh
 # lnchx and the window manager: WM_CLASS, WM_HINTS and WM_PROTOCOLS of its
-# main window; the close request on the help box does what its OK does, on
-# the error box what its ABORT does (status 0 after a counted error), and
-# with no box shown what QUIT does (status 0); a main window destroyed by
-# another client ends lnchx with status 1.
+# main window; the help box a transient window of its own; the close
+# request on the help box does what its OK does, on the error box what its
+# ABORT does (status 0 after a counted error), and with no box shown what
+# QUIT does (status 0); a main window destroyed by another client ends
+# lnchx with status 1.
 set -u
 : "${LNCHX:?path of the lnchx program}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
@@ -49,20 +50,27 @@ start_lnchx
 expect_wm_properties "$main" lnchx
 shoot "$main" wm_main_window
 
-# The help box: the request does what OK does; lnchx goes on.
+# The help box, a window of its own: the request on it, and on the main
+# window while it is shown, does what OK does; lnchx goes on.
 click_named " HELP "
 wait_for is_visible "OK" || fail "no help box"
-expect_sole_top_level "$main" "the help box"
-shoot "$main" wm_help_box
-wm_close "$main"
+box=$(box_of "OK")
+expect_transient_box "$box" "$main" "the help box"
+shoot root wm_help_box
+wm_close "$box"
 wait_for is_hidden "OK" || fail "the request left the help box shown"
 is_running "$SCENE_PID" || fail "the request on the help box ended lnchx"
+click_named " HELP "
+wait_for is_visible "OK" || fail "no help box the second time"
+wm_close "$main"
+wait_for is_hidden "OK" || fail "the request on the main window left the help box shown"
+is_running "$SCENE_PID" || fail "the request on the main window with the help box ended lnchx"
 
 # The error box after a counted error: the request does what ABORT does.
 click_named "Exit three"
 wait_for is_visible "ABORT" || fail "no error box"
-shoot "$main" wm_error_box
-wm_close "$main"
+shoot root wm_error_box
+wm_close "$(box_of "ABORT")"
 finish_lnchx 0
 
 # No box shown, after a counted error: the request ends as QUIT does.

@@ -1,0 +1,95 @@
+#!/bin/sh
+# docview's Books pull-down while its main window moves, changes size, is
+# unmapped and is wholly covered, under a private Xvfb with real input: each time the open
+# pull-down closes and its title is drawn as before it opened; a click
+# where the closed pull-down was chooses no book.
+set -u
+: "${DOCVIEWDRV:?path of the docview test driver}"
+. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+
+shots="$TORVIK_BUILD_DIR/tests/programs/docview/pulldown"
+mkdir -p "$shots"
+root="$WORK/app"
+mkdir -p "$root/bin" "$root/msg" "$root/tmp"
+cp "$DOCVIEWDRV" "$root/bin/docview"
+cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
+printf 'other_topic^D^The other book.\n' > "$root/msg/other_he"
+
+states() {
+    grep -c '^state$' "$WORK/scene.out"
+}
+has_states() {
+    [ "$(states)" -ge "$1" ]
+}
+# in_step: a click whose report says that docview has handled all input
+# before it (the right arrow, which with no search sets the status line).
+in_step() {
+    before=$(states)
+    xdotool mousemove --window "$(window_of right_arrow)" 5 5 click 1
+    wait_for has_states $((before + 1)) || fail "no report after a click on the right arrow"
+}
+title_image() {
+    import -window "$(visible_named Books)" "rgb:$1" 2>/dev/null || fail "no image of the Books title"
+}
+# open_books: the pull-down shown, the place of its entry other_he on the
+# screen in entry_x, entry_y.
+open_books() {
+    click_named Books
+    wait_for is_visible other_he || fail "no entry other_he in the Books menu"
+    set -- $(centre_of "$(visible_named other_he)")
+    entry_x=$1 entry_y=$2
+}
+# expect_closed HOW: the pull-down is gone and its title as it was.
+expect_closed() {
+    wait_for is_hidden other_he || fail "the pull-down stayed open after the main window $1"
+    in_step
+    title_image "$WORK/title_after.rgb"
+    cmp -s "$WORK/title.rgb" "$WORK/title_after.rgb" || fail "the Books title stays drawn pressed after the main window $1"
+    shoot root "closed_after_$1"
+}
+
+start_xvfb
+"$root/bin/docview" > "$WORK/scene.out" 2>&1 &
+SCENE_PID=$!
+wait_for scene_ready || fail "docview did not get ready"
+main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
+[ -n "$main" ] || fail "no window titled TORVIK - Help Browser - L.01.07"
+in_step
+title_image "$WORK/title.rgb"
+
+open_books
+shoot root open
+xdotool windowmove "$main" 40 30
+expect_closed moved
+
+open_books
+xdotool windowsize "$main" 900 600
+expect_closed resized
+
+open_books
+xdotool windowunmap "$main"
+wait_for is_hidden other_he || fail "the pull-down stayed on the screen with its main window unmapped"
+xdotool windowmap "$main"
+wait_for is_visible Books || fail "the main window did not come back"
+expect_closed unmapped
+# Where the entry was: nothing of docview's there now, no book chosen.
+xdotool mousemove "$entry_x" "$entry_y" click 1
+in_step
+is_hidden other_topic || fail "a click where the closed pull-down was chose the book other_he"
+
+open_books
+xmessage -geometry 1200x800+0+0 "a window over the whole main window" &
+cover=$!
+wait_for is_hidden other_he
+closed=$?
+kill "$cover"
+wait "$cover" 2>/dev/null
+[ "$closed" -eq 0 ] || fail "the pull-down stayed open with its main window wholly covered"
+expect_closed covered
+
+# The pull-down still works.
+open_books
+click_named other_he
+wait_for is_visible other_topic || fail "choosing other_he did not list its topic"
+echo "ok"

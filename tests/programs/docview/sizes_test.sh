@@ -1,0 +1,87 @@
+#!/bin/sh
+# docview's boxes and pull-downs with the main window at 300 x 200, its
+# default size and two larger ones, under a private Xvfb with real clicks:
+# the search box, the help box, the Quit question and the Books pull-down
+# show whole on the screen, and each button is found by its name and a
+# click at its centre reaches it. A screenshot is kept of each.
+set -u
+: "${DOCVIEWDRV:?path of the docview test driver}"
+XVFB_SCREEN=1280x1024x24
+. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+
+shots="$TORVIK_BUILD_DIR/tests/programs/docview/sizes"
+mkdir -p "$shots"
+root="$WORK/app"
+mkdir -p "$root/bin" "$root/msg" "$root/tmp"
+cp "$DOCVIEWDRV" "$root/bin/docview"
+cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
+
+# expect_box SHOT NAME...: the window holding the first button lies wholly
+# on the screen; each button takes a click at its centre.
+expect_box() {
+    shot=$1
+    shift
+    wait_for is_visible "$1" || fail "$size: no button \"$1\" ($shot)"
+    box=$(box_of "$1")
+    on_screen "$box" || fail "$size: $shot spans $(outer_rect "$box"), beyond the screen"
+    for name in "$@"; do
+        wait_for reaches "$name" || fail "$size: a click on \"$name\" ($shot) reaches another window"
+    done
+    shoot root "sizes_${size}_$shot"
+}
+resize_main() {
+    xdotool windowsize "$main" "$1" "$2"
+    wait_for has_size "$1" "$2" || fail "the main window did not become $1x$2"
+}
+has_size() {
+    set -- "$1" "$2" $(geometry_of "$main")
+    [ "$1" = "$5" ] && [ "$2" = "$6" ]
+}
+# menu_title NAME: the title of that name in the menu bar (the topmost).
+menu_title() {
+    for id in $(xdotool search --onlyvisible --name "^$1\$"); do
+        set -- $(outer_rect "$id")
+        echo "$2 $id"
+    done | sort -n | head -n 1 | cut -d' ' -f2
+}
+open_menu() {
+    xdotool mousemove --window "$(menu_title "$1")" 5 5 click 1
+}
+
+start_xvfb
+"$root/bin/docview" > "$WORK/scene.out" 2>&1 &
+SCENE_PID=$!
+wait_for scene_ready || fail "docview did not get ready"
+main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
+[ -n "$main" ] || fail "no window titled TORVIK - Help Browser - L.01.07"
+
+for size in 300x200 1000x650 1000x700 1280x1005; do
+    echo "checking: boxes at $size"
+    resize_main $(echo "$size" | tr x ' ')
+
+    xdotool mousemove --window "$(window_of search_button)" 5 5 click 1
+    expect_box search_box " OK " Cancel
+    click_named Cancel
+    wait_for is_hidden Cancel || fail "$size: Cancel left the search box shown"
+
+    open_menu Help
+    expect_box help_menu About
+    click_named About
+    expect_box help_box " OK "
+    click_named " OK "
+    wait_for is_hidden " OK " || fail "$size: OK left the help box shown"
+
+    open_menu Books
+    expect_box books_menu docview_he
+    click_named docview_he
+    wait_for is_hidden docview_he || fail "$size: the Books pull-down stayed open"
+
+    open_menu File
+    click_named Quit
+    expect_box quit_question Yes No
+    click_named No
+    wait_for is_hidden No || fail "$size: No left the question shown"
+done
+kill -0 "$SCENE_PID" 2>/dev/null || fail "docview ended"
+echo "ok"

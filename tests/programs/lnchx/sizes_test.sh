@@ -1,0 +1,127 @@
+#!/bin/sh
+# lnchx's boxes with the main window at its declared smallest size, its
+# default size and two larger ones, under a private Xvfb with real clicks:
+# the help box and the error box, whose message of 130 characters is wider
+# than the main window and one of 512 characters wider than the screen,
+# show whole on the screen, and each button is found by its name and a
+# click at its centre reaches it. A screenshot is kept of each. A menu name
+# too long for the bar is cut at its end: a character's room beside QUIT
+# and HELP stays as bare as with a short name.
+set -u
+: "${LNCHX:?path of the lnchx program}"
+XVFB_SCREEN=1280x1024x24
+. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+
+shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
+mkdir -p "$shots"
+root="$WORK/app"
+mkdir -p "$root/bin" "$root/msg" "$root/system" "$root/menus" "$root/tmp"
+cp "$LNCHX" "$root/bin/lnchx"
+long=$(awk 'BEGIN { s = ""; for (i = 0; length(s) < 117; i++) s = s "error" i % 10 " "; printf "%s", substr(s, 1, 117); printf "Status was %%s" }')
+longest=$(awk 'BEGIN { s = ""; while (length(s) < 499) s = s "status "; printf "%s", substr(s, 1, 499); printf "Status was %%s" }')
+[ ${#long} -eq 130 ] || fail "the long message has ${#long} characters"
+[ ${#longest} -eq 512 ] || fail "the longest message has ${#longest} characters"
+write_messages() {
+    printf 'system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nhelp1^D^Help text\nerrmsg_22^D^%s\n' "$1" \
+        > "$root/msg/lnch_ms"
+}
+printf '<TORVIK-ROOT>/menus/\n' > "$root/system/lnch_vs"
+cat > "$root/menus/main_cnx" <<'EOM'
+Main^D^Exit three
+<execute>
+exit 3
+
+Main^D^Leave
+<quit>
+EOM
+
+# expect_box SHOT NAME...: the box of the first button lies wholly on the
+# screen; each button takes a click at its centre; the screen kept as SHOT.
+expect_box() {
+    shot=$1
+    shift
+    wait_for is_visible "$1" || fail "$size: no button \"$1\" ($shot)"
+    box=$(box_of "$1")
+    on_screen "$box" || fail "$size: the box of $shot spans $(outer_rect "$box"), beyond the screen"
+    for name in "$@"; do
+        wait_for reaches "$name" || fail "$size: a click on \"$name\" ($shot) reaches another window"
+    done
+    shoot root "sizes_${size}_$shot"
+}
+resize_main() {
+    xdotool windowsize "$main" "$1" "$2"
+    wait_for has_size "$1" "$2" || fail "the main window did not become $1x$2"
+}
+has_size() {
+    set -- "$1" "$2" $(geometry_of "$main")
+    [ "$1" = "$5" ] && [ "$2" = "$6" ]
+}
+
+start_xvfb
+for message in "$long" "$longest"; do
+    write_messages "$message"
+    "$root/bin/lnchx" > "$WORK/lnchx.out" 2>&1 &
+    SCENE_PID=$!
+    wait_for is_visible "Leave" || fail "no page of buttons: $(cat "$WORK/lnchx.out")"
+    main=$(xdotool search --name "^TORVIK Application Manager" | head -n 1)
+    hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+    echo "$hints" | grep -q "minimum size: 500 by 400" || fail "declared smallest size: $hints"
+    for size in 500x400 540x650 1000x700 1280x1005; do
+        echo "checking: boxes at $size with a message of ${#message} characters"
+        resize_main $(echo "$size" | tr x ' ')
+        click_named " HELP "
+        expect_box help_box OK
+        click_named OK
+        wait_for is_hidden OK || fail "$size: OK left the help box shown"
+        click_named "Exit three"
+        expect_box "error_box_${#message}" OK ABORT
+        click_named OK
+        wait_for is_hidden ABORT || fail "$size: OK left the error box shown"
+        wait_for reaches "Leave" || fail "$size: the page's button Leave takes no click"
+    done
+    click_named "Leave"
+    status=0
+    wait "$SCENE_PID" || status=$?
+    SCENE_PID=
+    [ "$status" -eq 2 ] || fail "the quit entry after counted errors ended lnchx with $status, not 2"
+done
+# ---- The bar title ----
+
+# strips FILE: the bar's pixels a character wide right of QUIT and left of
+# HELP, into FILE.
+strips() {
+    set -- "$1" $(outer_rect "$(visible_named " QUIT ")") $(outer_rect "$(visible_named " HELP ")")
+    import -window root -crop "8x$(($5 - $3))+$4+$3" +repage "rgb:$WORK/left.rgb" 2>/dev/null || fail "no crop"
+    import -window root -crop "8x$(($9 - $7))+$(($6 - 8))+$7" +repage "rgb:$WORK/right.rgb" 2>/dev/null || fail "no crop"
+    cat "$WORK/left.rgb" "$WORK/right.rgb" > "$1"
+}
+# title_strips NAME: lnchx with a menu of that name; the strips at each
+# size into $WORK/strips_NAME_SIZE.
+title_strips() {
+    sed "s/^Main^D^/$1^D^/" "$WORK/main_cnx" > "$root/menus/main_cnx"
+    "$root/bin/lnchx" > "$WORK/lnchx.out" 2>&1 &
+    SCENE_PID=$!
+    wait_for is_visible "Leave" || fail "no page of buttons: $(cat "$WORK/lnchx.out")"
+    main=$(xdotool search --name "^TORVIK Application Manager" | head -n 1)
+    for size in 500x400 1000x700; do
+        resize_main $(echo "$size" | tr x ' ')
+        "$TORVIK_BUILD_DIR/tests/settle" 30 "$SCENE_PID" "$XVFB_PID" || fail "lnchx stayed busy"
+        strips "$WORK/strips_${#1}_$size"
+        shoot root "title_${#1}_$size"
+    done
+    kill "$SCENE_PID"
+    wait "$SCENE_PID" 2>/dev/null
+    SCENE_PID=
+}
+echo "checking: a menu name too long for the bar"
+cp "$root/menus/main_cnx" "$WORK/main_cnx"
+write_messages "$long"
+far="A menu name far too long for the bar of the main window at any of its sizes"
+title_strips Main
+title_strips "$far"
+for size in 500x400 1000x700; do
+    cmp -s "$WORK/strips_4_$size" "$WORK/strips_${#far}_$size" ||
+        fail "$size: the long menu name is drawn up to QUIT or HELP"
+done
+echo "ok"

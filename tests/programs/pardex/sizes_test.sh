@@ -1,0 +1,127 @@
+#!/bin/sh
+# pardex's boxes, forms and selectors with the main window at its declared
+# smallest size, its default size and two larger ones (one reached while a
+# selector is shown): every button is found by its name and a click at its
+# centre reaches it, and the editor's caption under the search form is
+# painted again when the form closes. A screenshot of the screen is kept
+# for each.
+set -u
+XVFB_SCREEN=1280x1024x24
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
+
+# expect_buttons SHOT NAME...: each named button shows and takes a click
+# at its centre; the screen is kept as SHOT.
+expect_buttons() {
+    shot=$1
+    shift
+    for name in "$@"; do
+        wait_for is_visible "$name" || fail "$size: no button \"$name\" ($shot)"
+        wait_for reaches "$name" || fail "$size: a click on \"$name\" ($shot) reaches another window"
+    done
+    shoot root "sizes_${size}_$shot"
+}
+# expect_halves: the file selector's tree, by its caption, starts in the
+# middle of the selector.
+expect_halves() {
+    box=$(parent_of "$(visible_named Apply)")
+    set -- $(xwininfo -id "$box" | awk '/Absolute upper-left X:/ { x = $NF } /Width:/ { w = $NF }
+        /Border width:/ { b = $NF } END { print x + b, w }') $(abs_of "$(visible_named "Directories:")")
+    [ $(($3 - $1)) -eq $(($2 / 2)) ] || fail "$size: the tree starts at $(($3 - $1)) in a selector $2 wide"
+}
+# caption_image FILE: the screen's pixels of the caption under the search
+# form.
+caption_image() {
+    set -- "$1" $(abs_of "$(visible_named "Field numbers for key")")
+    crop "$2" "$3" "$4" "$5" "$1"
+}
+resize_main() {
+    xdotool windowsize "$main" "$1" "$2"
+    wait_for has_size "$1" "$2" || fail "the main window did not become $1x$2"
+    settle
+}
+has_size() {
+    set -- "$1" "$2" $(geometry_of "$main")
+    [ "$1" = "$5" ] && [ "$2" = "$6" ]
+}
+
+# A parts file keyed by all three fields: its search form is tall enough
+# to cover the editor's key-fields caption.
+keyed="$run/keyed_pf"
+printf '%s\n' "$header" | sed '2s/.*/1 2 3 0 0/' > "$keyed"
+record A100 resistor 12 >> "$keyed"
+
+start_pardex -V "$WORK/table_vs"
+main=$(main_window)
+hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+smallest=$(echo "$hints" | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p')
+[ "$smallest" = "820x550" ] || fail "declared smallest size \"$smallest\": $hints"
+
+for size in 820x550 1000x700 1280x1005; do
+    echo "checking: boxes at $size"
+    resize_main $(echo "$size" | tr x ' ')
+
+    click_named " Help "
+    expect_buttons help_topics Apply Exit
+    click_named "Apply"
+    expect_buttons help_box " OK "
+    close_help_box
+    click_named "Exit"
+    wait_for is_hidden "Select help item" || fail "$size: the topic box stayed"
+
+    click_named " Material Lister "
+    wait_for is_visible "Matlist Output" || fail "$size: no lister window"
+    click_named " Select from Search Table "
+    expect_buttons lister_table Apply All Clear Exit
+    click_named "Exit"
+    wait_for is_hidden "Found Parts Files" || fail "$size: the lister's box stayed"
+    click_named " Select individual "
+    expect_buttons lister_selector Apply Exit
+    expect_halves
+    click_named "Exit"
+    wait_for is_hidden "Matching files:" || fail "$size: the lister's selector stayed"
+    click_named " Exit "
+    wait_for is_hidden "Matlist Output" || fail "$size: the lister stayed"
+
+    show_editor
+    click_named " Select from Search Table "
+    expect_buttons editor_table Apply Exit
+    click_named "Exit"
+    click_named " Select individual "
+    expect_buttons editor_selector Apply Exit
+    click_named "Exit"
+    wait_for is_hidden "Matching files:" || fail "$size: the editor's selector stayed"
+    choose_parts_file "$keyed"
+    caption_image "$WORK/caption_before.rgb"
+    click_named "  Change  "
+    expect_buttons change_form OKAY
+    form_okay
+    settle
+    caption_image "$WORK/caption_after.rgb"
+    cmp -s "$WORK/caption_before.rgb" "$WORK/caption_after.rgb" ||
+        fail "$size: the caption \"Field numbers for key\" is not painted again after the search form"
+    choose_parts_file "$stock"
+    click_named "  Add  "
+    wait_for record_form_shown || fail "$size: no record form"
+    expect_buttons record_form "  OK  "
+    record_ok
+    expect_form_closed
+    click_named " Exit "
+
+    click_named " Quit "
+    expect_buttons quit_question Yes No
+    click_named "No"
+    wait_for is_hidden "No" || fail "$size: No left the question shown"
+done
+
+# A size reached while a selector is shown.
+echo "checking: a selector shown while the main window grows"
+resize_main 820 550
+click_named " Material Lister "
+click_named " Select individual "
+size=grown_while_shown
+resize_main 1100 800
+expect_buttons lister_selector Apply Exit
+click_named "Exit"
+stop_pardex
+echo "all size checks passed"
