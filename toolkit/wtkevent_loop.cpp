@@ -226,6 +226,20 @@ static void on_main_gone(XEvent *event, WtkLoop *)
     wtk_event_main_changed();
 }
 
+// The main window lost the input focus to a window of another client, as a
+// window manager moves it to the program activated; the focus moving into
+// the main window's own children, or following the pointer, is no loss.
+static void on_focus_out(XEvent *event, WtkLoop *)
+{
+    const XFocusChangeEvent &focus = event->xfocus;
+    if (g_wtk_object_count == 0 || focus.window != g_wtk_objects[0].window)
+        return;
+    if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyInferior ||
+        focus.detail == NotifyPointer)
+        return;
+    wtk_event_main_changed();
+}
+
 static void on_expose(XEvent *, WtkLoop *loop)
 {
     if (loop->always_repaint || g_wtk_osd.emulate_backing_store)
@@ -251,6 +265,7 @@ struct HandlerTable {
         by_type[ConfigureNotify] = on_configure;
         by_type[UnmapNotify] = on_main_gone;
         by_type[VisibilityNotify] = on_main_gone;
+        by_type[FocusOut] = on_focus_out;
         by_type[Expose] = on_expose;
         by_type[MappingNotify] = on_mapping;
         by_type[ClientMessage] = wtk_event_client_message;

@@ -41,7 +41,9 @@ extern WtkOsdState g_wtk_osd;
 enum : long {
     WTK_EVENTS_WINDOW = 0xC13D,
     WTK_EVENTS_INPUT = 0xBC,
-    WTK_EVENTS_MAIN = 0x3C17D,  // with VisibilityChangeMask: open pull-downs close when it is covered
+    // With VisibilityChangeMask and FocusChangeMask: open pull-downs close
+    // when the main window is covered or loses the input focus.
+    WTK_EVENTS_MAIN = 0x23C17D,
 };
 // Value mask of the attributes wtk_x_create_window gives.
 enum : unsigned long { WTK_WINDOW_VALUE_MASK = 0x842 };

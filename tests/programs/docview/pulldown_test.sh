@@ -1,6 +1,7 @@
 #!/bin/sh
 # docview's Books pull-down while its main window moves, changes size, is
-# unmapped and is wholly covered, under a private Xvfb with real input: each time the open
+# unmapped, is wholly covered and loses the input focus to another
+# program, under a private Xvfb with real input: each time the open
 # pull-down closes and its title is drawn as before it opened; a click
 # where the closed pull-down was chooses no book.
 set -u
@@ -87,6 +88,30 @@ kill "$cover"
 wait "$cover" 2>/dev/null
 [ "$closed" -eq 0 ] || fail "the pull-down stayed open with its main window wholly covered"
 expect_closed covered
+
+# Another program's window, raised and given the input focus over the
+# pull-down as a window manager does: the pull-down closes, and a click
+# where its entry was reaches that window and chooses no book.
+xdotool windowfocus --sync "$main"
+open_books
+xmessage -geometry 400x300+$((entry_x - 100))+$((entry_y - 100)) -title other_program "another program" &
+other=$!
+is_other_shown() {
+    [ -n "$(xdotool search --onlyvisible --name '^other_program$' 2>/dev/null)" ]
+}
+wait_for is_other_shown || fail "no window of the other program"
+other_window=$(xdotool search --onlyvisible --name '^other_program$' | head -n 1)
+xdotool windowraise "$other_window" windowfocus --sync "$other_window"
+wait_for is_hidden other_he || fail "the pull-down stayed open when another program took the input focus"
+under=$("$TORVIK_BUILD_DIR/tests/windowat" "$entry_x" "$entry_y")
+{ [ "$under" = "$(printf '0x%x' "$other_window")" ] || xwininfo -tree -id "$other_window" | grep -q "^ *$under "; } ||
+    fail "where the entry was lies $under, no window of the other program"
+xdotool mousemove "$entry_x" "$entry_y" click 1
+in_step
+is_hidden other_topic || fail "a click on the other program where the pull-down was chose the book other_he"
+kill "$other"
+wait "$other" 2>/dev/null
+expect_closed focus_out
 
 # The pull-down still works.
 open_books
