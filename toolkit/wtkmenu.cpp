@@ -279,6 +279,14 @@ void wtk_menu_register_button(Window window)
     wtk_event_add_main_change_hook(close_on_main_change);
 }
 
+void wtk_menu_forget_buttons(const std::vector<Window> &windows)
+{
+    auto &buttons = g_wtk_menu.buttons;
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                 [&](Window w) { return std::find(windows.begin(), windows.end(), w) != windows.end(); }),
+                  buttons.end());
+}
+
 int wtk_menu_is_button(Window window)
 {
     const auto &buttons = g_wtk_menu.buttons;

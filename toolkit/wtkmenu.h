@@ -93,16 +93,23 @@ int wtk_menu_restore_under(int level);
 // Moves a new, hidden menu container to the root window, out of the window
 // manager's hands; nothing without a root window.
 void wtk_menu_make_popup(Window menu);
-// Places a menu about to open: under its title (level 1) or beside its
-// opener's menu (deeper levels), its entries in columns when the screen is
-// too low for one, the whole kept on the screen. 1 when its size changed.
+// Places a menu about to open: under its title (level 1; above it when
+// only there its columns fit the screen's width, never over it) or beside
+// its opener's menu (deeper levels), its entries in columns when the
+// screen is too low for one, the whole kept on the screen. 1 when its size
+// changed.
 int wtk_menu_place(Window menu, Window opener, int level);
+// Whether every entry of the menu can be shown on the screen as
+// wtk_menu_place shows them: the columns as wide as the screen at most.
+bool wtk_menu_fits_screen(Window menu, Window opener, int level);
 
 // A pull-down opened or a title pressed: the count of open menus grows.
 void wtk_menu_opened(void);
 // 1 while any pull-down is open or a title is drawn open.
 int wtk_menu_any_open(void);
 void wtk_menu_register_button(Window window);
+// Takes the windows off that list (their menu is taken down).
+void wtk_menu_forget_buttons(const std::vector<Window> &windows);
 // -1 (true) when the window is a menu button, else 0.
 int wtk_menu_is_button(Window window);
 

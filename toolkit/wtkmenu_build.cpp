@@ -2,6 +2,7 @@
 // submenu of an opener entry.
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "toolkit/wtkbutton.h"
 #include "toolkit/wtkevent.h"
@@ -204,6 +205,23 @@ WtkCallback opening_callback(int depth)
     }
 }
 
+// A menu whose entries the screen cannot show all is taken down again,
+// its entries with it; false then.
+bool shown_whole(int &menu, Window opener, int level)
+{
+    Window window = wtk_window_of(menu);
+    if (wtk_menu_fits_screen(window, opener, level))
+        return true;
+    const int *children = nullptr;
+    int count = wtk_objects_children(window, &children);
+    std::vector<Window> entries;
+    for (int i = 0; i < count; i++)
+        entries.push_back(g_wtk_objects[children[i]].window);
+    wtk_menu_forget_buttons(entries);
+    wtk_destroy(&menu);
+    return false;
+}
+
 }  // namespace
 
 int wtk_menu_create_bar(Window parent, WtkMenuCallback callback, int count, WtkMenuItem *items,
@@ -282,10 +300,13 @@ int wtk_menu_create_pulldown(Window parent, int count, WtkMenuItem *items, const
     int pulldown = hidden_menu(parent);
     if (pulldown == 0)
         return 0;
-    wtk_add_callback(title->window, wtk_menu_open_level1, new_opening(pulldown, title->window));
     EntryPlan plan = {2, true, false, bevel, title->callback};
-    hang_below(title, build_entries(wtk_window_of(pulldown), count, items, plan));
+    WtkMenuNode *entries = build_entries(wtk_window_of(pulldown), count, items, plan);
     size_menu(wtk_window_of(pulldown), count, items, bevel);
+    if (!shown_whole(pulldown, title->window, 1))
+        return 0;
+    wtk_add_callback(title->window, wtk_menu_open_level1, new_opening(pulldown, title->window));
+    hang_below(title, entries);
     return pulldown;
 }
 
@@ -311,13 +332,16 @@ int wtk_menu_create_submenu(Window parent, int count, WtkMenuItem *items, const 
     int submenu = hidden_menu(parent);
     if (submenu == 0)
         return 0;
+    EntryPlan plan = {depth, depth >= 3 && depth <= WTK_MENU_BUTTON_LEVELS, depth == WTK_MENU_BUTTON_LEVELS, bevel,
+                      bar->callback};
+    WtkMenuNode *entries = build_entries(wtk_window_of(submenu), count, items, plan);
+    size_menu(wtk_window_of(submenu), count, items, bevel);
+    if (!shown_whole(submenu, opener->window, depth))
+        return 0;
     WtkCallback open = opening_callback(depth);
     if (open != nullptr)
         wtk_add_callback(opener->window, open, new_opening(submenu, opener->window));
-    EntryPlan plan = {depth, depth >= 3 && depth <= WTK_MENU_BUTTON_LEVELS, depth == WTK_MENU_BUTTON_LEVELS, bevel,
-                      bar->callback};
-    hang_below(opener, build_entries(wtk_window_of(submenu), count, items, plan));
-    size_menu(wtk_window_of(submenu), count, items, bevel);
+    hang_below(opener, entries);
     return submenu;
 }
 

@@ -116,37 +116,108 @@ void wtk_menu_make_popup(Window menu)
     g_wtk_objects[index].y = at.y;
 }
 
+namespace {
+
+// Where a menu may go: the room it shows in, the point it wants, the left
+// edge of a submenu's opener menu (-1 for a title's pull-down) and, for a
+// title's pull-down, the title's top on the room.
+struct Room {
+    int width = 0, height = 0;
+    Point wanted;
+    int left_edge = -1;
+    int title_top = 0;
+};
+
+Room room_of(int index, int o, int level)
+{
+    Room r;
+    Window room = g_wtk_objects[index].parent_window;
+    int size[2];
+    wtk_window_size(room, size);
+    r.width = size[0];
+    r.height = size[1];
+    // Under the title, or at the right edge of the opener's menu level with
+    // the opener.
+    const WtkObject &b = g_wtk_objects[o];
+    Window holder = b.parent_window;
+    r.wanted = translated(holder, room, b.x, b.y + b.height);
+    r.title_top = translated(holder, room, b.x, b.y).y;
+    if (level > 1) {
+        int holder_index = wtk_find_object(holder, WTK_CLASS_ANY, nullptr);
+        int holder_width = holder_index >= 0 ? g_wtk_objects[holder_index].width : 0;
+        r.wanted = translated(holder, room, holder_width, g_wtk_objects[o].y);
+        r.left_edge = translated(holder, room, 0, 0).x;
+    }
+    return r;
+}
+
+bool fits(const Columns &c, int width, int height)
+{
+    return c.width <= width && c.height <= height;
+}
+
+// The columns and place of a title's pull-down: below the title, else
+// above it where only there they fit, else below; never over the title.
+Columns title_layout(const std::vector<int> &entries, int bevel, const Room &r, Point *at)
+{
+    *at = r.wanted;
+    Columns below = lay_out(entries, bevel, r.height - r.wanted.y);
+    if (fits(below, r.width, r.height - r.wanted.y))
+        return below;
+    Columns above = lay_out(entries, bevel, r.title_top);
+    if (!fits(above, r.width, r.title_top))
+        return below;
+    at->y = r.title_top - above.height;
+    return above;
+}
+
+// The columns and place of a submenu: beside its opener, in columns of
+// the room's height when it is too low for them there.
+Columns submenu_layout(const std::vector<int> &entries, int bevel, const Room &r, Point *at)
+{
+    *at = r.wanted;
+    Columns c = lay_out(entries, bevel, r.height - r.wanted.y);
+    if (c.height > r.height - r.wanted.y || c.width > r.width) {
+        c = lay_out(entries, bevel, r.height);
+        at->y = std::max(0, std::min(r.wanted.y, r.height - c.height));
+    }
+    return c;
+}
+
+Columns layout_of(int index, int o, int level, Point *at)
+{
+    Room r = room_of(index, o, level);
+    std::vector<int> entries = entries_of(g_wtk_objects[index].window);
+    int bevel = g_wtk_objects[index].bevel;
+    Columns c = level > 1 ? submenu_layout(entries, bevel, r, at) : title_layout(entries, bevel, r, at);
+    at->x = fitted_x(r.wanted.x, c.width, r.width, r.left_edge >= 0 ? r.left_edge - c.width : -1);
+    return c;
+}
+
+}  // namespace
+
 int wtk_menu_place(Window menu, Window opener, int level)
 {
     int index = wtk_find_object(menu, WTK_CLASS_CONTAINER, nullptr);
     int o = wtk_find_object(opener, WTK_CLASS_BUTTON, nullptr);
     if (index < 0 || o < 0)
         return 0;
-    Window room = g_wtk_objects[index].parent_window;
-    int size[2];
-    wtk_window_size(room, size);
-    // Under the title, or at the right edge of the opener's menu level with
-    // the opener.
-    const WtkObject &b = g_wtk_objects[o];
-    Window holder = b.parent_window;
-    Point wanted = translated(holder, room, b.x, b.y + b.height);
-    int left_edge = -1;
-    if (level > 1) {
-        int holder_index = wtk_find_object(holder, WTK_CLASS_ANY, nullptr);
-        int holder_width = holder_index >= 0 ? g_wtk_objects[holder_index].width : 0;
-        wanted = translated(holder, room, holder_width, g_wtk_objects[o].y);
-        left_edge = translated(holder, room, 0, 0).x;
-    }
-    const WtkObject &m = g_wtk_objects[index];
-    int old_width = m.width, old_height = m.height;
-    std::vector<int> entries = entries_of(menu);
-    Columns c = lay_out(entries, m.bevel, size[1] - wanted.y);
-    Point at = wanted;
-    if (c.height > size[1] - wanted.y || c.width > size[0]) {
-        c = lay_out(entries, m.bevel, size[1]);
-        at.y = std::max(0, std::min(wanted.y, size[1] - c.height));
-    }
-    at.x = fitted_x(wanted.x, c.width, size[0], left_edge >= 0 ? left_edge - c.width : -1);
+    int old_width = g_wtk_objects[index].width, old_height = g_wtk_objects[index].height;
+    Point at;
+    Columns c = layout_of(index, o, level, &at);
     apply(index, c, at);
     return c.width != old_width || c.height != old_height;
+}
+
+bool wtk_menu_fits_screen(Window menu, Window opener, int level)
+{
+    int index = wtk_find_object(menu, WTK_CLASS_CONTAINER, nullptr);
+    int o = wtk_find_object(opener, WTK_CLASS_BUTTON, nullptr);
+    if (index < 0 || o < 0)
+        return false;
+    Point at;
+    Columns c = layout_of(index, o, level, &at);
+    int size[2];
+    wtk_window_size(g_wtk_objects[index].parent_window, size);
+    return at.x >= 0 && at.y >= 0 && at.x + c.width <= size[0] && at.y + c.height <= size[1];
 }
