@@ -68,3 +68,29 @@ on_screen() {
 box_of() {
     xwininfo -children -id "$(visible_named "$1")" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'
 }
+
+# expect_box SHOT NAME...: the box of the visible button NAME lies wholly
+# on the screen and each button takes a click at its centre; the screen is
+# kept as sizes_${size}_SHOT, $size naming the main window's size.
+expect_box() {
+    shot=$1
+    shift
+    wait_for is_visible "$1" || fail "$size: no button \"$1\" ($shot)"
+    box=$(box_of "$1")
+    on_screen "$box" || fail "$size: the box of $shot spans $(outer_rect "$box"), beyond the screen"
+    for name in "$@"; do
+        wait_for reaches "$name" || fail "$size: a click on \"$name\" ($shot) reaches another window"
+    done
+    shoot root "sizes_${size}_$shot"
+}
+# resize_main WIDTH HEIGHT: the main window ($main) made that size, and
+# the program done with it.
+resize_main() {
+    xdotool windowsize "$main" "$1" "$2"
+    wait_for has_size "$1" "$2" || fail "the main window did not become $1x$2"
+    settle
+}
+has_size() {
+    set -- "$1" "$2" $(geometry_of "$main")
+    [ "$1" = "$5" ] && [ "$2" = "$6" ]
+}

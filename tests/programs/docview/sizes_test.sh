@@ -17,27 +17,6 @@ mkdir -p "$root/bin" "$root/msg" "$root/tmp"
 cp "$DOCVIEWDRV" "$root/bin/docview"
 cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
 
-# expect_box SHOT NAME...: the window holding the first button lies wholly
-# on the screen; each button takes a click at its centre.
-expect_box() {
-    shot=$1
-    shift
-    wait_for is_visible "$1" || fail "$size: no button \"$1\" ($shot)"
-    box=$(box_of "$1")
-    on_screen "$box" || fail "$size: $shot spans $(outer_rect "$box"), beyond the screen"
-    for name in "$@"; do
-        wait_for reaches "$name" || fail "$size: a click on \"$name\" ($shot) reaches another window"
-    done
-    shoot root "sizes_${size}_$shot"
-}
-resize_main() {
-    xdotool windowsize "$main" "$1" "$2"
-    wait_for has_size "$1" "$2" || fail "the main window did not become $1x$2"
-}
-has_size() {
-    set -- "$1" "$2" $(geometry_of "$main")
-    [ "$1" = "$5" ] && [ "$2" = "$6" ]
-}
 # menu_title NAME: the title of that name in the menu bar (the topmost).
 menu_title() {
     for id in $(xdotool search --onlyvisible --name "^$1\$"); do

@@ -35,15 +35,6 @@ caption_image() {
     set -- "$1" $(abs_of "$(visible_named "Field numbers for key")")
     crop "$2" "$3" "$4" "$5" "$1"
 }
-resize_main() {
-    xdotool windowsize "$main" "$1" "$2"
-    wait_for has_size "$1" "$2" || fail "the main window did not become $1x$2"
-    settle
-}
-has_size() {
-    set -- "$1" "$2" $(geometry_of "$main")
-    [ "$1" = "$5" ] && [ "$2" = "$6" ]
-}
 
 # A parts file keyed by all three fields: its search form is tall enough
 # to cover the editor's key-fields caption.
