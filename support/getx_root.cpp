@@ -5,14 +5,14 @@
 
 #include "support/dir.h"
 #include "support/getx.h"
+#include "support/string.h"
 
 // The parent of the program's directory, with its "/".
 static std::string parent_of_program_dir(const char *argv0)
 {
     char dir[PATH_MAX];
-    if (std::strlen(argv0) >= sizeof dir)
+    if (STR_COPY(dir, argv0) == nullptr)
         return std::string(argv0);  // too long for any directory
-    std::strcpy(dir, argv0);
     getx_program_dir(dir);
     std::string parent = dir;
     if (parent.empty() || parent.back() != '/')

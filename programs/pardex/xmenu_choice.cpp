@@ -232,7 +232,7 @@ static void set_current_pf(const char *name)
         show_current_pf();
         return;
     }
-    std::strcpy(g_current_pf, name);
+    STR_COPY(g_current_pf, name);
     show_current_pf();
 }
 

@@ -150,7 +150,7 @@ static bool take_option(char *setting, std::size_t capacity, const int *found, c
         kvs_log_too_long(what.c_str(), values[option], capacity);
         return false;
     }
-    std::strcpy(setting, values[option]);
+    str_copy_sized(setting, values[option], capacity, __FILE__, __LINE__);
     return true;
 }
 
