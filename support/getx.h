@@ -68,3 +68,11 @@ std::size_t getx_app_root(const char *argv0, const char *root_option, char (&roo
 {
     return getx_app_root(argv0, root_option, root, N);
 }
+// getx_app_root into root; false, said with kvs_log_too_long (the given
+// root or argv0 named), when the root does not fit.
+bool getx_app_root_fitting(const char *argv0, const char *root_option, char *root, std::size_t capacity);
+template <std::size_t N>
+bool getx_app_root_fitting(const char *argv0, const char *root_option, char (&root)[N])
+{
+    return getx_app_root_fitting(argv0, root_option, root, N);
+}

@@ -5,6 +5,7 @@
 
 #include "support/dir.h"
 #include "support/getx.h"
+#include "support/libkvs.h"
 #include "support/string.h"
 
 // The parent of the program's directory, with its "/".
@@ -41,4 +42,12 @@ std::size_t getx_app_root(const char *argv0, const char *root_option, char *root
         std::memcpy(root, fits ? text.c_str() : "", fits ? text.size() + 1 : 1);
     }
     return text.size();
+}
+
+bool getx_app_root_fitting(const char *argv0, const char *root_option, char *root, std::size_t capacity)
+{
+    if (getx_app_root(argv0, root_option, root, capacity) < capacity)
+        return true;
+    kvs_log_too_long("The root directory", root_option != nullptr ? root_option : argv0, capacity);
+    return false;
 }

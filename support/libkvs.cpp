@@ -96,6 +96,14 @@ void kvs_log_too_long(const char *what, const char *value, std::size_t capacity)
     kvs_log(line.c_str(), KVS_LOG_BOTH);
 }
 
+void kvs_log_option_too_long(const char *option_name, const char *value, std::size_t capacity)
+{
+    std::string what = std::string("The value of option ") + (option_name != nullptr ? option_name : "");
+    if (!what.empty() && what.back() == ':')
+        what.pop_back();
+    kvs_log_too_long(what.c_str(), value, capacity);
+}
+
 int kvs_open_log_fitting(const char *path)
 {
     if (path != nullptr && std::strlen(path) >= sizeof g_log_file_name) {

@@ -30,6 +30,9 @@ int kvs_open_log_fitting(const char *path);
 // Writes (mode 1) that a value does not fit a buffer of capacity bytes:
 // "<what> is too long (at most N characters): <value>".
 void kvs_log_too_long(const char *what, const char *value, std::size_t capacity);
+// The same for the value of an option named as in a cmd_parse table ("-M:"):
+// "The value of option -M is too long ...".
+void kvs_log_option_too_long(const char *option_name, const char *value, std::size_t capacity);
 
 // ---- Numbers in text, directories and file chores ----
 

@@ -1,6 +1,6 @@
 // What widget families register with the event loops: claims on their
-// windows, press filters, main-window change hooks and the save-under hook; and the exposure tail
-// that every loop runs.
+// windows, press filters, main-window change hooks and the save-under
+// hook; and the exposure tail that every loop runs.
 #include <algorithm>
 #include <unordered_map>
 #include <vector>

@@ -177,13 +177,14 @@ Columns submenu_layout(const std::vector<int> &entries, int bevel, const Room &r
 {
     *at = r.wanted;
     Columns c = lay_out(entries, bevel, r.height - r.wanted.y);
-    if (c.height > r.height - r.wanted.y || c.width > r.width) {
+    if (!fits(c, r.width, r.height - r.wanted.y)) {
         c = lay_out(entries, bevel, r.height);
         at->y = std::max(0, std::min(r.wanted.y, r.height - c.height));
     }
     return c;
 }
 
+// The layout of the menu container index opened by the button o.
 Columns layout_of(int index, int o, int level, Point *at)
 {
     Room r = room_of(index, o, level);
@@ -194,29 +195,39 @@ Columns layout_of(int index, int o, int level, Point *at)
     return c;
 }
 
+// The menu's container index and its layout; false when the menu or its
+// opener is no object.
+bool layout_for(Window menu, Window opener, int level, int *index, Columns *c, Point *at)
+{
+    *index = wtk_find_object(menu, WTK_CLASS_CONTAINER, nullptr);
+    int o = wtk_find_object(opener, WTK_CLASS_BUTTON, nullptr);
+    if (*index < 0 || o < 0)
+        return false;
+    *c = layout_of(*index, o, level, at);
+    return true;
+}
+
 }  // namespace
 
 int wtk_menu_place(Window menu, Window opener, int level)
 {
-    int index = wtk_find_object(menu, WTK_CLASS_CONTAINER, nullptr);
-    int o = wtk_find_object(opener, WTK_CLASS_BUTTON, nullptr);
-    if (index < 0 || o < 0)
+    int index = -1;
+    Columns c;
+    Point at;
+    if (!layout_for(menu, opener, level, &index, &c, &at))
         return 0;
     int old_width = g_wtk_objects[index].width, old_height = g_wtk_objects[index].height;
-    Point at;
-    Columns c = layout_of(index, o, level, &at);
     apply(index, c, at);
     return c.width != old_width || c.height != old_height;
 }
 
 bool wtk_menu_fits_screen(Window menu, Window opener, int level)
 {
-    int index = wtk_find_object(menu, WTK_CLASS_CONTAINER, nullptr);
-    int o = wtk_find_object(opener, WTK_CLASS_BUTTON, nullptr);
-    if (index < 0 || o < 0)
-        return false;
+    int index = -1;
+    Columns c;
     Point at;
-    Columns c = layout_of(index, o, level, &at);
+    if (!layout_for(menu, opener, level, &index, &c, &at))
+        return false;
     int size[2];
     wtk_window_size(g_wtk_objects[index].parent_window, size);
     return at.x >= 0 && at.y >= 0 && at.x + c.width <= size[0] && at.y + c.height <= size[1];

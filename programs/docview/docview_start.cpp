@@ -48,16 +48,6 @@ char g_dv_message_file[DV_PATH_SIZE];
 char g_dv_font_name[DV_FONT_NAME_SIZE];
 static char s_book_error[DV_TEXT_BUFFER_SIZE];
 
-// The root, from the program's own path or the "-R" value; false, said,
-// when it does not fit.
-static bool find_root(const char *argv0, const char *root_option)
-{
-    if (getx_app_root(argv0, root_option, g_dv_root) < sizeof g_dv_root)
-        return true;
-    kvs_log_too_long("The root directory", root_option != nullptr ? root_option : argv0, sizeof g_dv_root);
-    return false;
-}
-
 // The log below the root; false, said, when its name does not fit.
 static bool open_log(void)
 {
@@ -107,20 +97,16 @@ static bool fits_option(char *const *values, int option, std::size_t capacity)
 {
     if (values[option] == nullptr || std::strlen(values[option]) < capacity)
         return true;
-    std::string what = std::string("The value of option ") + k_option_names[option];
-    if (what.back() == ':')
-        what.pop_back();
-    kvs_log_too_long(what.c_str(), values[option], capacity);
+    kvs_log_option_too_long(k_option_names[option], values[option], capacity);
     return false;
 }
 
 // The option's value, checked to fit, into setting.
 template <std::size_t N>
-static bool take_option(char (&setting)[N], const int *found, char *const *values, int option)
+static void take_option(char (&setting)[N], const int *found, char *const *values, int option)
 {
     if (found[option] && values[option] != nullptr)
         STR_COPY(setting, values[option]);
-    return true;
 }
 
 // Every value that goes into a buffer of its own fits.
@@ -137,11 +123,13 @@ static bool option_values_fit(const int *found, char *const *values)
 // first that does not fit.
 static bool set_paths(const int *found, char *const *values)
 {
-    return option_values_fit(found, values) &&
-           set_path_below_root(g_dv_help_file, "docview_he", "The help file name") &&
-           (found[DV_OPT_MESSAGES] || set_path_below_root(g_dv_message_file, "docview_ms", "The message file name")) &&
-           take_option(g_dv_message_file, found, values, DV_OPT_MESSAGES) &&
-           take_option(g_dv_font_name, found, values, DV_OPT_FONT);
+    if (!option_values_fit(found, values) ||
+        !set_path_below_root(g_dv_help_file, "docview_he", "The help file name") ||
+        (!found[DV_OPT_MESSAGES] && !set_path_below_root(g_dv_message_file, "docview_ms", "The message file name")))
+        return false;
+    take_option(g_dv_message_file, found, values, DV_OPT_MESSAGES);
+    take_option(g_dv_font_name, found, values, DV_OPT_FONT);
+    return true;
 }
 
 void dv_start(int argc, char **argv)
@@ -154,13 +142,13 @@ void dv_start(int argc, char **argv)
     int parsed = cmd_parse(argc, argv, DV_OPTION_COUNT, k_option_names, found, values);
     const char *argv0 = argc > 0 ? argv[0] : "";
     // The log stays below the program's own root whatever "-R" says.
-    bool own_root = find_root(argv0, nullptr) && open_log();
+    bool own_root = getx_app_root_fitting(argv0, nullptr, g_dv_root) && open_log();
     if (parsed != 0 || found[DV_OPT_HELP])
         print_usage_and_exit();
     if (!own_root)
         std::exit(1);
     const char *root_option = found[DV_OPT_ROOT] ? values[DV_OPT_ROOT] : nullptr;
-    if ((root_option != nullptr && !find_root(argv0, root_option)) || !set_paths(found, values))
+    if ((root_option != nullptr && !getx_app_root_fitting(argv0, root_option, g_dv_root)) || !set_paths(found, values))
         std::exit(1);
     wtk_set_mode(WTK_MODE_EMULATE_BACKING_STORE);
     load_texts_or_exit(g_dv_message_file, "docview_ms", "Unable to load message file !!!\n");

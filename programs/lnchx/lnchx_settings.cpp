@@ -19,27 +19,31 @@ static void drop_one_trailing_slash(char *path)
         path[n - 1] = '\0';
 }
 
-// The option value when given and not empty, else root/dir/name.
-static bool set_path(char (&path)[LX_PATH_SIZE], const char *option, const char *dir, const char *name)
+static bool given(const char *option)
 {
-    bool by_option = option != nullptr && option[0] != '\0';
-    if (by_option)
-        STR_COPY(path, option);
-    else
-        STR_FORMAT(path, "%s%c%s%c%s", g_lx_settings.root_dir, '/', dir, '/', name);
-    drop_one_trailing_slash(path);
-    return by_option;
+    return option != nullptr && option[0] != '\0';
 }
 
-// The option's value, or its default root/dir/name, fits a path; when not,
-// said.
+// The option value when given and not empty, else root_dir/dir/name.
+static std::string path_of(const std::string &root_dir, const char *option, const char *dir, const char *name)
+{
+    return given(option) ? std::string(option) : root_dir + "/" + dir + "/" + name;
+}
+
+static bool set_path(char (&path)[LX_PATH_SIZE], const char *option, const char *dir, const char *name)
+{
+    STR_COPY(path, path_of(g_lx_settings.root_dir, option, dir, name).c_str());
+    drop_one_trailing_slash(path);
+    return given(option);
+}
+
+// The path set_path will make from the root found fits; when not, said.
 static bool path_fits(const char *option, const char *what, const char *dir, const char *name)
 {
-    std::string path;
-    if (option != nullptr && option[0] != '\0')
-        path = option;
-    else
-        path = std::string(g_lx_settings.root_path) + dir + "/" + name;
+    std::string root_dir = g_lx_settings.root_path;
+    if (!root_dir.empty() && root_dir.back() == '/')
+        root_dir.pop_back();
+    std::string path = path_of(root_dir, option, dir, name);
     if (path.size() < LX_PATH_SIZE)
         return true;
     kvs_log_too_long(what, path.c_str(), LX_PATH_SIZE);
@@ -51,7 +55,7 @@ bool lx_start_values_fit(const int *found, char *const *values)
     auto value = [&](LxOption option) { return found[option] ? values[option] : nullptr; };
     const char *geometry = value(LX_OPT_GEOMETRY);
     if (geometry != nullptr && std::strlen(geometry) >= LX_GEOMETRY_SIZE) {
-        kvs_log_too_long("The value of option -G", geometry, LX_GEOMETRY_SIZE);
+        kvs_log_option_too_long("-G", geometry, LX_GEOMETRY_SIZE);
         return false;
     }
     return path_fits(value(LX_OPT_MESSAGES), "The message file name", "msg", "lnch_ms") &&

@@ -32,11 +32,7 @@ static const char lx_usage_text[] =
 
 bool lx_find_root(const char *argv0, const char *root_option)
 {
-    if (getx_app_root(argv0, root_option, g_lx_settings.root_path) < sizeof g_lx_settings.root_path)
-        return true;
-    kvs_log_too_long("The root directory", root_option != nullptr ? root_option : argv0,
-                     sizeof g_lx_settings.root_path);
-    return false;
+    return getx_app_root_fitting(argv0, root_option, g_lx_settings.root_path);
 }
 
 void lx_print_usage(void)

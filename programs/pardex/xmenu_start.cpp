@@ -61,12 +61,7 @@ void xm_set_initial_values(void)
 
 bool xm_find_root(const char *argv0, const char *root_option)
 {
-    std::size_t length = getx_app_root(argv0, root_option, g_root_dir);
-    if (length < sizeof g_root_dir)
-        return true;
-    std::string root = root_option != nullptr ? root_option : argv0;
-    kvs_log_too_long("The root directory", root.c_str(), sizeof g_root_dir);
-    return false;
+    return getx_app_root_fitting(argv0, root_option, g_root_dir);
 }
 
 namespace {
@@ -144,10 +139,7 @@ static bool take_option(char *setting, std::size_t capacity, const int *found, c
     if (!found[option] || values[option] == nullptr)
         return true;
     if (std::strlen(values[option]) >= capacity) {
-        std::string what = std::string("The value of option ") + xm_option_names[option];
-        if (what.back() == ':')
-            what.pop_back();
-        kvs_log_too_long(what.c_str(), values[option], capacity);
+        kvs_log_option_too_long(xm_option_names[option], values[option], capacity);
         return false;
     }
     str_copy_sized(setting, values[option], capacity, __FILE__, __LINE__);
