@@ -27,16 +27,42 @@ viewable_windows() {
     "$XSOAK" windows | sed -n 's/^windows [0-9]* viewable //p'
 }
 
-# soak NAME STEP...: runs the cycles and checks the counts.
+# soak_count WHAT: the two counts of xsoak's line WHAT, as "BEFORE AFTER".
+soak_count() { sed -n "s/^$1 //p" "$WORK/soak.out"; }
+
+# soak_round WARMUP STEP...: one round of the cycles after WARMUP cycles.
+soak_round() {
+    soak_warm=$1
+    shift
+    "$XSOAK" run "$SCENE_PID" "$soak_warm" "$soak_cycles" "$@" > "$WORK/soak.out" 2> "$WORK/soak.err" ||
+        fail "$soak_name: $(cat "$WORK/soak.err")"
+}
+
+# soak_grew BEFORE AFTER: true when memory grew past the slack.
+soak_grew() { [ $(($2 - $1)) -gt "$soak_memory_slack_kb" ]; }
+
+# soak NAME STEP...: runs the cycles and checks the counts. The allocator
+# may extend its heap once, when a block no longer fits between the
+# blocks kept (seen: 88 kB of data at one cycle of 300, then none); a
+# leak goes on growing. So after a growth a second round of as many
+# cycles must not grow.
 soak() {
     soak_name=$1
     shift
-    "$XSOAK" run "$SCENE_PID" "$soak_warmup" "$soak_cycles" "$@" > "$WORK/soak.out" 2> "$WORK/soak.err" ||
-        fail "$soak_name: $(cat "$WORK/soak.err")"
+    soak_round "$soak_warmup" "$@"
     sed "s/^/$soak_name: /" "$WORK/soak.out"
-    set -- $(sed -n 's/^windows //p' "$WORK/soak.out")
-    [ "$1" -eq "$2" ] || fail "$soak_name: $1 windows before $soak_cycles cycles, $2 after"
-    set -- $(sed -n 's/^rss //p' "$WORK/soak.out")
-    [ $(($2 - $1)) -le "$soak_memory_slack_kb" ] ||
-        fail "$soak_name: pardex grew from $1 kB to $2 kB over $soak_cycles cycles"
+    soak_windows=$(soak_count windows)
+    soak_rss=$(soak_count rss)
+    # shellcheck disable=SC2086
+    [ "${soak_windows% *}" -eq "${soak_windows#* }" ] ||
+        fail "$soak_name: ${soak_windows% *} windows before $soak_cycles cycles, ${soak_windows#* } after"
+    # shellcheck disable=SC2086
+    soak_grew $soak_rss || return 0
+    soak_round 0 "$@"
+    sed "s/^/$soak_name, again: /" "$WORK/soak.out"
+    soak_again=$(soak_count rss)
+    # shellcheck disable=SC2086
+    ! soak_grew $soak_again ||
+        fail "$soak_name: pardex grew from ${soak_rss% *} kB to ${soak_rss#* } kB over $soak_cycles cycles," \
+            "then from ${soak_again% *} kB to ${soak_again#* } kB over as many"
 }
