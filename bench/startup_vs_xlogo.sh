@@ -1,0 +1,99 @@
+#!/bin/sh
+# The start of each program against xlogo's under a private Xvfb: the time
+# from exec to the server's MapNotify of the program's main window (clocked
+# by bench/tools/mapwait), for pardex, docview and lnchx started from the
+# installed sample root as a user starts them, each paired with a start of
+# xlogo in the same round, the two by turns (which goes first alternates).
+# Each program is ended right after its window maps. Prints per program the
+# median times and the median of the paired ratios (goal: at most 1.20);
+# fails only when a side cannot run.
+#
+# What counts: every program maps its main window before its start-up
+# text and the text's fixed 2 s wait, so the wait is never in the time.
+# The map request reaches the server with the flush before that wait:
+# pardex and lnchx have opened their window and boxes by then, docview has
+# also loaded its message and help files (before the window); its books
+# are loaded after the wait and are not counted either.
+#
+#   sh bench/startup_vs_xlogo.sh [BUILD_DIR]
+# BUILD_DIR holds the release build with bench/mapwait (default
+# build/release); its install tree is the sample root. TORVIK_BENCH_REPEAT
+# (default 11): rounds; one untimed round of each side comes first.
+set -eu
+
+LC_ALL=C
+export LC_ALL
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build/release}" && pwd) || exit 1
+mapwait=$build/bench/mapwait
+repeat=${TORVIK_BENCH_REPEAT:-11}
+die() {
+    echo "startup_vs_xlogo: $*" >&2
+    exit 1
+}
+[ -x "$mapwait" ] || die "no $mapwait"
+
+. "$here/bench_lib.sh"
+bench_x_setup startup_vs_xlogo xlogo cmake
+
+root=$work/root
+cmake --install "$build" --prefix "$root" >/dev/null || die "cannot install the sample root"
+for program in pardex docview lnchx; do
+    [ -x "$root/bin/$program" ] || die "no $root/bin/$program"
+done
+
+# The window names' beginnings.
+title_of() {
+    case $1 in
+        pardex) echo "TORVIK - Material Lister" ;;
+        docview) echo "TORVIK - Help Browser" ;;
+        lnchx) echo "TORVIK Application Manager" ;;
+        xlogo) echo "xlogo" ;;
+    esac
+}
+# started NAME: ns from exec to NAME's window mapped, from the root.
+started() {
+    if [ "$1" = xlogo ]; then
+        command=xlogo
+    else
+        command=$root/bin/$1
+    fi
+    (cd "$root" && "$mapwait" 20 "$(title_of "$1")" "$command" 2>"$work/mapwait.err") ||
+        die "$1 did not start: $(cat "$work/mapwait.err")"
+}
+
+for program in pardex docview lnchx; do
+    started "$program" >/dev/null
+    started xlogo >/dev/null
+done
+
+# Rows "PROGRAM PROGRAM_NS XLOGO_NS" in $work/rows.
+: >"$work/rows"
+round=0
+while [ "$round" -lt "$repeat" ]; do
+    for program in pardex docview lnchx; do
+        if [ $((round % 2)) -eq 0 ]; then
+            own=$(started "$program")
+            other=$(started xlogo)
+        else
+            other=$(started xlogo)
+            own=$(started "$program")
+        fi
+        echo "$program $own $other" >>"$work/rows"
+    done
+    round=$((round + 1))
+done
+
+# median COLUMN PROGRAM: of the rows of PROGRAM; column 4 is the ratio.
+median() {
+    awk -v column="$1" -v program="$2" '$1 == program { print column == 4 ? $2 / $3 : $column }' "$work/rows" |
+        sort -g |
+        awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+echo "start-up from exec to the main window mapped, $repeat rounds by turns with xlogo:"
+for program in pardex docview lnchx; do
+    own=$(median 2 "$program")
+    other=$(median 3 "$program")
+    echo "  $program $(seconds "$own") s, xlogo $(seconds "$other") s (medians)," \
+        "median ratio $(awk -v r="$(median 4 "$program")" 'BEGIN { printf "%.2f", r }') (goal: at most 1.20)"
+done
