@@ -195,6 +195,10 @@ int wtk_x_write_bitmap_file(const char *file, Pixmap bitmap, int width, int heig
 // Colours on a given display (the palette may live on a connection of its own).
 Colormap wtk_x_default_colormap(Display *display);
 int wtk_x_alloc_named_color(Display *display, Colormap colormap, const char *name, XColor *screen);
+// wtk_x_alloc_named_color for count names in one round trip: screen[i] and
+// ok[i] (nonzero on success) for names[i].
+void wtk_x_alloc_named_colors(Display *display, Colormap colormap, const char *const *names, int count,
+                              XColor *screen, int *ok);
 int wtk_x_lookup_color(Display *display, Colormap colormap, const char *name, XColor *exact);
 int wtk_x_alloc_color(Display *display, Colormap colormap, XColor *colour);
 void wtk_x_free_color(Display *display, Colormap colormap, unsigned long pixel);

@@ -23,16 +23,18 @@ static void set_row_colour(int row, const XColor &colour)
 static void alloc_shared(Display *display)
 {
     g_wtk_colormap = wtk_x_default_colormap(display);
+    const char *names[WTK_PALETTE_ROWS];
+    XColor screen[WTK_PALETTE_ROWS] = {};
+    int ok[WTK_PALETTE_ROWS] = {};
+    for (int row = 0; row < WTK_PALETTE_ROWS; row++)
+        names[row] = g_wtk_palette[row].name;
+    wtk_x_alloc_named_colors(display, g_wtk_colormap, names, WTK_PALETTE_ROWS, screen, ok);
     XColor last{};
     last.pixel = wtk_x_black_pixel(display);
     for (int row = 0; row < WTK_PALETTE_ROWS; row++) {
-        XColor screen{};
-        if (wtk_x_alloc_named_color(display, g_wtk_colormap, g_wtk_palette[row].name, &screen)) {
-            last = screen;
-            g_wtk_palette_state.row_owns_cell[row] = true;
-        } else {
-            g_wtk_palette_state.row_owns_cell[row] = false;
-        }
+        if (ok[row])
+            last = screen[row];
+        g_wtk_palette_state.row_owns_cell[row] = ok[row] != 0;
         set_row_colour(row, last);
     }
 }

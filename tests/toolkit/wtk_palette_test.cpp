@@ -109,6 +109,34 @@ TEST_F(WtkPalette, SetRowAllocatesBeforeItFrees)
     EXPECT_STREQ(g_wtk_palette[251].name, "LightGoldenrodYello");
 }
 
+// The names sent together answer as XAllocNamedColor answers each alone:
+// unknown names fail quietly, colour specifications work as well.
+TEST_F(WtkPalette, NamesAllocatedTogetherAnswerAsOneByOne)
+{
+    const char *const names[] = {"no-such-colour", "red",    "SeaGreen", "", "#ff8000",
+                                 "rgb:00/80/ff",   "grey55", "DodgerBlue4", "no such colour either"};
+    const int count = static_cast<int>(sizeof names / sizeof names[0]);
+    Colormap colormap = DefaultColormap(palette_, 0);
+    XColor together[count] = {};
+    int ok[count] = {};
+    wtk_x_alloc_named_colors(palette_, colormap, names, count, together, ok);
+    for (int i = 0; i < count; i++) {
+        XColor alone{}, exact{};
+        int alone_ok = XAllocNamedColor(palette_, colormap, names[i], &alone, &exact);
+        EXPECT_EQ(ok[i] != 0, alone_ok != 0) << names[i];
+        if (!alone_ok)
+            continue;
+        EXPECT_EQ(together[i].pixel, alone.pixel) << names[i];
+        EXPECT_EQ(together[i].red, alone.red) << names[i];
+        EXPECT_EQ(together[i].green, alone.green) << names[i];
+        EXPECT_EQ(together[i].blue, alone.blue) << names[i];
+    }
+    // The connection still answers in order afterwards.
+    XColor later{}, exact{};
+    EXPECT_NE(XAllocNamedColor(palette_, colormap, "white", &later, &exact), 0);
+    EXPECT_EQ(later.pixel, WhitePixel(palette_, 0));
+}
+
 TEST_F(WtkPalette, LookupsByNameAndByColour)
 {
     EXPECT_EQ(wtk_palette_pixel("cyan"), static_cast<long>(g_wtk_palette[5].pixel));
