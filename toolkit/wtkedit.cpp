@@ -105,7 +105,7 @@ int wtk_edit_create(WtkEditSpec spec)
         wtk_draw_text(window, origin.x, origin.y, spec.text, o->font);
         wtk_draw_frame(index);
     }
-    wtk_x_define_cursor(window, g_wtk_osd.cursor_text);
+    wtk_x_define_cursor(window, wtk_osd_cursor(WTK_CURSOR_TEXT));
     store_initial_text(index, origin);
     if (spec.prompt != nullptr)
         create_prompt(parent, window, *spec.prompt);

@@ -56,6 +56,11 @@ int wtk_connect_display(Display *display, Window parent, const char *font_name, 
 void wtk_set_display(Display *display);
 Display *wtk_get_display(void);
 
+// The toolkit's cursors: the I-beam, the arrow, the four-way arrow and a
+// blank one in palette row 0; each made on its first request.
+enum WtkCursorShape { WTK_CURSOR_TEXT, WTK_CURSOR_ARROW, WTK_CURSOR_MOVE, WTK_CURSOR_BLANK };
+Cursor wtk_osd_cursor(WtkCursorShape shape);
+
 // Start-up for a toolkit embedded in a host (no program uses it).
 void wtk_attach_display(Display *display, const Window host_windows[15], int char_width, int line_height,
                         int metric);

@@ -63,12 +63,21 @@ static Cursor make_blank_cursor(Window window)
     return cursor;
 }
 
-static void make_cursors(Window window)
+// Each cursor is made when first asked for: Xlib loads a library and theme
+// files for a font cursor, which the main window need not wait for.
+Cursor wtk_osd_cursor(WtkCursorShape shape)
 {
-    g_wtk_osd.cursor_text = wtk_x_create_font_cursor(XC_xterm);
-    g_wtk_osd.cursor_arrow = wtk_x_create_font_cursor(XC_left_ptr);
-    g_wtk_osd.cursor_move = wtk_x_create_font_cursor(XC_fleur);
-    g_wtk_osd.cursor_blank = make_blank_cursor(window);
+    static const unsigned int k_font_shapes[] = {XC_xterm, XC_left_ptr, XC_fleur};
+    Cursor *const slots[] = {&g_wtk_osd.cursor_text, &g_wtk_osd.cursor_arrow, &g_wtk_osd.cursor_move,
+                             &g_wtk_osd.cursor_blank};
+    Cursor *slot = slots[shape];
+    if (*slot != 0 || g_wtk_osd.display == nullptr)
+        return *slot;
+    if (shape == WTK_CURSOR_BLANK)
+        *slot = make_blank_cursor(g_wtk_osd.main_window != 0 ? g_wtk_osd.main_window : g_wtk_osd.root_window);
+    else
+        *slot = wtk_x_create_font_cursor(k_font_shapes[shape]);
+    return *slot;
 }
 
 static void create_gc(Window window)
@@ -133,7 +142,6 @@ int wtk_connect_display(Display *display, Window parent, const char *font_name, 
     wtk_x_select_input(main, WTK_EVENTS_MAIN);
     if (g_wtk_colormap != 0)
         wtk_x_set_window_colormap(main, g_wtk_colormap);
-    make_cursors(main);
     become_container();
     create_gc(main);
     if (parent == g_wtk_osd.root_window) {
