@@ -60,6 +60,7 @@ static int append_row(Pixmap pixmap, char *name, int width, int height, int name
     row.width = width;
     row.height = height;
     row.name_owned = name_owned;
+    row.picture = nullptr;
     return g_wtk_bitmap.count++;
 }
 
@@ -111,12 +112,25 @@ void wtk_create_builtin_bitmaps(void)
     static const Builtin builtins[] = {{"torvik_conf", make_bar}, {"torvik_close", make_square},
                                        {"tridown", make_triangle}};
     for (const Builtin &builtin : builtins) {
-        unsigned char bits[BUILTIN_SIZE * 2] = {};
-        builtin.draw(bits);
-        Pixmap pixmap = wtk_x_create_bitmap_from_data(bitmap_window(), reinterpret_cast<const char *>(bits),
-                                                      BUILTIN_SIZE, BUILTIN_SIZE);
-        append_row(pixmap, const_cast<char *>(builtin.name), BUILTIN_SIZE, BUILTIN_SIZE, 0);
+        int row = append_row(0, const_cast<char *>(builtin.name), BUILTIN_SIZE, BUILTIN_SIZE, 0);
+        if (row >= 0)
+            g_wtk_bitmap.bitmaps[row].picture = builtin.draw;
     }
+}
+
+Pixmap wtk_bitmap_pixmap(int index)
+{
+    if (index < 0 || index >= g_wtk_bitmap.count)
+        return 0;
+    WtkBitmap &row = g_wtk_bitmap.bitmaps[index];
+    if (row.pixmap == 0 && row.picture != nullptr) {
+        unsigned char bits[BUILTIN_SIZE * 2] = {};
+        row.picture(bits);
+        row.picture = nullptr;
+        row.pixmap = wtk_x_create_bitmap_from_data(bitmap_window(), reinterpret_cast<const char *>(bits),
+                                                   BUILTIN_SIZE, BUILTIN_SIZE);
+    }
+    return row.pixmap;
 }
 
 int wtk_load_bitmap(const char *name)

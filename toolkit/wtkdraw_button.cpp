@@ -192,9 +192,10 @@ void wtk_draw_button(int object)
     wtk_x_set_background(o.bg);
     wtk_x_set_foreground(o.fg);
     if (o.content == WTK_CONTENT_BITMAP) {
+        Pixmap pixmap = wtk_bitmap_pixmap(o.bitmap);
         const WtkBitmap *bitmap = wtk_bitmap_row(o.bitmap);
         if (bitmap != nullptr)
-            wtk_x_copy_plane(bitmap->pixmap, o.window, 0, 0, bitmap->width, bitmap->height,
+            wtk_x_copy_plane(pixmap, o.window, 0, 0, bitmap->width, bitmap->height,
                              o.width / 2 - bitmap->width / 2, o.height / 2 - bitmap->height / 2, 1);
         return;
     }

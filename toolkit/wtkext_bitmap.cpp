@@ -87,10 +87,11 @@ int wtk_draw_bitmap(const char *name, Window window, int x, int y, long fg, long
     if (row < 0 || object < 0)
         return -1;
     const WtkObject &o = g_wtk_objects[object];
+    Pixmap pixmap = wtk_bitmap_pixmap(row);
     const WtkBitmap &bitmap = g_wtk_bitmap.bitmaps[row];
     wtk_x_set_foreground(fg >= 0 ? static_cast<unsigned long>(fg) : o.fg);
     wtk_x_set_background(bg >= 0 ? static_cast<unsigned long>(bg) : o.bg);
-    wtk_x_copy_plane(bitmap.pixmap, window, 0, 0, bitmap.width, bitmap.height, x, y, 1);
+    wtk_x_copy_plane(pixmap, window, 0, 0, bitmap.width, bitmap.height, x, y, 1);
     wtk_x_set_foreground(o.fg);
     wtk_x_set_background(o.bg);
     if (g_wtk_osd.emulate_backing_store)
@@ -106,6 +107,7 @@ int wtk_free_bitmap(const char *name)
     WtkBitmap &bitmap = g_wtk_bitmap.bitmaps[row];
     wtk_x_free_pixmap(bitmap.pixmap);
     bitmap.pixmap = 0;
+    bitmap.picture = nullptr;
     if (bitmap.name_owned)
         std::free(bitmap.name);
     bitmap.name = nullptr;
@@ -120,5 +122,6 @@ void wtk_free_bitmaps(void)
     for (int i = 0; i < g_wtk_bitmap.count; i++) {
         wtk_x_free_pixmap(g_wtk_bitmap.bitmaps[i].pixmap);
         g_wtk_bitmap.bitmaps[i].pixmap = 0;
+        g_wtk_bitmap.bitmaps[i].picture = nullptr;
     }
 }
