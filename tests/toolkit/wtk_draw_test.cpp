@@ -197,6 +197,24 @@ TEST_F(WtkDraw, BuiltInBitmapsAndABitmapButton)
     EXPECT_EQ(pixel(win(arrow), left + 7, top + 12), bg_);
 }
 
+// A built-in pixmap is made when first drawn, once; one freed before
+// that stays freed.
+TEST_F(WtkDraw, BuiltInBitmapsAreMadeWhenFirstDrawn)
+{
+    for (int row = 0; row < 3; row++) {
+        EXPECT_EQ(g_wtk_bitmap.bitmaps[row].pixmap, 0u) << row;
+        EXPECT_EQ(wtk_bitmap_row(row)->width, 16) << row;
+    }
+    Pixmap made = wtk_bitmap_pixmap(2);
+    EXPECT_NE(made, 0u);
+    EXPECT_EQ(wtk_bitmap_pixmap(2), made);
+    EXPECT_EQ(wtk_free_bitmap("torvik_close"), 0);
+    EXPECT_EQ(wtk_bitmap_pixmap(1), 0u);
+    wtk_free_bitmaps();
+    EXPECT_EQ(wtk_bitmap_pixmap(0), 0u);
+    EXPECT_EQ(wtk_bitmap_pixmap(2), 0u);
+}
+
 TEST_F(WtkDraw, ButtonWindowsCarryTheirLabelAsName)
 {
     int ok = button(area_, WTK_BUTTON_PUSH, "Start run");
