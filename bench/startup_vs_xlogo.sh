@@ -8,12 +8,12 @@
 # median times and the median of the paired ratios (goal: at most 1.20);
 # fails only when a side cannot run.
 #
-# What counts: every program maps its main window before its start-up
-# text and the text's fixed 2 s wait, so the wait is never in the time.
-# The map request reaches the server with the flush before that wait:
-# pardex and lnchx have opened their window and boxes by then, docview has
-# also loaded its message and help files (before the window); its books
-# are loaded after the wait and are not counted either.
+# What counts: every program maps its main window right after opening it,
+# before its start-up text and the text's fixed 2 s wait, so the wait is
+# never in the time. The map request reaches the server with the next
+# request that waits for an answer, at the latest with the flush before the
+# wait. docview loads its message and help files before it opens the window,
+# so they count; its books are loaded after the wait and do not.
 #
 #   sh bench/startup_vs_xlogo.sh [BUILD_DIR]
 # BUILD_DIR holds the release build with bench/mapwait (default
