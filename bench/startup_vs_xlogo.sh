@@ -90,10 +90,11 @@ median() {
         sort -g |
         awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-echo "start-up from exec to the main window mapped, $repeat rounds by turns with xlogo:"
+milliseconds() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
+echo "start-up from exec to the main window mapped, by turns with xlogo (rounds: $repeat):"
 for program in pardex docview lnchx; do
     own=$(median 2 "$program")
     other=$(median 3 "$program")
-    echo "  $program $(seconds "$own") s, xlogo $(seconds "$other") s (medians)," \
+    echo "  $program $(milliseconds "$own") ms, xlogo $(milliseconds "$other") ms (medians)," \
         "median ratio $(awk -v r="$(median 4 "$program")" 'BEGIN { printf "%.2f", r }') (goal: at most 1.20)"
 done
