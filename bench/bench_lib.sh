@@ -83,3 +83,15 @@ fastest_pair() {
         pair_n=$((pair_n + 1))
     done
 }
+
+# median COLUMN: the median of that column of the numbers on standard
+# input (the mean of the middle two for an even count).
+median() {
+    awk -v c="$1" '{ print $c }' | sort -g | awk '
+        { v[NR] = $1 }
+        END {
+            if (NR == 0) exit 1
+            if (NR % 2) printf "%.6f\n", v[(NR + 1) / 2]
+            else printf "%.6f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2
+        }'
+}
