@@ -46,7 +46,7 @@ bench_x_setup() {
     Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     tries=0
-    until grep -q '^[0-9][0-9]*$' "$work/displayfd"; do
+    until grep -qs '^[0-9][0-9]*$' "$work/displayfd"; do
         tries=$((tries + 1))
         [ "$tries" -lt 200 ] || { echo "$bench_name: Xvfb named no display" >&2; exit 1; }
         sleep 0.05

@@ -4,7 +4,8 @@
 //
 //   startclock press REPORT LINE [SECONDS]  presses and releases pointer
 //       button 1 through XTest where the pointer rests, then waits until
-//       the last line of REPORT is LINE (at most SECONDS, default 60)
+//       the last line of REPORT, which must exist, is LINE (at most
+//       SECONDS, default 60)
 //   startclock run PROGRAM ARG...           runs PROGRAM, its standard
 //       output thrown away, until it ends
 //
@@ -14,6 +15,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -57,12 +59,30 @@ bool ends_in_line(const char *path, const std::string &line)
     return ends;
 }
 
+// Until the report changes, or 10 ms have passed: woken by the writes
+// rather than polling, so that the wait takes no time from the writer.
+void wait_for_change(int watch)
+{
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, 10) > 0) {
+        alignas(inotify_event) char events[4096];
+        if (read(watch, events, sizeof events) < 0) {
+            // Read again at the next change.
+        }
+    }
+}
+
 int press(const char *report, const char *line, double seconds)
 {
     Display *display = XOpenDisplay(nullptr);
     int event = 0, error = 0, major = 0, minor = 0;
     if (display == nullptr || !XTestQueryExtension(display, &event, &error, &major, &minor)) {
         std::fprintf(stderr, "startclock: no display with XTest\n");
+        return 1;
+    }
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, report, IN_MODIFY | IN_CLOSE_WRITE) < 0) {
+        std::fprintf(stderr, "startclock: cannot watch %s\n", report);
         return 1;
     }
     Clock::time_point start = Clock::now();
@@ -75,9 +95,10 @@ int press(const char *report, const char *line, double seconds)
             std::fprintf(stderr, "startclock: %s did not end in \"%s\"\n", report, line);
             return 1;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        wait_for_change(watch);
     }
     long long took = ns_since(start);
+    close(watch);
     XCloseDisplay(display);
     std::printf("%lld\n", took);
     return 0;
