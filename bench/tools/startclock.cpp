@@ -4,8 +4,7 @@
 //
 //   startclock press REPORT LINE [SECONDS]  presses and releases pointer
 //       button 1 through XTest where the pointer rests, then waits until
-//       the last line of REPORT, which must exist, is LINE (at most
-//       SECONDS, default 60)
+//       the last line of REPORT is LINE (at most SECONDS, default 60)
 //   startclock run PROGRAM ARG...           runs PROGRAM, its standard
 //       output thrown away, until it ends
 //
@@ -61,10 +60,11 @@ bool ends_in_line(const char *path, const std::string &line)
 
 // Until the report changes, or 10 ms have passed: woken by the writes
 // rather than polling, so that the wait takes no time from the writer.
+// Without a watch (-1), 1 ms.
 void wait_for_change(int watch)
 {
     pollfd ready{watch, POLLIN, 0};
-    if (poll(&ready, 1, 10) > 0) {
+    if (poll(&ready, watch >= 0 ? 1 : 0, watch >= 0 ? 10 : 1) > 0) {
         alignas(inotify_event) char events[4096];
         if (read(watch, events, sizeof events) < 0) {
             // Read again at the next change.
@@ -81,9 +81,9 @@ int press(const char *report, const char *line, double seconds)
         return 1;
     }
     int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, report, IN_MODIFY | IN_CLOSE_WRITE) < 0) {
-        std::fprintf(stderr, "startclock: cannot watch %s\n", report);
-        return 1;
+    if (watch >= 0 && inotify_add_watch(watch, report, IN_MODIFY | IN_CLOSE_WRITE) < 0) {
+        close(watch);
+        watch = -1;
     }
     Clock::time_point start = Clock::now();
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
@@ -98,7 +98,8 @@ int press(const char *report, const char *line, double seconds)
         wait_for_change(watch);
     }
     long long took = ns_since(start);
-    close(watch);
+    if (watch >= 0)
+        close(watch);
     XCloseDisplay(display);
     std::printf("%lld\n", took);
     return 0;
