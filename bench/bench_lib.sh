@@ -46,7 +46,7 @@ bench_x_setup() {
     Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     tries=0
-    until grep -q '^[0-9][0-9]*$' "$work/displayfd"; do
+    until grep -qs '^[0-9][0-9]*$' "$work/displayfd"; do
         tries=$((tries + 1))
         [ "$tries" -lt 200 ] || { echo "$bench_name: Xvfb named no display" >&2; exit 1; }
         sleep 0.05
@@ -82,4 +82,16 @@ fastest_pair() {
         if [ -z "$second_ns" ] || [ "$took" -lt "$second_ns" ]; then second_ns=$took; fi
         pair_n=$((pair_n + 1))
     done
+}
+
+# median COLUMN: the median of that column of the numbers on standard
+# input (the mean of the middle two for an even count).
+median() {
+    awk -v c="$1" '{ print $c }' | sort -g | awk '
+        { v[NR] = $1 }
+        END {
+            if (NR == 0) exit 1
+            if (NR % 2) printf "%.6f\n", v[(NR + 1) / 2]
+            else printf "%.6f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2
+        }'
 }

@@ -6,14 +6,17 @@
 # chosen), then START is pressed with the pointer already on it; its time
 # runs from the press to the "READYWAIT" line that follows the run in the
 # report file, so it holds the button's flash, the checks, the report and
-# the replacement of the list. Both lists must be equal. Prints the times
-# and the ratios with and without the flash (goal: at most 1.2 without);
-# fails only when something cannot run.
+# the replacement of the list under its lock (synced temporary file,
+# rename, synced directory). mlrun replaces its list the same way (-r).
+# The two sides run by turns, one START and one mlrun, so that both meet
+# the same load; both lists must be equal. Prints the medians of the times
+# and of the paired ratios with and without the flash (goal: at most 1.10
+# without); fails only when something cannot run.
 #
 #   sh bench/pardex_start_vs_mlrun.sh [BUILD_DIR]
-# BUILD_DIR holds programs/pardex/pardex and tests/mlrun (default
-# build/release). TORVIK_BENCH_REPEAT (default 3): runs of each side, the
-# fastest counts.
+# BUILD_DIR holds programs/pardex/pardex, tests/mlrun, tests/settle and
+# bench/startclock (default build/release). TORVIK_BENCH_REPEAT (default
+# 7): the pairs measured, after one pair that is not.
 set -eu
 
 LC_ALL=C
@@ -23,8 +26,10 @@ source_dir=$(cd "$here/.." && pwd)
 build=$(cd "${1:-build/release}" && pwd) || exit 1
 pardex=$build/programs/pardex/pardex
 mlrun=$build/tests/mlrun
-repeat=${TORVIK_BENCH_REPEAT:-3}
-for program in "$pardex" "$mlrun"; do
+settle=$build/tests/settle
+clock=$build/bench/startclock
+repeat=${TORVIK_BENCH_REPEAT:-7}
+for program in "$pardex" "$mlrun" "$settle" "$clock"; do
     [ -x "$program" ] || { echo "pardex_start_vs_mlrun: no $program" >&2; exit 1; }
 done
 die() {
@@ -58,37 +63,43 @@ printf '%s/\n' "$work/parts" >"$work/table_vs"
 } >"$work/pardex_ms"
 ready=$(sed -n 's/^READYWAIT^D^//p' "$work/pardex_ms")
 
-run_mlrun() {
-    set -- -m "$work/pardex_ms" -f FORMATBENCH -l 60 -o "$work/mlrun.out"
+# One mlrun into a list that does not exist yet; in ns.
+mlrun_once() {
+    rm -f "$work/mlrun.out"
+    set -- -m "$work/pardex_ms" -f FORMATBENCH -l 60 -o "$work/mlrun.out" -r
     for f in 0 1 2 3 4; do set -- "$@" -p "$work/parts/p${f}_pf"; done
     i=0
     while [ $i -lt 20 ]; do set -- "$@" "$work/run/in${i}_m"; i=$((i + 1)); done
-    "$mlrun" "$@" 2>/dev/null
+    "$clock" run "$mlrun" "$@" 2>"$work/mlrun.err" || die "mlrun failed: $(cat "$work/mlrun.err")"
 }
 
 # ---- pardex under Xvfb ----
+# Until pardex has handled the input sent so far and drawn what follows.
+settled() {
+    "$settle" 30 "$pardex_pid" "$xvfb_pid" || die "pardex did not settle: $(cat "$work/pardex.out")"
+}
 until_shown() {
     tries=0
     until [ -n "$(visible_named "$1")" ]; do
         tries=$((tries + 1))
         [ "$tries" -lt 300 ] || die "\"$1\" never shown"
         kill -0 "$pardex_pid" 2>/dev/null || die "pardex ended: $(cat "$work/pardex.out")"
-        sleep 0.1
+        sleep 0.05
     done
 }
 click() {
     until_shown "$1"
     xdotool mousemove --window "$(visible_named "$1")" 5 5 click 1
-    sleep 0.2
+    settled
 }
 # type_after CAPTION DX DY TEXT: types into the field at that offset from
 # the caption's top left corner (right of it or under it), then Return.
 type_after() {
     xdotool mousemove --window "$(visible_named "$1")" "$2" "$3" click 1
-    sleep 0.2
+    settled
     xdotool type --delay 5 -- "$4"
     xdotool key Return
-    sleep 0.3
+    settled
 }
 
 (cd "$work/run" && exec "$pardex" -ms "$work/pardex_ms" -V "$work/table_vs" -OM "$work/pardex.out.list" \
@@ -103,25 +114,22 @@ click "All"
 click "Exit"
 
 # One START into a list that does not exist yet (no question), until the
-# report file ends in the "READYWAIT" line; in ns.
-# The pointer rests on the button before the clock starts, so that only
-# the press is timed.
+# report file ends in the "READYWAIT" line; in ns. The report is emptied
+# first, so that the line of the run before cannot end the wait. The
+# pointer rests on the button before the clock starts, so that only the
+# press is timed.
 start_once() {
     rm -f "$work/pardex.out.list"
+    : >"$work/report"
     xdotool mousemove --window "$start_button" 5 5
-    sleep 0.1
-    begin=$(now_ns)
-    xdotool click 1
-    until [ "$(tail -n 1 "$work/report" 2>/dev/null)" = "$ready" ]; do
-        kill -0 "$pardex_pid" 2>/dev/null || die "pardex ended: $(cat "$work/pardex.out")"
-        sleep 0.005
-    done
-    echo $(($(now_ns) - begin))
+    settled
+    "$clock" press "$work/report" "$ready" 2>"$work/clock.err" ||
+        die "START did not end: $(cat "$work/clock.err") $(cat "$work/pardex.out")"
 }
-run_mlrun || die "mlrun failed"
 until_shown " START "
 start_button=$(visible_named " START ")
-first=$(start_once)
+start_once >/dev/null
+mlrun_once >/dev/null
 # The lists, but for the clock in their page headers.
 unclocked() {
     sed -e 's#[0-9][0-9]/[0-9][0-9]/[0-9][0-9]#DATE#' -e 's#[0-9][0-9]:[0-9][0-9]:[0-9][0-9]#TIME#' "$1"
@@ -131,19 +139,25 @@ unclocked "$work/pardex.out.list" >"$work/pardex.cmp"
 cmp -s "$work/mlrun.cmp" "$work/pardex.cmp" || die "pardex's list differs from mlrun's"
 grep -q "M1730\|M1740\|cannot be opened\|could not be written" "$work/report" && die "the run failed: $(cat "$work/report")"
 
-ml=$(fastest run_mlrun)
-best=$first
-n=1
+# Pairs "START_NS MLRUN_NS", one START and one mlrun by turns.
+n=0
 while [ "$n" -lt "$repeat" ]; do
-    took=$(start_once)
-    [ "$took" -lt "$best" ] && best=$took
+    started=$(start_once)
+    ran=$(mlrun_once)
+    echo "$started $ran" >>"$work/pairs"
     n=$((n + 1))
 done
-echo "START on 50000 lines in 20 files, 5 x 20000 records: pardex $(seconds "$best") s," \
-    "mlrun $(seconds "$ml") s, ratio $(ratio "$best" "$ml")"
 # The button's flash is a fixed 0.1 s before START's callback runs; the
 # goal holds for what follows it, the synced replacement of the list
 # included.
-unflashed=$((best - 100000000))
-echo "  after the 0.1 s flash of the START button: pardex $(seconds "$unflashed") s," \
-    "ratio $(ratio "$unflashed" "$ml") (goal: at most 1.20)"
+flash=100000000
+pairs=$work/pairs
+pardex_ns=$(median 1 <"$pairs")
+unflashed_ns=$(awk -v f=$flash '{ print $1 - f }' "$pairs" | median 1)
+mlrun_ns=$(median 2 <"$pairs")
+with_flash=$(awk '{ print $1 / $2 }' "$pairs" | median 1)
+after_flash=$(awk -v f=$flash '{ print ($1 - f) / $2 }' "$pairs" | median 1)
+echo "START on 50000 lines in 20 files, 5 x 20000 records; medians of $repeat pairs run by turns:"
+echo "  pardex $(seconds "$pardex_ns") s, mlrun -r $(seconds "$mlrun_ns") s, ratio $(ratio "$with_flash" 1)"
+echo "  after the 0.1 s flash of the START button: pardex $(seconds "$unflashed_ns") s," \
+    "ratio $(ratio "$after_flash" 1) (goal: at most 1.10)"

@@ -2,7 +2,8 @@
 # no parts file; a missing keyword reports "M0300" and the run goes on; an
 # unreadable input file reports "M1730" and writes nothing; a write error
 # reports "M1740"; a parts file with a bad header reports "M0120"; a 21st
-# parts file reports "M0050".
+# parts file reports "M0050". With -r the output is replaced only by a
+# complete list: a faulty format leaves the old file.
 . "$TORVIK_SOURCE_DIR/tests/lister/mlrun_lib.sh"
 board="$fixtures/ml_board_m"
 parts="$fixtures/ml_parts_pf"
@@ -44,6 +45,15 @@ done
     fail "run with 21 parts files failed"
 grep -q -x "The table of parts files is full (20 files); further parts files are not added" "$dir/full_table.err" ||
     fail "no M0050 text for the 21st parts file: $(head -3 "$dir/full_table.err")"
+
+"$tool" -m "$messages" -o "$dir/plain.out" -p "$parts" "$board" 2>/dev/null || fail "plain run failed"
+echo "old list" >"$dir/replaced.out"
+"$tool" -m "$faulty" -f FORMATBAD -o "$dir/replaced.out" -r -p "$parts" "$board" 2>/dev/null
+[ $? -eq 1 ] || fail "-r with a faulty format: wrong status"
+[ "$(cat "$dir/replaced.out")" = "old list" ] || fail "-r with a faulty format changed the old file"
+"$tool" -m "$messages" -o "$dir/replaced.out" -r -p "$parts" "$board" 2>/dev/null || fail "-r run failed"
+cmp -s "$dir/plain.out" "$dir/replaced.out" || fail "-r wrote another list than -o"
+[ -z "$(find "$dir" -name '.replaced.out.*')" ] || fail "-r left a temporary file"
 
 printf '2\nnot a key line\n' >"$dir/bad_pf"
 run badparts 0 -m "$messages" -p "$dir/bad_pf" -p "$parts" "$board"

@@ -1,7 +1,7 @@
 // mlrun: one material-list run from the command line, for tests.
 //
 //   mlrun -m MSGFILE [-f FORMATKEY] [-H HEADER] [-l LINES] [-b]
-//         [-p PARTSFILE]... [-k PARTSFILE]... [-o OUTPUT] [-n NAME] INPUT...
+//         [-p PARTSFILE]... [-k PARTSFILE]... [-o OUTPUT [-r]] [-n NAME] INPUT...
 //     -m   message file to load (also the run's message file name)
 //     -f   message key of the format specification (default FORMATGEN1)
 //     -H   extra page-header line
@@ -9,6 +9,9 @@
 //     -b   backward order
 //     -p   a selected parts file; -k a known parts file that is not selected
 //     -o   output file (default standard output)
+//     -r   OUTPUT is replaced as pardex's START replaces its list: under
+//          its lock, through a synced temporary file renamed into place and
+//          a synced directory; a run that fails leaves the old file
 //     -n   output name as the run sees it (default OUTPUT), e.g. /dev/tty
 //
 // Reports go to standard error, one line each. Exit status: the result of
@@ -46,7 +49,7 @@ int usage(const char *why)
 {
     std::fprintf(stderr, "mlrun: %s\n", why);
     std::fputs("usage: mlrun -m MSGFILE [-f KEY] [-H HEADER] [-l LINES] [-b] [-p PF]... [-k PF]...\n"
-               "             [-o OUTPUT] [-n NAME] INPUT...\n",
+               "             [-o OUTPUT [-r]] [-n NAME] INPUT...\n",
                stderr);
     return k_usage;
 }
@@ -81,6 +84,7 @@ struct Options {
     const char *messages = nullptr;
     std::vector<PartsOption> parts;  // added once the messages are loaded
     const char *output = nullptr;
+    bool replace = false;
     const char *name = nullptr;
 };
 
@@ -94,7 +98,7 @@ int parse_options(int argc, char **argv, Options *options)
     g_ml_input_count = 0;
     ml_clear_parts_files();
     int opt;
-    while ((opt = getopt(argc, argv, "m:f:H:l:bp:k:o:n:")) != -1) {
+    while ((opt = getopt(argc, argv, "m:f:H:l:bp:k:o:rn:")) != -1) {
         switch (opt) {
         case 'm': options->messages = optarg; break;
         case 'f':
@@ -113,12 +117,15 @@ int parse_options(int argc, char **argv, Options *options)
         case 'p': options->parts.push_back({optarg, true}); break;
         case 'k': options->parts.push_back({optarg, false}); break;
         case 'o': options->output = optarg; break;
+        case 'r': options->replace = true; break;
         case 'n': options->name = optarg; break;
         default: return usage("unknown option");
         }
     }
     if (options->messages == nullptr)
         return usage("no message file");
+    if (options->replace && options->output == nullptr)
+        return usage("-r without -o");
     for (int i = optind; i < argc; i++) {
         if (g_ml_input_count >= ML_MAX_INPUTS)
             return usage("too many input files");
@@ -130,6 +137,32 @@ int parse_options(int argc, char **argv, Options *options)
     if (STR_COPY(g_ml_output_file, name) == nullptr || STR_COPY(g_msg_file, options->messages) == nullptr)
         return usage("path too long");
     return 0;
+}
+
+// The run into a plain output stream; the run's result.
+int run_into(FILE *output)
+{
+    g_ml_output_fp = output;
+    int result = ml_run();
+    g_ml_output_fp = nullptr;
+    if (output != stdout && std::fclose(output) != 0 && result == ML_RUN_WRITTEN)
+        result = ML_RUN_WRITE_ERROR;
+    if (output == stdout && std::fflush(stdout) != 0 && result == ML_RUN_WRITTEN)
+        result = ML_RUN_WRITE_ERROR;
+    return result;
+}
+
+// The run into a replacement of path; the run's result, or k_no_output.
+int run_replacing(const char *path)
+{
+    if (ml_output_open(path) != 0) {
+        std::fprintf(stderr, "mlrun: cannot open %s\n", path);
+        return k_no_output;
+    }
+    int result = ml_run();
+    if (ml_output_close(result == ML_RUN_WRITTEN) != 0 && result == ML_RUN_WRITTEN)
+        result = ML_RUN_WRITE_ERROR;
+    return result;
 }
 
 }  // namespace
@@ -148,6 +181,8 @@ int main(int argc, char **argv)
     // A full table reports "M0050", whose text is in the message file.
     for (const PartsOption &parts : options.parts)
         add_parts_file(parts.path, parts.selected);
+    if (options.replace)
+        return run_replacing(options.output);
     FILE *output = stdout;
     if (options.output != nullptr) {
         output = std::fopen(options.output, "w");
@@ -156,12 +191,5 @@ int main(int argc, char **argv)
             return k_no_output;
         }
     }
-    g_ml_output_fp = output;
-    int result = ml_run();
-    g_ml_output_fp = nullptr;
-    if (output != stdout && std::fclose(output) != 0 && result == ML_RUN_WRITTEN)
-        result = ML_RUN_WRITE_ERROR;
-    if (output == stdout && std::fflush(stdout) != 0 && result == ML_RUN_WRITTEN)
-        result = ML_RUN_WRITE_ERROR;
-    return result;
+    return run_into(output);
 }
