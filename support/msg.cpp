@@ -240,12 +240,13 @@ static char *file_buffer(std::size_t size)
 static const char *find_any_of(const char *from, const char *end, char a, char b, char c)
 {
     typedef char Bytes __attribute__((vector_size(16)));
+    auto hits = [a, b, c](const char *at) {
+        Bytes v;
+        std::memcpy(&v, at, sizeof v);
+        return (v == a) | (v == b) | (v == c);
+    };
     for (; end - from >= 64; from += 64) {
-        Bytes v[4];
-        std::memcpy(v, from, sizeof v);
-        auto hit = (v[0] == a) | (v[0] == b) | (v[0] == c);
-        for (int i = 1; i < 4; i++)
-            hit |= (v[i] == a) | (v[i] == b) | (v[i] == c);
+        auto hit = hits(from) | hits(from + 16) | hits(from + 32) | hits(from + 48);
         std::uint64_t half[2];
         std::memcpy(half, &hit, sizeof half);
         if ((half[0] | half[1]) != 0)
