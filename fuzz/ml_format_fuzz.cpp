@@ -57,8 +57,7 @@ void set_format_text(const uint8_t *data, size_t size)
     if (value == nullptr)
         return;
     char *old = tree_insert(g_text_table.header, g_text_table.sentinel, k_format_key, value);
-    if (old != nullptr)
-        mem_free(&old);
+    msg_release_text(g_text_table.header, old);
 }
 
 void check_format()

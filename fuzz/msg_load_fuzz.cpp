@@ -1,5 +1,8 @@
 // Feeds arbitrary bytes as a keyed text file to the loader and checks the
-// loaded tree: keys ascending and not empty, every key found again.
+// loaded tree: keys ascending and not empty, every key found again, and
+// the texts those of the rules read plainly line by line
+// (tests/tools/msg_reference.h), whether they are ranges of the file's
+// buffer or copies of their own.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,11 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "support/bintree.h"
 #include "support/memory.h"
 #include "support/msg.h"
+#include "tests/tools/msg_reference.h"
 
 namespace {
 
@@ -25,12 +31,17 @@ bool write_input(const uint8_t *data, size_t size)
     return !input_path().empty() && fuzz_input::write(input_path(), data, size);
 }
 
-void check_tree(BintreeNode *header, BintreeNode *sentinel)
+void check_tree(BintreeNode *header, BintreeNode *sentinel, const std::string &data)
 {
     char **keys = nullptr;
     char **values = nullptr;
     int n = tree_collect(header, sentinel, &keys, &values);
     if (n != header->count - 1)
+        __builtin_trap();
+    std::map<std::string, std::string> texts;
+    for (int i = 0; i < n; i++)
+        texts[keys[i]] = values[i];
+    if (texts != msg_reference::load(data))
         __builtin_trap();
     for (int i = 0; i < n; i++) {
         if (keys[i][0] == '\0' || (i > 0 && std::strcmp(keys[i - 1], keys[i]) >= 0))
@@ -77,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     BintreeNode *header = nullptr;
     BintreeNode *sentinel = nullptr;
     if (msg_load_keyed(input_path().c_str(), &header, &sentinel) != -1) {
-        check_tree(header, sentinel);
+        check_tree(header, sentinel, std::string(reinterpret_cast<const char *>(data), size));
         msg_free_keyed(&header, &sentinel);
     }
     check_lines(input_path().c_str());

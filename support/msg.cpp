@@ -2,15 +2,20 @@
 #include "support/msg.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "support/libkvs.h"
 #include "support/memory.h"
@@ -25,12 +30,90 @@ static char s_text_buf[MSG_TEXT_BUF_SIZE];
 static const char kKeyMarker[] = "^D^";
 static const std::size_t kKeyMarkerLen = sizeof kKeyMarker - 1;
 
+// ---- The files' buffers ----
+//
+// A load reads the file with one read into one buffer, which then belongs to
+// the tree: each text whose lines follow one another in the file is a range
+// of the buffer, ended in place by a NUL. The byte after such a range is one
+// that the load has done with: the first of the next entry line (its key
+// copied first), of a comment line, the NUL that ended its line, or the one
+// past the file's end. A text whose pieces do not follow one another (a
+// comment line or a continuation's "^D^" between them, a NUL inside a line)
+// is a heap copy of its own. The buffer is read privately, so a file rewritten
+// after the load changes nothing that the tree holds; the texts may be
+// written within their length, as heap copies may (tabs become blanks in
+// place). The buffers of a tree are freed with it, and its heap copies one
+// by one, when replaced or with the tree.
+
+struct FileBuffer {
+    const BintreeNode *header; // the tree that owns it
+    char *data;
+    std::size_t size; // bytes, with the NUL after them
+    FileBuffer *next;
+};
+
+static FileBuffer *s_buffers;
+
+static bool in_buffer(const FileBuffer *buffer, const char *text)
+{
+    auto at = reinterpret_cast<std::uintptr_t>(text);
+    auto from = reinterpret_cast<std::uintptr_t>(buffer->data);
+    return at >= from && at - from < buffer->size;
+}
+
+bool msg_text_in_file_buffer(const BintreeNode *header, const char *text)
+{
+    if (header == nullptr || text == nullptr)
+        return false;
+    for (const FileBuffer *buffer = s_buffers; buffer != nullptr; buffer = buffer->next)
+        if (buffer->header == header && in_buffer(buffer, text))
+            return true;
+    return false;
+}
+
+void msg_release_text(const BintreeNode *header, char *text)
+{
+    if (text != nullptr && !msg_text_in_file_buffer(header, text))
+        std::free(text);
+}
+
+// The buffer goes to the tree; NULL (the buffer not taken) when memory
+// runs out.
+static FileBuffer *give_buffer(const BintreeNode *header, char *data, std::size_t size)
+{
+    auto *buffer = static_cast<FileBuffer *>(std::malloc(sizeof(FileBuffer)));
+    if (buffer == nullptr)
+        return nullptr;
+    *buffer = FileBuffer{header, data, size, s_buffers};
+    s_buffers = buffer;
+    return buffer;
+}
+
+// Frees the buffers of the tree, or only the one given.
+static void free_buffers(const BintreeNode *header, const FileBuffer *only = nullptr)
+{
+    FileBuffer **link = &s_buffers;
+    while (*link != nullptr) {
+        FileBuffer *buffer = *link;
+        if (buffer->header == header && (only == nullptr || buffer == only)) {
+            *link = buffer->next;
+            std::free(buffer->data);
+            std::free(buffer);
+        } else {
+            link = &buffer->next;
+        }
+    }
+}
+
+// ---- Reading ----
+
 // The entry being read: its key and the text gathered so far. The text is
-// a range of the file's bytes while its pieces follow one another there,
-// else a string of its own.
+// a range of the buffer while its pieces follow one another there, else a
+// string of its own.
 struct OpenEntry {
     std::string key;
-    const char *run = nullptr;
+    std::string next_key; // an entry line's key, taken before the open entry is stored
+    char *run = nullptr;
     std::size_t run_len = 0;
     std::string text;
     bool copied = false;
@@ -42,7 +125,7 @@ static bool is_comment(const char *line, std::size_t len)
     return len >= 2 && line[0] == '$' && line[1] == '$';
 }
 
-static void entry_start(OpenEntry *entry, const char *from, const char *end)
+static void entry_start(OpenEntry *entry, char *from, const char *end)
 {
     entry->run = from;
     entry->run_len = static_cast<std::size_t>(end - from);
@@ -65,96 +148,222 @@ static void entry_append(OpenEntry *entry, const char *from, const char *end)
 }
 
 // Inserts the open entry into the tree and closes it; an empty key is
-// dropped, a replaced text is freed.
-static void store_entry(OpenEntry *entry, BintreeNode *header, BintreeNode *sentinel)
+// dropped, a replaced text is released. ranges counts the texts stored as
+// ranges of the buffer.
+static void store_entry(OpenEntry *entry, BintreeNode *header, BintreeNode *sentinel, std::size_t *ranges)
 {
     if (!entry->open)
         return;
     entry->open = false;
     if (entry->key.empty())
         return;
-    const char *from = entry->copied ? entry->text.data() : entry->run;
-    std::size_t len = entry->copied ? entry->text.size() : entry->run_len;
-    auto *text = static_cast<char *>(std::malloc(len + 1));
-    if (text == nullptr)
-        return;
-    std::memcpy(text, from, len);
-    text[len] = '\0';
+    char *text = entry->run;
+    if (entry->copied) {
+        text = static_cast<char *>(std::malloc(entry->text.size() + 1));
+        if (text == nullptr)
+            return;
+        std::memcpy(text, entry->text.data(), entry->text.size() + 1);
+    } else {
+        text[entry->run_len] = '\0';
+    }
     int count_before = header->count;
     char *old = tree_insert(header, sentinel, entry->key.c_str(), text);
     if (old != nullptr)
-        mem_free(&old);
-    else if (header->count == count_before)
-        mem_free(&text); // the tree could not take it
+        msg_release_text(header, old);
+    else if (header->count == count_before && entry->copied)
+        std::free(text); // the tree could not take it
+    if (!entry->copied && (old != nullptr || header->count != count_before))
+        (*ranges)++;
 }
 
 // Handles one physical line (line feed included when there is one);
 // marker is the first key marker in it, or NULL.
-static void take_line(const char *line, std::size_t len, const char *marker, OpenEntry *entry,
-                      BintreeNode *header, BintreeNode *sentinel)
+static void take_line(char *line, std::size_t len, const char *marker, OpenEntry *entry, BintreeNode *header,
+                      BintreeNode *sentinel, std::size_t *ranges)
 {
     if (is_comment(line, len))
         return;
-    const char *end = line + len;
+    char *end = line + len;
     bool starts_entry = marker != nullptr && len > 0 && line[0] != ' ' && line[0] != '\t' && line[0] != '\n';
     if (starts_entry) {
-        store_entry(entry, header, sentinel);
         std::size_t key_len = static_cast<std::size_t>(marker - line);
         while (key_len > 0 && (line[key_len - 1] == ' ' || line[key_len - 1] == '\t'))
             key_len--;
-        entry->key.assign(line, key_len);
-        entry_start(entry, marker + kKeyMarkerLen, end);
+        // The key first: storing the open entry may end its text on the
+        // line's first byte.
+        entry->next_key.assign(line, key_len);
+        store_entry(entry, header, sentinel, ranges);
+        entry->key.swap(entry->next_key);
+        entry_start(entry, line + (marker - line) + kKeyMarkerLen, end);
     } else if (entry->open) {
         entry_append(entry, marker != nullptr ? marker + kKeyMarkerLen : line, end);
     }
 }
 
-// The whole file; false on a read error.
-static bool read_all(FILE *fp, std::string *data)
+// The first key marker in [from, end), or NULL. Its first byte is rare in
+// texts, so memchr finds the candidates.
+static const char *find_marker(const char *from, const char *end)
 {
-    struct stat st;
-    if (fstat(fileno(fp), &st) == 0 && st.st_size > 0)
-        data->reserve(static_cast<std::size_t>(st.st_size) + 1);
-    char chunk[65536];
-    for (;;) {
-        std::size_t got = std::fread(chunk, 1, sizeof chunk, fp);
-        data->append(chunk, got);
-        if (got < sizeof chunk)
-            return !std::ferror(fp) && std::feof(fp);
+    while (end - from >= static_cast<std::ptrdiff_t>(kKeyMarkerLen)) {
+        const auto *at = static_cast<const char *>(
+            std::memchr(from, kKeyMarker[0], static_cast<std::size_t>(end - from) - (kKeyMarkerLen - 1)));
+        if (at == nullptr)
+            return nullptr;
+        if (std::memcmp(at, kKeyMarker, kKeyMarkerLen) == 0)
+            return at;
+        from = at + 1;
     }
+    return nullptr;
+}
+
+// A buffer of at least size bytes for a file's contents, freed with free.
+// A large one lies in huge pages where the system has them: the read fills
+// fresh memory, and taking it a page of 4 KiB at a time would cost more than
+// the copy.
+static char *file_buffer(std::size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    const std::size_t huge = std::size_t{2} << 20;
+    if (size >= huge / 2) {
+        std::size_t rounded = (size + huge - 1) / huge * huge;
+        if (void *data = std::aligned_alloc(huge, rounded)) {
+            madvise(data, rounded, MADV_HUGEPAGE);
+            return static_cast<char *>(data);
+        }
+    }
+#endif
+    return static_cast<char *>(std::malloc(size));
+}
+
+// The first byte at or after from that is a, b or c; end when there is
+// none. Sixty-four bytes are compared at a time.
+static const char *find_any_of(const char *from, const char *end, char a, char b, char c)
+{
+    typedef char Bytes __attribute__((vector_size(16)));
+    auto hits = [a, b, c](const char *at) {
+        Bytes v;
+        std::memcpy(&v, at, sizeof v);
+        return (v == a) | (v == b) | (v == c);
+    };
+    for (; end - from >= 64; from += 64) {
+        auto hit = hits(from) | hits(from + 16) | hits(from + 32) | hits(from + 48);
+        std::uint64_t half[2];
+        std::memcpy(half, &hit, sizeof half);
+        if ((half[0] | half[1]) != 0)
+            break;
+    }
+    for (; from < end; from++)
+        if (*from == a || *from == b || *from == c)
+            return from;
+    return end;
+}
+
+// The start of the first line at or after from (itself a line's start)
+// that holds a key marker or a NUL byte or begins with "$$"; end when
+// there is none. Such lines are rare, and every other line of an entry
+// only continues its text.
+static const char *next_special_line(const char *from, const char *end)
+{
+    for (const char *at = from; (at = find_any_of(at, end, kKeyMarker[0], '$', '\0')) < end; at++) {
+        bool special;
+        if (*at == '$')
+            special = (at == from || at[-1] == '\n') && at + 1 < end && at[1] == '$';
+        else if (*at == '\0')
+            special = true;
+        else
+            special = static_cast<std::size_t>(end - at) >= kKeyMarkerLen &&
+                      std::memcmp(at, kKeyMarker, kKeyMarkerLen) == 0;
+        if (special) {
+            const auto *lf = static_cast<const char *>(memrchr(from, '\n', static_cast<std::size_t>(at - from)));
+            return lf != nullptr ? lf + 1 : from;
+        }
+    }
+    return end;
+}
+
+// The whole file with one read into a new buffer of *size bytes, a NUL
+// after them; NULL on a read error or when memory runs out.
+static char *read_all(FILE *fp, std::size_t *size)
+{
+    int fd = fileno(fp);
+    struct stat st;
+    std::size_t capacity = 1;
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
+        capacity = static_cast<std::size_t>(st.st_size) + 1;
+    char *data = file_buffer(capacity);
+    std::size_t got = 0;
+    while (data != nullptr) {
+        if (got == capacity) {
+            // The file grew since fstat (the NUL needs a byte too).
+            auto *larger = static_cast<char *>(std::realloc(data, capacity * 2));
+            if (larger == nullptr)
+                break;
+            data = larger;
+            capacity *= 2;
+        }
+        ssize_t n = read(fd, data + got, capacity - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        if (n == 0) {
+            data[got] = '\0';
+            *size = got;
+            return data;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    std::free(data);
+    return nullptr;
 }
 
 // Reads every line of fp into the tree; 0, or -2 on a read error (the open
 // entry is then dropped). A NUL byte ends its line's text.
 static int read_entries(FILE *fp, BintreeNode *header, BintreeNode *sentinel)
 {
-    try {
-        std::string data;
-        if (!read_all(fp, &data))
-            return -2;
-        const char *p = data.data();
-        const char *const end = p + data.size();
-        const bool has_nul = std::memchr(p, '\0', data.size()) != nullptr;
-        const char *marker = static_cast<const char *>(memmem(p, data.size(), kKeyMarker, kKeyMarkerLen));
-        OpenEntry entry;
-        while (p < end) {
-            const char *lf = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            const char *next = lf != nullptr ? lf + 1 : end;
-            std::size_t len = static_cast<std::size_t>(next - p);
-            if (has_nul)
-                len = strnlen(p, len);
-            while (marker != nullptr && marker < p)
-                marker = static_cast<const char *>(
-                    memmem(p, static_cast<std::size_t>(end - p), kKeyMarker, kKeyMarkerLen));
-            const char *in_line = marker != nullptr && marker + kKeyMarkerLen <= p + len ? marker : nullptr;
-            take_line(p, len, in_line, &entry, header, sentinel);
-            p = next;
-        }
-        store_entry(&entry, header, sentinel);
-    } catch (const std::exception &) {
+    std::size_t size = 0;
+    char *data = read_all(fp, &size);
+    if (data == nullptr)
+        return -2;
+    // The tree holds the buffer before it holds a range of it.
+    const FileBuffer *buffer = give_buffer(header, data, size + 1);
+    if (buffer == nullptr) {
+        std::free(data);
         return -2;
     }
-    return 0;
+    std::size_t ranges = 0;
+    int result = 0;
+    try {
+        char *p = data;
+        char *const end = p + size;
+        const char *special = next_special_line(p, end);
+        OpenEntry entry;
+        while (p < end) {
+            if (special < p)
+                special = next_special_line(p, end);
+            if (special > p) {
+                // Lines that only continue the open entry (or, before the
+                // first entry, are ignored): one piece, taken at once.
+                char *stop = p + (special - p);
+                if (entry.open)
+                    entry_append(&entry, p, stop);
+                p = stop;
+                continue;
+            }
+            auto *lf = static_cast<char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            char *next = lf != nullptr ? lf + 1 : end;
+            std::size_t len = strnlen(p, static_cast<std::size_t>(next - p)); // a NUL ends the line's text
+            take_line(p, len, find_marker(p, p + len), &entry, header, sentinel, &ranges);
+            p = next;
+        }
+        store_entry(&entry, header, sentinel, &ranges);
+    } catch (const std::exception &) {
+        result = -2; // memory ran out; what was stored stays
+    }
+    // A buffer that no text uses goes at once.
+    if (ranges == 0)
+        free_buffers(header, buffer);
+    return result;
 }
 
 // Opens a regular file for reading. The open does not wait: a FIFO or a
@@ -295,6 +504,25 @@ int msg_get_line(const char *key, int n, int *status, char *dst, std::size_t cap
 
 void msg_free_keyed(BintreeNode **header, BintreeNode **sentinel)
 {
+    if (header == nullptr || sentinel == nullptr)
+        return;
+    if (*header != nullptr && *sentinel != nullptr) {
+        // The heap copies go one by one; the ranges go with their buffers.
+        std::vector<BintreeNode *> stack;
+        if ((*header)->right != *sentinel)
+            stack.push_back((*header)->right);
+        while (!stack.empty()) {
+            BintreeNode *node = stack.back();
+            stack.pop_back();
+            msg_release_text(*header, static_cast<char *>(node->value));
+            node->value = nullptr;
+            for (BintreeNode *child : {node->left, node->right})
+                if (child != *sentinel)
+                    stack.push_back(child);
+        }
+    }
+    if (*header != nullptr)
+        free_buffers(*header);
     tree_destroy(header, sentinel);
 }
 

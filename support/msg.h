@@ -8,6 +8,15 @@
 // the open entry (after its first "^D^", if it holds one). Lines before the
 // first entry are ignored; entries with an empty key are dropped; a key
 // stored again replaces the earlier text. Tabs in texts become blanks.
+//
+// A load reads the file with one read into one buffer that the tree owns:
+// a text whose lines follow one another in the file is a range of it, NUL-
+// terminated in place; a text whose pieces do not (a comment line or a
+// continuation's "^D^" between them, a NUL byte inside a line) is a heap
+// copy of its own. Either may be written within its length, but not freed
+// by a caller: a text that a caller's tree_insert replaced goes through
+// msg_release_text. The tree holds no mapping of the file, so a file
+// rewritten after the load changes nothing it holds.
 #pragma once
 
 #include <cstddef>
@@ -60,10 +69,19 @@ enum { MSG_KEY_ABSENT = 107 };
 int msg_get_line(const char *key, int n, int *status, char *dst, std::size_t capacity,
                  const char *file = __builtin_FILE(), int line = __builtin_LINE());
 
-// Free every key and text and the tree; the next load creates a new table.
+// Free every key and text and the tree with the buffers of its files; the
+// next load creates a new table. A tree loaded by msg is freed only so,
+// never with tree_destroy.
 void msg_free_texts();
 void msg_free_texts2();
 void msg_free_keyed(BintreeNode **header, BintreeNode **sentinel);
+
+// Frees a text that the tree no longer holds (one that tree_insert handed
+// back), unless it is a range of one of the tree's file buffers, which
+// stay as long as the tree. NULL does nothing.
+void msg_release_text(const BintreeNode *header, char *text);
+// True when the text lies in one of the tree's file buffers (no heap copy).
+bool msg_text_in_file_buffer(const BintreeNode *header, const char *text);
 
 // Opens a regular file for reading without waiting in the open; NULL for a
 // FIFO, a device, a directory or a file that cannot be opened.

@@ -103,12 +103,26 @@ static void size_for_text(WtkObject &o, int kind, const char *label)
     right_align_offset(o, text_width);
 }
 
+// The child array holds 5 entries, then twice as many at each growth (a
+// page of thousands of buttons would otherwise be copied again every fifth
+// one). Counts of 0, 5, 10, 20, 40 ... fill it; a count lowered by a removal
+// lies below its array's size, so that the array grows again only at such
+// a count.
+static bool children_full(int count)
+{
+    if (count % 5 != 0)
+        return false;
+    int fives = count / 5;
+    return (fives & (fives - 1)) == 0;
+}
+
 void wtk_container_append_child(int container, int child)
 {
     WtkContainerWords &words = g_wtk_objects[container].container;
-    if (words.child_count % 5 == 0) {
+    if (children_full(words.child_count)) {
         int capacity = words.child_count;
-        auto *grown = static_cast<int *>(mem_grow(words.children, 5, sizeof(int), &capacity));
+        int add = capacity > 0 ? capacity : 5;
+        auto *grown = static_cast<int *>(mem_grow(words.children, add, sizeof(int), &capacity));
         if (grown == nullptr)
             return;
         words.children = grown;
@@ -156,7 +170,7 @@ static int finish_button(int index, int p, Window parent, int kind, bool follow,
     WtkObject *o = &g_wtk_objects[index];
     o->button.kind = static_cast<unsigned char>(kind);
     o->button.container = p;
-    Window window = wtk_create_window(index, parent, o->margin);
+    Window window = wtk_create_window(index, parent, o->margin, true);
     if (window == 0)
         return -1;
     o = &g_wtk_objects[index];
@@ -169,7 +183,6 @@ static int finish_button(int index, int p, Window parent, int kind, bool follow,
         follow_pane(index);
     wtk_container_append_child(p, index);
     g_wtk_objects[p].container.item_height = g_wtk_objects[index].height;
-    wtk_x_set_window_border(window, g_wtk_objects[index].border);
     if (draw)
         wtk_draw_button(index);
     return static_cast<int>(window);

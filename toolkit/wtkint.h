@@ -145,6 +145,9 @@ struct WtkObject {
     int x_border;
     unsigned char placed;  // area, sent and laid are set
     unsigned char parked;
+    // A child made out of view: its window is mapped when it first comes
+    // into view (while shown), not in the parking window.
+    unsigned char map_when_placed;
     // A box: a top-level window on the screen, marked transient for the
     // main window; its record stays relative to its parent object.
     unsigned char toplevel;
@@ -206,8 +209,10 @@ int wtk_is_toolkit_window(Window window);
 
 // Appends a record: inherits from the parent, applies the pending attributes.
 int wtk_create_object(int parent, int object_class, const WtkLabel *label);
-// Lays the record out and creates its X window; the window id.
-Window wtk_create_window(int index, Window parent_window, int border_width);
+// Lays the record out and creates its X window; the window id. With
+// with_border_pixel the window's border gets the record's border colour
+// in the same request.
+Window wtk_create_window(int index, Window parent_window, int border_width, bool with_border_pixel = false);
 void wtk_set_label(int index, const WtkLabel *label);
 void wtk_apply_args(int index);
 // Grows the table by WTK_OBJECTS_STEP records when it is full; 0 on failure.

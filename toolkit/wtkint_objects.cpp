@@ -235,7 +235,7 @@ int wtk_create_object(int parent, int object_class, const WtkLabel *label)
     return index;
 }
 
-Window wtk_create_window(int index, Window parent_window, int border_width)
+Window wtk_create_window(int index, Window parent_window, int border_width, bool with_border_pixel)
 {
     WtkObject *object = &g_wtk_objects[index];
     object->parent_window = parent_window;
@@ -245,8 +245,9 @@ Window wtk_create_window(int index, Window parent_window, int border_width)
     object->orig_height = object->height;
     Window x_parent = parent_window;
     WtkRect geometry = wtk_creation_geometry(index, border_width, &x_parent);
+    long border_pixel = with_border_pixel ? static_cast<long>(object->border) : WTK_NO_BORDER_PIXEL;
     Window window = wtk_x_create_window(x_parent, geometry.x, geometry.y, geometry.width, geometry.height,
-                                        border_width, WTK_WINDOW_VALUE_MASK, 0, object->bg);
+                                        border_width, WTK_WINDOW_VALUE_MASK, 0, object->bg, border_pixel);
     wtk_object_set_window(index, window);
     if (window != 0)
         wtk_created_window(index);
@@ -254,7 +255,13 @@ Window wtk_create_window(int index, Window parent_window, int border_width)
         wtk_x_set_toplevel_properties(window);
         wtk_x_set_transient_for(window, g_wtk_osd.main_window);
     } else if (window != 0 && parent_window != g_wtk_osd.root_window) {
-        wtk_x_map_window(window);
+        // A page's child out of view waits in the page's parking window,
+        // which never shows: it is mapped when it comes into view, so that
+        // a page of thousands of buttons maps only those in view.
+        if (g_wtk_objects[index].parked)
+            g_wtk_objects[index].map_when_placed = 1;
+        else
+            wtk_x_map_window(window);
     }
     return window;
 }

@@ -48,12 +48,16 @@ int wtk_x_backing_store_always(void)
 }
 
 Window wtk_x_create_window(Window parent, int x, int y, int width, int height, int border,
-                           unsigned long value_mask, int input_flag, unsigned long background)
+                           unsigned long value_mask, int input_flag, unsigned long background, long border_pixel)
 {
     if (g_wtk_osd.display == nullptr)
         return 0;
     XSetWindowAttributes attributes{};
     attributes.background_pixel = background;
+    if (border_pixel != WTK_NO_BORDER_PIXEL) {
+        attributes.border_pixel = static_cast<unsigned long>(border_pixel);
+        value_mask |= CWBorderPixel;
+    }
     attributes.backing_store = g_wtk_osd.emulate_backing_store ? NotUseful : Always;
     attributes.event_mask = input_flag ? WTK_EVENTS_INPUT : WTK_EVENTS_WINDOW;
     Window window = XCreateWindow(g_wtk_osd.display, parent, x, y, static_cast<unsigned>(width),

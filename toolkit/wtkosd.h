@@ -78,8 +78,11 @@ void wtk_x_display_size(int *width, int *height);
 int wtk_x_backing_store_always(void);
 
 // A window with the toolkit's attributes; input_flag selects the input mask.
+// A border pixel of WTK_NO_BORDER_PIXEL leaves the border as X makes it.
+enum : long { WTK_NO_BORDER_PIXEL = -1 };
 Window wtk_x_create_window(Window parent, int x, int y, int width, int height, int border,
-                           unsigned long value_mask, int input_flag, unsigned long background);
+                           unsigned long value_mask, int input_flag, unsigned long background,
+                           long border_pixel = WTK_NO_BORDER_PIXEL);
 void wtk_x_destroy_window(Window w);
 void wtk_x_map_window(Window w);
 void wtk_x_map_raised(Window w);

@@ -202,6 +202,11 @@ bool place_child(int index, int page, const WtkRect &view)
         wtk_x_reparent_window(c.window, parent, geometry.x, geometry.y);
         c.sent.x = geometry.x;
         c.sent.y = geometry.y;
+        if (!parked && c.map_when_placed) {
+            c.map_when_placed = 0;
+            if (c.shown)
+                wtk_x_map_window(c.window);
+        }
     }
     WtkObject &c = g_wtk_objects[index];
     send(c, geometry);

@@ -77,8 +77,11 @@ void dv_free_books(void);
 // ---- Topics of the current book ----
 
 // One topic of the listing: the book tree's key and text (never changed),
-// the label shown for it, the text's length and the window id of its button
-// (0 while there is none; the window code fills it in).
+// the label shown for it, the text's length (DV_LENGTH_UNKNOWN until the
+// first search measures it: a start does not read every text of a large
+// book) and the window id of its button (0 while there is none; the window
+// code fills it in).
+inline constexpr std::size_t DV_LENGTH_UNKNOWN = static_cast<std::size_t>(-1);
 struct DvTopic {
     const char *key;
     const char *label;
@@ -86,6 +89,9 @@ struct DvTopic {
     std::size_t length;
     int button;
 };
+
+// The topic's text length, measured when still unknown.
+std::size_t dv_topic_length(DvTopic *topic);
 
 // The listing of the current book; book is -1 before any book is chosen.
 struct DvTopicList {

@@ -199,8 +199,8 @@ int dv_search_run(const char *input)
     KeyMatcher matcher;
     matcher_init(&matcher, g_dv_search.key);
     for (int i = 0; i < g_dv_topics.count; i++) {
-        const DvTopic *topic = &g_dv_topics.topics[i];
-        if (matcher_find(matcher, topic->text, topic->length, 0) == k_none)
+        DvTopic *topic = &g_dv_topics.topics[i];
+        if (matcher_find(matcher, topic->text, dv_topic_length(topic), 0) == k_none)
             continue;
         DvHit *hit = &g_dv_search.hits[g_dv_search.hit_count++];
         hit->key = topic->label;

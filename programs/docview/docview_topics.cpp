@@ -54,12 +54,19 @@ static void list_topics(const DvBook *book)
         topic->key = keys[i];
         topic->label = dv_topic_label(keys[i]);
         topic->text = texts[i] != nullptr ? texts[i] : "";
-        topic->length = std::strlen(topic->text);
+        topic->length = DV_LENGTH_UNKNOWN;
         topic->button = 0;
     }
     g_dv_topics.count = count;
     std::free(keys);
     std::free(texts);
+}
+
+std::size_t dv_topic_length(DvTopic *topic)
+{
+    if (topic->length == DV_LENGTH_UNKNOWN)
+        topic->length = std::strlen(topic->text);
+    return topic->length;
 }
 
 int dv_choose_book(int n)

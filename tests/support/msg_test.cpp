@@ -8,10 +8,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "support/memory.h"
+#include "support/string.h"
+#include "tests/tools/msg_reference.h"
 #include "tests/tools/temp_dir.h"
 
 namespace {
@@ -302,6 +306,213 @@ TEST_F(Msg, NulByteEndsTheLineText)
     std::string file = dir_.write("nul", std::string("K^D^ab\0cd\nmore\n", 15));
     ASSERT_EQ(msg_load_texts(file.c_str()), 0);
     EXPECT_STREQ(msg_find_text("K"), "abmore\n");
+}
+
+// ---- Texts as ranges of the file's buffer, or copies of their own ----
+
+// A caller tree loaded from content, freed at the end.
+class KeyedTree {
+public:
+    KeyedTree(TempDir &dir, const std::string &content) : path_(dir.write("keyed_he", content))
+    {
+        result_ = msg_load_keyed(path_.c_str(), &header_, &sentinel_);
+    }
+    ~KeyedTree() { msg_free_keyed(&header_, &sentinel_); }
+    int result() const { return result_; }
+    const std::string &path() const { return path_; }
+    BintreeNode *header() const { return header_; }
+    char *text(const char *key) const { return msg_find_keyed(key, header_, sentinel_); }
+    bool in_buffer(const char *key) const { return msg_text_in_file_buffer(header_, text(key)); }
+    std::map<std::string, std::string> all() const
+    {
+        char **keys = nullptr;
+        char **values = nullptr;
+        int n = tree_collect(header_, sentinel_, &keys, &values);
+        std::map<std::string, std::string> texts;
+        for (int i = 0; i < n; i++)
+            texts[keys[i]] = values[i];
+        mem_free(&keys);
+        mem_free(&values);
+        return texts;
+    }
+
+private:
+    std::string path_;
+    BintreeNode *header_ = nullptr;
+    BintreeNode *sentinel_ = nullptr;
+    int result_ = -1;
+};
+
+TEST_F(Msg, TextsWhoseLinesFollowOneAnotherAreRangesOfTheFilesBuffer)
+{
+    KeyedTree tree(dir_, "intro\nA^D^one\ntwo\n\nB ^D^three\nLAST^D^end");
+    ASSERT_EQ(tree.result(), 0);
+    EXPECT_STREQ(tree.text("A"), "one\ntwo\n\n");
+    EXPECT_STREQ(tree.text("B"), "three\n");
+    EXPECT_STREQ(tree.text("LAST"), "end"); // the last entry without a final line feed
+    for (const char *key : {"A", "B", "LAST"})
+        EXPECT_TRUE(tree.in_buffer(key)) << key;
+    // Each text ends in the buffer where the next key began, and the keys
+    // are copies of their own.
+    EXPECT_EQ(tree.all(), (std::map<std::string, std::string>{{"A", "one\ntwo\n\n"}, {"B", "three\n"}, {"LAST", "end"}}));
+}
+
+TEST_F(Msg, ACommentLineOrAMarkerBetweenPiecesMakesACopyAndTheRestStayRanges)
+{
+    KeyedTree tree(dir_, "A^D^one\n$$ a comment\ntwo\n"
+                         "B^D^three\n more^D^four\n"
+                         "C^D^five\n$$ a comment after the text\n"
+                         "D^D^six\n");
+    ASSERT_EQ(tree.result(), 0);
+    EXPECT_STREQ(tree.text("A"), "one\ntwo\n");
+    EXPECT_FALSE(tree.in_buffer("A"));
+    EXPECT_STREQ(tree.text("B"), "three\nfour\n");
+    EXPECT_FALSE(tree.in_buffer("B"));
+    EXPECT_STREQ(tree.text("C"), "five\n"); // ended on the comment's first byte
+    EXPECT_TRUE(tree.in_buffer("C"));
+    EXPECT_STREQ(tree.text("D"), "six\n");
+    EXPECT_TRUE(tree.in_buffer("D"));
+}
+
+TEST_F(Msg, TabsBecomeBlanksInTheBufferAndNotInTheFile)
+{
+    const std::string content = "T\t^D^a\tb\n\tc\t\nU^D^x\n";
+    KeyedTree tree(dir_, content);
+    ASSERT_EQ(tree.result(), 0);
+    EXPECT_STREQ(tree.text("T"), "a b\n c \n");
+    EXPECT_TRUE(tree.in_buffer("T"));
+    EXPECT_EQ(test_files::read_file(tree.path()), content);
+}
+
+TEST_F(Msg, ALongLineStaysWholeAndARange)
+{
+    // The pieces of 511 characters of Part 1.108's line buffer: a later
+    // piece is no line of its own here, so the text is the line whole.
+    const std::string line = std::string(511, 'a') + "$$" + std::string(509, 'b') + "K^D^" + std::string(1500, 'c');
+    KeyedTree tree(dir_, "LONG^D^" + line + "\nNEXT^D^n\n");
+    ASSERT_EQ(tree.result(), 0);
+    EXPECT_EQ(tree.text("LONG"), line + "\n");
+    EXPECT_TRUE(tree.in_buffer("LONG"));
+    EXPECT_EQ(tree.text("K"), nullptr);
+}
+
+TEST_F(Msg, ANulByteEndsARangeOrBreaksIt)
+{
+    KeyedTree tree(dir_, std::string("K^D^ab\0cd\nL^D^ef\0\nmore\nM^D^x\n", 29));
+    ASSERT_EQ(tree.result(), 0);
+    EXPECT_STREQ(tree.text("K"), "ab");
+    EXPECT_TRUE(tree.in_buffer("K"));
+    EXPECT_STREQ(tree.text("L"), "efmore\n");
+    EXPECT_FALSE(tree.in_buffer("L"));
+    EXPECT_STREQ(tree.text("M"), "x\n");
+}
+
+TEST_F(Msg, AnEntryWithAnEmptyKeyEndsTheTextBeforeIt)
+{
+    KeyedTree tree(dir_, "A^D^one\n^D^lost\nB^D^two\n");
+    ASSERT_EQ(tree.result(), 0);
+    EXPECT_EQ(tree.all(), (std::map<std::string, std::string>{{"A", "one\n"}, {"B", "two\n"}}));
+}
+
+TEST_F(Msg, ARepeatedKeyReplacesRangesAndCopiesAlike)
+{
+    // Range by range, copy by range, range by copy: each replaced copy is
+    // freed (the sanitizers' leak check sees it), a range stays in its buffer.
+    KeyedTree tree(dir_, "K^D^first\nK^D^second\n"
+                         "C^D^a\n$$\nb\nC^D^range\n"
+                         "R^D^range\nR^D^c\n$$\nd\n");
+    ASSERT_EQ(tree.result(), 0);
+    EXPECT_STREQ(tree.text("K"), "second\n");
+    EXPECT_TRUE(tree.in_buffer("K"));
+    EXPECT_STREQ(tree.text("C"), "range\n");
+    EXPECT_TRUE(tree.in_buffer("C"));
+    EXPECT_STREQ(tree.text("R"), "c\nd\n");
+    EXPECT_FALSE(tree.in_buffer("R"));
+}
+
+TEST_F(Msg, AFileRewrittenAfterTheLoadChangesNothingLoaded)
+{
+    KeyedTree tree(dir_, "A^D^one\nB^D^two\nthree\n");
+    ASSERT_EQ(tree.result(), 0);
+    // In place: the same file, shorter, then longer.
+    for (const std::string &content : {std::string("A^D^x\n"), std::string(100000, 'z')}) {
+        FILE *fp = std::fopen(tree.path().c_str(), "r+");
+        ASSERT_NE(fp, nullptr);
+        ASSERT_EQ(ftruncate(fileno(fp), 0), 0);
+        ASSERT_EQ(std::fwrite(content.data(), 1, content.size(), fp), content.size());
+        ASSERT_EQ(std::fclose(fp), 0);
+        EXPECT_STREQ(tree.text("A"), "one\n");
+        EXPECT_STREQ(tree.text("B"), "two\nthree\n");
+    }
+}
+
+TEST_F(Msg, ATextMayBeWrittenWithinItsLength)
+{
+    // As docview's messages are trimmed in place: the next text stays.
+    KeyedTree tree(dir_, "A^D^one\n\nB^D^two\n");
+    char *a = tree.text("A");
+    ASSERT_NE(a, nullptr);
+    a[3] = '\0';
+    EXPECT_STREQ(tree.text("A"), "one");
+    EXPECT_STREQ(tree.text("B"), "two\n");
+}
+
+TEST_F(Msg, EveryFileLoadedIntoTheMessageTableKeepsItsTexts)
+{
+    std::string first = dir_.write("first", "A^D^one\nB^D^two\n");
+    std::string second = dir_.write("second", "A^D^replaced\nC^D^three\n");
+    ASSERT_EQ(msg_load_texts(first.c_str()), 0);
+    ASSERT_EQ(msg_load_texts(second.c_str()), 0);
+    EXPECT_STREQ(msg_find_text("A"), "replaced\n");
+    EXPECT_STREQ(msg_find_text("B"), "two\n");
+    EXPECT_STREQ(msg_find_text("C"), "three\n");
+    EXPECT_TRUE(msg_text_in_file_buffer(g_text_table.header, msg_find_text("B")));
+    EXPECT_TRUE(msg_text_in_file_buffer(g_text_table.header, msg_find_text("C")));
+    // Another tree's buffer is not this one's.
+    EXPECT_FALSE(msg_text_in_file_buffer(g_text_table2.header, msg_find_text("B")));
+}
+
+TEST_F(Msg, ACallersReplacedTextIsReleasedOnlyWhenItIsACopy)
+{
+    std::string file = dir_.write("texts", "A^D^one\n");
+    ASSERT_EQ(msg_load_texts(file.c_str()), 0);
+    char *old = tree_insert(g_text_table.header, g_text_table.sentinel, "A", str_dup("mine\n"));
+    ASSERT_NE(old, nullptr);
+    EXPECT_TRUE(msg_text_in_file_buffer(g_text_table.header, old));
+    msg_release_text(g_text_table.header, old); // stays in the buffer
+    old = tree_insert(g_text_table.header, g_text_table.sentinel, "A", str_dup("again\n"));
+    EXPECT_FALSE(msg_text_in_file_buffer(g_text_table.header, old));
+    msg_release_text(g_text_table.header, old); // freed
+    msg_release_text(g_text_table.header, nullptr);
+    EXPECT_STREQ(msg_find_text("A"), "again\n");
+    // The caller's heap text goes with the table (msg_free_texts in TearDown).
+}
+
+TEST_F(Msg, AnEmptyFileOrOneWithoutEntriesLoadsNothing)
+{
+    for (const char *content : {"", "no entry\n$$ comment\n", " A^D^blank-led\n"}) {
+        KeyedTree tree(dir_, content);
+        ASSERT_EQ(tree.result(), 0) << content;
+        ASSERT_NE(tree.header(), nullptr);
+        EXPECT_TRUE(tree.all().empty()) << content;
+    }
+}
+
+TEST_F(Msg, RandomFilesLoadAsTheRulesReadLineByLine)
+{
+    // Lines made of the characters that matter to the rules.
+    const std::vector<std::string> parts = {"K", "ab", " ", "\t", "^D^", "^D", "$$", "$", "\n", "\n", "\n",
+                                            std::string(1, '\0'), "^", "D", "x y", std::string(600, 'w')};
+    std::mt19937 random(38);
+    for (int round = 0; round < 400; round++) {
+        std::string content;
+        int pieces = static_cast<int>(random() % 200);
+        for (int i = 0; i < pieces; i++)
+            content += parts[random() % parts.size()];
+        KeyedTree tree(dir_, content);
+        ASSERT_EQ(tree.result(), 0);
+        ASSERT_EQ(tree.all(), msg_reference::load(content)) << "round " << round;
+    }
 }
 
 } // namespace

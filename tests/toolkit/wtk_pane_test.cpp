@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "support/getx.h"
@@ -171,7 +172,9 @@ TEST_F(WtkPanes, FortyButtonsGrowThePageAndMapTheBar)
     EXPECT_EQ(server_page_y(), 0);
     XWindowAttributes last{};
     XGetWindowAttributes(input_, win(last_), &last);
-    EXPECT_EQ(last.map_state, IsUnviewable) << "a button out of view is not in the page's window";
+    // Parked in the page's parking window, which never shows; made there
+    // out of view, it is mapped only once it comes into view.
+    EXPECT_NE(last.map_state, IsViewable) << "a button out of view is not in the page's window";
 }
 
 TEST_F(WtkPanes, AChildThirtyPixelsBelowGrowsThePageByThirtyFive)
@@ -503,6 +506,43 @@ TEST_F(WtkPanes, APageBeyondXsRangeKeepsOnlyWhatShowsInItsWindow)
     ASSERT_TRUE(XQueryTree(input_, win(page_), &root, &parent, &children, &count));
     XFree(children);
     EXPECT_LT(count, 20u) << "the page's window holds the buttons in view and the parked rest's window";
+}
+
+TEST_F(WtkPanes, AButtonMadeOutOfViewIsMappedWhenItComesIntoViewUnlessHidden)
+{
+    frame_ = pane(WTK_PANE_VERTICAL_RIGHT);
+    page_ = wtk_pane_add_page(win(frame_));
+    std::vector<int> buttons;
+    for (int i = 0; i < 200; i++)
+        buttons.push_back(button(page_, WTK_BUTTON_PUSH, ("Button " + std::to_string(i + 1)).c_str(), 5, 5 + 30 * i));
+    wtk_pane_scroll_up(&page_);
+    pump();
+    auto state = [&](int window) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(input_, win(window), &a);
+        return a.map_state;
+    };
+    int hidden = buttons[198];
+    EXPECT_NE(state(hidden), IsViewable);
+    wtk_hide(&hidden);
+    wtk_pane_scroll_down(&page_);
+    pump();
+    EXPECT_EQ(state(buttons[199]), IsViewable);
+    EXPECT_EQ(state(buttons[197]), IsViewable);
+    EXPECT_EQ(state(hidden), IsUnmapped) << "a hidden button stays hidden when it comes into view";
+    EXPECT_NE(state(buttons[0]), IsViewable);
+    wtk_show(&hidden);
+    pump();
+    EXPECT_EQ(state(hidden), IsViewable);
+    // Out of view and back: shown buttons show again.
+    wtk_pane_scroll_up(&page_);
+    pump();
+    EXPECT_EQ(state(buttons[0]), IsViewable);
+    EXPECT_NE(state(buttons[199]), IsViewable);
+    wtk_pane_scroll_down(&page_);
+    pump();
+    EXPECT_EQ(state(buttons[199]), IsViewable);
+    EXPECT_EQ(state(hidden), IsViewable);
 }
 
 TEST_F(WtkPanes, ScrollingUpAPageThatIsNotCurrentMovesThatPage)

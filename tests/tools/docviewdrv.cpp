@@ -2,18 +2,46 @@
 // input, with what a test cannot see on the screen printed on standard
 // output. Prints "window NAME ID" for the windows a test clicks or looks
 // into (the two scroll panes with their bars and viewports), "font
-// CHAR-WIDTH LINE-HEIGHT", "ready"
-// when the loop starts, and after every press of the search box's OK
+// CHAR-WIDTH LINE-HEIGHT", "slept NS" (the time the start-up spent in
+// wtk_sleep, its start-up text's 2 seconds, measured), "ready" when the
+// loop starts, and after every press of the search box's OK
 // button, an arrow or a topic button one line "state" followed by
 // "title TEXT", "status TEXT", "hits N", "position P" and "text TOPIC"
 // (the topic whose text is shown, "-" for none).
 //
 //     docviewdrv [docview options]
+#include <time.h>
+
 #include <cstdio>
 #include <string>
 
 #include "programs/docview/docview.h"
 #include "toolkit/wtk.h"
+
+// The driver is linked with --wrap for wtk_sleep (tests/CMakeLists.txt):
+// every call of the toolkit and of docview comes here, and the time it
+// took is added up.
+extern "C" void __real__Z9wtk_sleepd(double seconds);
+
+namespace {
+
+long long s_slept_ns;
+
+long long monotonic_ns()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+} // namespace
+
+extern "C" void __wrap__Z9wtk_sleepd(double seconds)
+{
+    long long start = monotonic_ns();
+    __real__Z9wtk_sleepd(seconds);
+    s_slept_ns += monotonic_ns() - start;
+}
 
 namespace {
 
@@ -74,6 +102,7 @@ int main(int argc, char **argv)
     name_window("topic_pane", w.topic_pane);
     name_window("text_pane", w.text_pane);
     say("font " + std::to_string(w.char_width) + " " + std::to_string(w.line_height));
+    say("slept " + std::to_string(s_slept_ns));
     say("ready");
     wtk_main_loop();
 }

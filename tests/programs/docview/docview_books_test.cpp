@@ -194,6 +194,8 @@ TEST_F(DocviewBooks, LabelsDropHelpPrefixAndLeaveTheTree)
         EXPECT_EQ(labels(), (std::vector<std::string>{"about", "intro", "index"}));
         EXPECT_STREQ(g_dv_topics.topics[1].key, "help_intro");
         EXPECT_STREQ(g_dv_topics.topics[1].text, "The guide begins here.\n");
+        EXPECT_EQ(g_dv_topics.topics[1].length, DV_LENGTH_UNKNOWN); // measured by the first search
+        EXPECT_EQ(dv_topic_length(&g_dv_topics.topics[1]), 23u);
         EXPECT_EQ(g_dv_topics.topics[1].length, 23u);
     }
     EXPECT_STREQ(dv_topic_label("help_help_x"), "help_x");

@@ -1,0 +1,130 @@
+#!/bin/sh
+# docview's start as a user waits for it, against grep on the same book:
+# the real program (the test driver tests/tools/docviewdrv, which is
+# docview's start-up and loop) started with -H1 on a generated book of
+# 3,000 topics (about 20 MB, bench/tools/dvsearch.cpp), under a private
+# Xvfb, from its exec to its loop running (the driver's "ready"), less the
+# time its start-up text stands (the 2-second wtk_sleep, measured by the
+# driver and printed as "slept NS"); against grep -c '' over the book.
+# Both by turns in every round; each round's ratio docview / grep is one
+# pair, and the median of these pairs is the figure (goal: at most 5).
+# Fails only when a side cannot run, never on a ratio.
+#
+#   sh bench/docview_start_vs_grep.sh [BUILD_DIR]
+# BUILD_DIR holds tests/docviewdrv and bench/dvsearch (default
+# build/release). TORVIK_BENCH_REPEAT (default 7): rounds.
+set -eu
+
+LC_ALL=C
+export LC_ALL
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build/release}
+driver=$build/tests/docviewdrv
+generator=$build/bench/dvsearch
+repeat=${TORVIK_BENCH_REPEAT:-7}
+for file in "$driver" "$generator"; do
+    [ -x "$file" ] || { echo "docview_start_vs_grep: no $file" >&2; exit 1; }
+done
+command -v grep >/dev/null || { echo "docview_start_vs_grep: no grep" >&2; exit 1; }
+
+. "$here/bench_lib.sh"
+
+# The private Xvfb, the work directory and their cleanup; docview_pid is
+# ended there too when a round stops halfway.
+bench_x_setup docview_start_vs_grep
+docview_pid=
+cleanup() {
+    exec 5<&- 2>/dev/null || true
+    if [ -n "$docview_pid" ] && kill "$docview_pid" 2>/dev/null; then
+        wait "$docview_pid" 2>/dev/null || true
+    fi
+    bench_x_cleanup
+}
+trap cleanup EXIT
+
+fail() {
+    echo "docview_start_vs_grep: $*" >&2
+    if [ -s "$work/docview.err" ]; then
+        echo "docview said:" >&2
+        tail -n 20 "$work/docview.err" >&2
+    fi
+    exit 1
+}
+
+# ns as milliseconds with one decimal.
+ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
+
+# median VALUE...: the middle one, or the mean of the two middle ones.
+median() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+        END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.6g\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+book=$work/big_he
+"$generator" generate "$book" || fail "cannot write the book"
+topics=$(grep -c '\^D\^' "$book") || fail "grep cannot run"
+# The program's own root, as an installation has it: bin/docview, its
+# message and help files in msg/, its log in tmp/.
+root=$work/root
+mkdir -p "$root/bin" "$root/msg" "$root/tmp"
+cp "$driver" "$root/bin/docview"
+cp "$here/../sample/msg/docview_ms" "$here/../sample/msg/docview_he" "$root/msg/"
+mkfifo "$work/out"
+
+# start_docview: took is the time from the exec to "ready", less the
+# time slept; the process is ended after it.
+start_docview() {
+    slept=
+    start=$(now_ns)
+    "$root/bin/docview" -H1 "$book" >"$work/out" 2>"$work/docview.err" &
+    docview_pid=$!
+    exec 5<"$work/out"
+    while :; do
+        IFS= read -r line <&5 || fail "docview ended before it was ready"
+        case $line in
+        "slept "*) slept=${line#slept } ;;
+        ready) break ;;
+        esac
+    done
+    took=$(($(now_ns) - start))
+    exec 5<&-
+    kill "$docview_pid" 2>/dev/null || true
+    wait "$docview_pid" 2>/dev/null || true
+    docview_pid=
+    [ -n "$slept" ] || fail "docview did not say how long it slept"
+    took=$((took - slept))
+}
+grep_lines() {
+    start=$(now_ns)
+    grep -c '' "$book" >/dev/null || fail "grep -c cannot run"
+    took=$(($(now_ns) - start))
+}
+
+echo "book: $(wc -c <"$book") bytes, $topics topics; $repeat rounds, the sides by turns; load: $(uptime | sed 's/.*load/load/')"
+printf '%5s %12s %10s %10s %7s\n' round docview_ms slept_ms grep_ms ratio
+ours_all=""
+theirs_all=""
+ratios=""
+round=1
+# A first start of each side, not counted: the program's pages and the
+# book come into the page cache as they are for a user who starts it again.
+start_docview
+grep_lines
+while [ "$round" -le "$repeat" ]; do
+    start_docview
+    ours=$took
+    grep_lines
+    theirs=$took
+    r=$(ratio "$ours" "$theirs")
+    printf '%5s %12s %10s %10s %7s\n' "$round" "$(ms "$ours")" "$(ms "$slept")" "$(ms "$theirs")" "$r"
+    ours_all="$ours_all $ours"
+    theirs_all="$theirs_all $theirs"
+    ratios="$ratios $(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.6g", a / b }')"
+    round=$((round + 1))
+done
+# shellcheck disable=SC2086
+echo "docview start (exec to ready, less the start-up text's sleep): median $(ms "$(median $ours_all)") ms;" \
+    "grep -c '': median $(ms "$(median $theirs_all)") ms"
+# shellcheck disable=SC2086
+echo "median of the paired ratios docview / grep: $(awk -v r="$(median $ratios)" 'BEGIN { printf "%.2f", r }')" \
+    "(goal: at most 5)"
