@@ -43,7 +43,9 @@ bench_x_setup() {
     xvfb_pid=
     pardex_pid=
     trap bench_x_cleanup EXIT
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/displayfd" 2>"$work/xvfb.log" &
+    # -noreset: a user's server does not reset when a program ends, so a
+    # start never waits for the reset that the previous program's end began.
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$work/displayfd" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     tries=0
     until grep -qs '^[0-9][0-9]*$' "$work/displayfd"; do

@@ -54,11 +54,8 @@ fail() {
 # ns as milliseconds with one decimal.
 ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
 
-# median VALUE...: the middle one, or the mean of the two middle ones.
-median() {
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
-        END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.6g\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+# median_of N...: the median of the numbers given.
+median_of() { printf '%s\n' "$@" | median 1; }
 
 book=$work/big_he
 "$generator" generate "$book" || fail "cannot write the book"
@@ -123,8 +120,8 @@ while [ "$round" -le "$repeat" ]; do
     round=$((round + 1))
 done
 # shellcheck disable=SC2086
-echo "docview start (exec to ready, less the start-up text's sleep): median $(ms "$(median $ours_all)") ms;" \
-    "grep -c '': median $(ms "$(median $theirs_all)") ms"
+echo "docview start (exec to ready, less the start-up text's sleep): median $(ms "$(median_of $ours_all)") ms;" \
+    "grep -c '': median $(ms "$(median_of $theirs_all)") ms"
 # shellcheck disable=SC2086
-echo "median of the paired ratios docview / grep: $(awk -v r="$(median $ratios)" 'BEGIN { printf "%.2f", r }')" \
+echo "median of the paired ratios docview / grep: $(awk -v r="$(median_of $ratios)" 'BEGIN { printf "%.2f", r }')" \
     "(goal: at most 5)"

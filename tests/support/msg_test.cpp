@@ -386,7 +386,7 @@ TEST_F(Msg, TabsBecomeBlanksInTheBufferAndNotInTheFile)
 
 TEST_F(Msg, ALongLineStaysWholeAndARange)
 {
-    // The pieces of 511 characters of Part 1.108's line buffer: a later
+    // A line read in pieces of 511 characters: a later
     // piece is no line of its own here, so the text is the line whole.
     const std::string line = std::string(511, 'a') + "$$" + std::string(509, 'b') + "K^D^" + std::string(1500, 'c');
     KeyedTree tree(dir_, "LONG^D^" + line + "\nNEXT^D^n\n");
