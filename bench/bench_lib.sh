@@ -5,6 +5,9 @@ now_ns() { date +%s%N; }
 # ns as seconds with three decimals.
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 
+# ns as milliseconds, with DECIMALS decimals (default 1).
+milliseconds() { awk -v ns="$1" -v d="${2:-1}" 'BEGIN { printf "%." d "f", ns / 1e6 }'; }
+
 # a / b with two decimals.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -96,4 +99,11 @@ median() {
             if (NR % 2) printf "%.6f\n", v[(NR + 1) / 2]
             else printf "%.6f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2
         }'
+}
+
+# paired_medians FILE: of the rows "A B" in FILE (one pair of runs by turns
+# each), "MEDIAN_A MEDIAN_B MEDIAN_RATIO", the last the median of the rows'
+# A / B.
+paired_medians() {
+    echo "$(median 1 <"$1") $(median 2 <"$1") $(awk '{ print $1 / $2 }' "$1" | median 1)"
 }

@@ -51,12 +51,6 @@ fail() {
     exit 1
 }
 
-# ns as milliseconds with one decimal.
-ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
-
-# median_of N...: the median of the numbers given.
-median_of() { printf '%s\n' "$@" | median 1; }
-
 book=$work/big_he
 "$generator" generate "$book" || fail "cannot write the book"
 topics=$(grep -c '\^D\^' "$book") || fail "grep cannot run"
@@ -99,29 +93,26 @@ grep_lines() {
 
 echo "book: $(wc -c <"$book") bytes, $topics topics; $repeat rounds, the sides by turns; load: $(uptime | sed 's/.*load/load/')"
 printf '%5s %12s %10s %10s %7s\n' round docview_ms slept_ms grep_ms ratio
-ours_all=""
-theirs_all=""
-ratios=""
 round=1
 # A first start of each side, not counted: the program's pages and the
 # book come into the page cache as they are for a user who starts it again.
 start_docview
 grep_lines
+# Pairs "DOCVIEW_NS GREP_NS", the sides by turns.
+: >"$work/pairs"
 while [ "$round" -le "$repeat" ]; do
     start_docview
     ours=$took
     grep_lines
     theirs=$took
-    r=$(ratio "$ours" "$theirs")
-    printf '%5s %12s %10s %10s %7s\n' "$round" "$(ms "$ours")" "$(ms "$slept")" "$(ms "$theirs")" "$r"
-    ours_all="$ours_all $ours"
-    theirs_all="$theirs_all $theirs"
-    ratios="$ratios $(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.6g", a / b }')"
+    printf '%5s %12s %10s %10s %7s\n' "$round" "$(milliseconds "$ours")" "$(milliseconds "$slept")" \
+        "$(milliseconds "$theirs")" "$(ratio "$ours" "$theirs")"
+    echo "$ours $theirs" >>"$work/pairs"
     round=$((round + 1))
 done
-# shellcheck disable=SC2086
-echo "docview start (exec to ready, less the start-up text's sleep): median $(ms "$(median_of $ours_all)") ms;" \
-    "grep -c '': median $(ms "$(median_of $theirs_all)") ms"
-# shellcheck disable=SC2086
-echo "median of the paired ratios docview / grep: $(awk -v r="$(median_of $ratios)" 'BEGIN { printf "%.2f", r }')" \
-    "(goal: at most 5)"
+read -r ours theirs ratio_median <<EOF
+$(paired_medians "$work/pairs")
+EOF
+echo "docview start (exec to ready, less the start-up text's sleep): median $(milliseconds "$ours") ms;" \
+    "grep -c '': median $(milliseconds "$theirs") ms"
+echo "median of the paired ratios docview / grep: $(ratio "$ratio_median" 1) (goal: at most 5)"

@@ -62,7 +62,7 @@ fail() {
 }
 
 # ns as milliseconds with three decimals.
-ms() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e6 }'; }
+ms() { milliseconds "$1" 3; }
 
 # ask REQUEST: the fields of the helper's reply after its "ok" in r1 to r4.
 ask() {

@@ -151,12 +151,13 @@ done
 # goal holds for what follows it, the synced replacement of the list
 # included.
 flash=100000000
-pairs=$work/pairs
-pardex_ns=$(median 1 <"$pairs")
-unflashed_ns=$(awk -v f=$flash '{ print $1 - f }' "$pairs" | median 1)
-mlrun_ns=$(median 2 <"$pairs")
-with_flash=$(awk '{ print $1 / $2 }' "$pairs" | median 1)
-after_flash=$(awk -v f=$flash '{ print ($1 - f) / $2 }' "$pairs" | median 1)
+awk -v f=$flash '{ print $1 - f, $2 }' "$work/pairs" >"$work/unflashed"
+read -r pardex_ns mlrun_ns with_flash <<EOF
+$(paired_medians "$work/pairs")
+EOF
+read -r unflashed_ns _ after_flash <<EOF
+$(paired_medians "$work/unflashed")
+EOF
 echo "START on 50000 lines in 20 files, 5 x 20000 records; medians of $repeat pairs run by turns:"
 echo "  pardex $(seconds "$pardex_ns") s, mlrun -r $(seconds "$mlrun_ns") s, ratio $(ratio "$with_flash" 1)"
 echo "  after the 0.1 s flash of the START button: pardex $(seconds "$unflashed_ns") s," \

@@ -84,17 +84,12 @@ while [ "$round" -lt "$repeat" ]; do
     round=$((round + 1))
 done
 
-# median COLUMN PROGRAM: of the rows of PROGRAM; column 4 is the ratio.
-median() {
-    awk -v column="$1" -v program="$2" '$1 == program { print column == 4 ? $2 / $3 : $column }' "$work/rows" |
-        sort -g |
-        awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-milliseconds() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
 echo "start-up from exec to the main window mapped, by turns with xlogo (rounds: $repeat):"
 for program in pardex docview lnchx; do
-    own=$(median 2 "$program")
-    other=$(median 3 "$program")
+    awk -v program="$program" '$1 == program { print $2, $3 }' "$work/rows" >"$work/pairs"
+    read -r own other ratio_median <<EOF
+$(paired_medians "$work/pairs")
+EOF
     echo "  $program $(milliseconds "$own") ms, xlogo $(milliseconds "$other") ms (medians)," \
-        "median ratio $(awk -v r="$(median 4 "$program")" 'BEGIN { printf "%.2f", r }') (goal: at most 1.20)"
+        "median ratio $(ratio "$ratio_median" 1) (goal: at most 1.20)"
 done
