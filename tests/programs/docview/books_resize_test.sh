@@ -8,16 +8,9 @@
 #   edges (dark left and top, light right and bottom) and nothing else
 #   inside them but their pages.
 set -u
-: "${DOCVIEWDRV:?path of the docview test driver}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/docview/docview_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/docview/books_resize"
-mkdir -p "$shots"
-root="$WORK/app"
-mkdir -p "$root/bin" "$root/msg" "$root/tmp"
-cp "$DOCVIEWDRV" "$root/bin/docview"
-cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
+docview_setup books_resize
 # b01_he to b60_he, each with one topic tNN; the books come in byte order,
 # so b01_he to b50_he are taken.
 awk -v dir="$root/msg" 'BEGIN {

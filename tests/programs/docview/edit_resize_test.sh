@@ -4,16 +4,9 @@
 # search panel and its buttons lie inside the smaller window, as after a
 # size change made at any other time.
 set -u
-: "${DOCVIEWDRV:?path of the docview test driver}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/docview/docview_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/docview"
-mkdir -p "$shots"
-root="$WORK/app"
-mkdir -p "$root/bin" "$root/msg" "$root/tmp"
-cp "$DOCVIEWDRV" "$root/bin/docview"
-cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
+docview_setup
 
 start_xvfb -screen 0 1280x1024x24
 "$root/bin/docview" > "$WORK/scene.out" 2>&1 &

@@ -10,20 +10,14 @@
 # Each group of checks starts docview anew; a failed group does not stop
 # the next one, and the failed groups are named at the end.
 set -u
-: "${DOCVIEWDRV:?path of the docview test driver}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/docview/docview_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/docview/large_content"
-mkdir -p "$shots"
-root="$WORK/app"
+docview_setup large_content
 books="$WORK/books"
-mkdir -p "$root/bin" "$root/msg" "$root/tmp" "$books"
-cp "$DOCVIEWDRV" "$root/bin/docview"
+mkdir -p "$books"
 # The main window nearly as large as the screen.
 sed -e 's/^XPOSITION^D^.*/XPOSITION^D^0 0/' -e 's/^XSIZE^D^.*/XSIZE^D^1000 740/' \
     "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" > "$root/msg/docview_ms"
-cp "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
 
 # The sizes: topics 0 to last_topic, a long topic of long_lines lines with
 # the needle on needle_line, a wide line of wide_cells cells of 10 bytes.

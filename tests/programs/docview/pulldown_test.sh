@@ -5,16 +5,9 @@
 # pull-down closes and its title is drawn as before it opened; a click
 # where the closed pull-down was chooses no book.
 set -u
-: "${DOCVIEWDRV:?path of the docview test driver}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/docview/docview_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/docview/pulldown"
-mkdir -p "$shots"
-root="$WORK/app"
-mkdir -p "$root/bin" "$root/msg" "$root/tmp"
-cp "$DOCVIEWDRV" "$root/bin/docview"
-cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
+docview_setup pulldown
 printf 'other_topic^D^The other book.\n' > "$root/msg/other_he"
 
 states() {

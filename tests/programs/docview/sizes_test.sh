@@ -5,17 +5,10 @@
 # show whole on the screen, and each button is found by its name and a
 # click at its centre reaches it. A screenshot is kept of each.
 set -u
-: "${DOCVIEWDRV:?path of the docview test driver}"
 XVFB_SCREEN=1280x1024x24
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/docview/docview_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/docview/sizes"
-mkdir -p "$shots"
-root="$WORK/app"
-mkdir -p "$root/bin" "$root/msg" "$root/tmp"
-cp "$DOCVIEWDRV" "$root/bin/docview"
-cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
+docview_setup sizes
 
 # menu_title NAME: the title of that name in the menu bar (the topmost).
 menu_title() {

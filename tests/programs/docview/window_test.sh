@@ -7,18 +7,11 @@
 # the menus (books, help box, quit question) and an empty search.
 # The texts the screen shows are read from the driver's report lines.
 set -u
-: "${DOCVIEWDRV:?path of the docview test driver}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/docview/docview_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/docview"
-mkdir -p "$shots"
-root="$WORK/app"
-mkdir -p "$root/bin" "$root/msg" "$root/tmp"
-cp "$DOCVIEWDRV" "$root/bin/docview"
+docview_setup
 sed -e 's/^XPOSITION^D^.*/XPOSITION^D^25 35/' -e 's/^XSIZE^D^.*/XSIZE^D^900 620/' \
     "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" > "$root/msg/docview_ms"
-cp "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/"
 # Books of the subdirectories, and two files that are no books.
 mkdir -p "$root/msg/C" "$root/msg/german" "$root/msg/doc"
 printf 'ctopic^D^A topic of the C book.\n' > "$root/msg/C/c_he"
