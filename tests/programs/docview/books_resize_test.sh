@@ -21,24 +21,6 @@ awk -v dir="$root/msg" 'BEGIN {
     }
 }'
 
-states() {
-    grep -c '^state$' "$WORK/scene.out"
-}
-has_states() {
-    [ "$(states)" -ge "$1" ]
-}
-# reported_click WINDOW: a click on a window whose press docview reports
-# (the right arrow, which with no search only says so in the status line);
-# the report's lines go to $WORK/state.
-reported_click() {
-    before=$(states)
-    xdotool mousemove --window "$1" 5 5 click 1
-    wait_for has_states $((before + 1)) || fail "no report after a click on window $1"
-    awk -v n=$((before + 1)) '/^state$/ { k++; next } k == n' "$WORK/scene.out" | head -n 5 > "$WORK/state"
-}
-expect_state() {
-    grep -qxF -- "$1" "$WORK/state" || fail "expected \"$1\", got: $(cat "$WORK/state")"
-}
 
 start_xvfb -screen 0 1280x1024x24
 "$root/bin/docview" > "$WORK/scene.out" 2>&1 &
@@ -67,7 +49,7 @@ click_named b50_he
 wait_for is_visible t50 || fail "choosing b50_he did not list its topic t50"
 wait_for is_hidden b50_he || fail "the Books menu stayed open"
 click_named t50
-reported_click "$(window_of right_arrow)"
+click_reported "$(window_of right_arrow)"
 expect_state "title <b50_he> t50"
 expect_state "text t50"
 

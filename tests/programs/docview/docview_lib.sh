@@ -1,6 +1,7 @@
 # Shared by docview's X tests, sourced after XVFB_SCREEN is set where a test
-# wants another screen: the X test helpers, and docview_setup. Sourced, not
-# run.
+# wants another screen: the X test helpers, docview_setup, and clicks read
+# back from the driver's reports (the lines after each "state" line of
+# $WORK/scene.out). Sourced, not run.
 : "${DOCVIEWDRV:?path of the docview test driver}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
@@ -16,4 +17,29 @@ docview_setup() {
     cp "$DOCVIEWDRV" "$root/bin/docview" &&
         cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/" ||
         fail "cannot make the application root"
+}
+
+states() {
+    grep -c '^state$' "$WORK/scene.out"
+}
+has_states() {
+    [ "$(states)" -ge "$1" ]
+}
+# click_reported WINDOW: a click on a window whose press docview reports;
+# the report's lines are kept in $WORK/state.
+click_reported() {
+    [ -n "$1" ] || fail "no window to click"
+    before=$(states)
+    xdotool mousemove --window "$1" 5 5 click 1
+    wait_for has_states $((before + 1)) || fail "no report after a click on window $1"
+    awk -v n=$((before + 1)) '/^state$/ { k++; next } k == n' "$WORK/scene.out" | head -n 5 > "$WORK/state"
+}
+expect_state() {
+    grep -qxF -- "$1" "$WORK/state" || fail "expected \"$1\", got: $(cat "$WORK/state")"
+}
+# in_step: a click on the right arrow, which sets only the status line
+# (no hit, or the last one); its report says that docview has handled all
+# input before it.
+in_step() {
+    click_reported "$(window_of right_arrow)"
 }

@@ -71,34 +71,10 @@ stop_docview() {
     kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     rm -f "$WORK/docview.pid"
 }
-states() {
-    grep -c '^state$' "$WORK/scene.out"
-}
-has_states() {
-    [ "$(states)" -ge "$1" ]
-}
-# click_reported WINDOW: a click on a window whose press docview reports;
-# the report's lines are kept in $WORK/state.
-click_reported() {
-    [ -n "$1" ] || fail "no window to click"
-    before=$(states)
-    xdotool mousemove --window "$1" 5 5 click 1
-    wait_for has_states $((before + 1)) || fail "no report after a click on window $1"
-    awk -v n=$((before + 1)) '/^state$/ { k++; next } k == n' "$WORK/scene.out" | head -n 5 > "$WORK/state"
-}
 # press_named NAME: click_reported on the shown button of that name.
 press_named() {
     wait_for is_visible "$1" || fail "no visible button \"$1\""
     click_reported "$(visible_named "$1")"
-}
-expect_state() {
-    grep -qxF -- "$1" "$WORK/state" || fail "expected \"$1\", got: $(cat "$WORK/state")"
-}
-# in_step: a click on the right arrow, which sets only the status line
-# (no hit, or the last one); its report says that docview has handled all
-# input before it.
-in_step() {
-    click_reported "$(window_of right_arrow)"
 }
 
 # ---- images ----

@@ -10,19 +10,6 @@ set -u
 docview_setup pulldown
 printf 'other_topic^D^The other book.\n' > "$root/msg/other_he"
 
-states() {
-    grep -c '^state$' "$WORK/scene.out"
-}
-has_states() {
-    [ "$(states)" -ge "$1" ]
-}
-# in_step: a click whose report says that docview has handled all input
-# before it (the right arrow, which with no search sets the status line).
-in_step() {
-    before=$(states)
-    xdotool mousemove --window "$(window_of right_arrow)" 5 5 click 1
-    wait_for has_states $((before + 1)) || fail "no report after a click on the right arrow"
-}
 title_image() {
     import -window "$(visible_named Books)" "rgb:$1" 2>/dev/null || fail "no image of the Books title"
 }

@@ -37,19 +37,10 @@ start_docview() {
 click_window() {
     xdotool mousemove --window "$1" 5 5 click 1
 }
-states() {
-    grep -c '^state$' "$WORK/scene.out"
-}
 # after_click N: waits for the Nth report and keeps its lines in $WORK/state.
-has_states() {
-    [ "$(states)" -ge "$1" ]
-}
 after_click() {
     wait_for has_states "$1" || fail "no report $1 after a click"
     awk -v n="$1" '/^state$/ { k++; next } k == n' "$WORK/scene.out" | head -n 5 > "$WORK/state"
-}
-expect_state() {
-    grep -qxF -- "$1" "$WORK/state" || fail "expected \"$1\", got: $(cat "$WORK/state")"
 }
 # pixel_of WINDOW X Y: the colour of one pixel of the window as #RRGGBB.
 # type_search TEXT: types into the shown search box's field.
