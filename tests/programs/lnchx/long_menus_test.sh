@@ -6,22 +6,16 @@
 # the up arrow passes over no entry and the held down arrow comes back to
 # the end. Only buttons wholly inside what the pane shows count.
 set -u
-: "${LNCHX:?path of the lnchx program}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/lnchx/lnchx_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/tools/scroll_view_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
-mkdir -p "$shots"
-root="$WORK/app"
-mkdir -p "$root/bin" "$root/msg" "$root/system" "$root/menus" "$root/rows" "$root/tmp"
-cp "$LNCHX" "$root/bin/lnchx"
+lnchx_setup "$WORK/app"
+mkdir -p "$root/rows"
 cat > "$root/msg/lnch_ms" <<EOF
 system_shell^D^#!/bin/sh
 system_xterminal^D^sh
 system_exec_file^D^$WORK/cmd
 EOF
-printf '<TORVIK-ROOT>/menus/\n' > "$root/system/lnch_vs"
 printf '<TORVIK-ROOT>/rows/\n' > "$root/system/rows_vs"
 
 # Main and Second of 40 entries, each led by the switch to the next menu;

@@ -5,15 +5,10 @@
 # ended during a multi-line command leaves its command file to the next
 # start, which removes it; a running lnchx's file is kept.
 set -u
-: "${LNCHX:?path of the lnchx program}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/lnchx/lnchx_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
-mkdir -p "$shots"
-root="$WORK/my \"app\" \$(touch INJ) root"
-mkdir -p "$root/bin" "$root/msg" "$root/system" "$root/menus" "$root/tmp" "$WORK/run" "$WORK/cwd"
-cp "$LNCHX" "$root/bin/lnchx"
+lnchx_setup "$WORK/my \"app\" \$(touch INJ) root"
+mkdir -p "$WORK/run" "$WORK/cwd"
 log="$root/tmp/lnchx.log"
 printf '%s' "$root" > "$WORK/expected"
 
@@ -23,7 +18,6 @@ system_xterminal^D^sh
 system_exec_file^D^$WORK/run/cmd
 help1^D^Help text
 EOF
-printf '<TORVIK-ROOT>/menus/\n' > "$root/system/lnch_vs"
 cat > "$root/menus/main_cnx" <<'EOF'
 Main^D^One line
 <execute>

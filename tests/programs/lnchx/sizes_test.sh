@@ -8,16 +8,10 @@
 # too long for the bar is cut at its end: a character's room beside QUIT
 # and HELP stays as bare as with a short name.
 set -u
-: "${LNCHX:?path of the lnchx program}"
 XVFB_SCREEN=1280x1024x24
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/lnchx/lnchx_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
-mkdir -p "$shots"
-root="$WORK/app"
-mkdir -p "$root/bin" "$root/msg" "$root/system" "$root/menus" "$root/tmp"
-cp "$LNCHX" "$root/bin/lnchx"
+lnchx_setup "$WORK/app"
 long=$(awk 'BEGIN { s = ""; for (i = 0; length(s) < 117; i++) s = s "error" i % 10 " "; printf "%s", substr(s, 1, 117); printf "Status was %%s" }')
 longest=$(awk 'BEGIN { s = ""; while (length(s) < 499) s = s "status "; printf "%s", substr(s, 1, 499); printf "Status was %%s" }')
 [ ${#long} -eq 130 ] || fail "the long message has ${#long} characters"
@@ -26,7 +20,6 @@ write_messages() {
     printf 'system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nhelp1^D^Help text\nerrmsg_22^D^%s\n' "$1" \
         > "$root/msg/lnch_ms"
 }
-printf '<TORVIK-ROOT>/menus/\n' > "$root/system/lnch_vs"
 cat > "$root/menus/main_cnx" <<'EOM'
 Main^D^Exit three
 <execute>

@@ -5,16 +5,11 @@
 # presses made while a command runs, the error box, the submenu switch,
 # and the statuses of QUIT, the quit entry and the reread entry.
 set -u
-: "${LNCHX:?path of the lnchx program}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/lnchx/lnchx_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
-mkdir -p "$shots"
 # A root with a blank and an apostrophe: commands get it quoted.
-root="$WORK/my app's root"
-mkdir -p "$root/bin" "$root/msg" "$root/system" "$root/menus" "$root/tmp" "$WORK/run"
-cp "$LNCHX" "$root/bin/lnchx"
+lnchx_setup "$WORK/my app's root"
+mkdir -p "$WORK/run"
 log="$root/tmp/lnchx.log"
 
 # The command file's fixed name is a planted link: it must stay untouched.
@@ -28,7 +23,6 @@ system_exec_file^D^$WORK/run/cmd
 errmsg_22^D^Exit status %s, 100% sure
 help1^D^Help text
 EOF
-printf '<TORVIK-ROOT>/menus/\n' > "$root/system/lnch_vs"
 cat > "$root/menus/main_cnx" <<'EOF'
 Main^D^Touch marker
 <execute>

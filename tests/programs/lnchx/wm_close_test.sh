@@ -6,22 +6,15 @@
 # QUIT does (status 0); a main window destroyed by another client ends
 # lnchx with status 1.
 set -u
-: "${LNCHX:?path of the lnchx program}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/lnchx/lnchx_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/tools/wm_close_lib.sh"
 
-shots="$TORVIK_BUILD_DIR/tests/programs/lnchx"
-mkdir -p "$shots"
-root="$WORK/app"
-mkdir -p "$root/bin" "$root/msg" "$root/system" "$root/menus" "$root/tmp"
-cp "$LNCHX" "$root/bin/lnchx"
+lnchx_setup "$WORK/app"
 cat > "$root/msg/lnch_ms" <<'EOM'
 system_shell^D^#!/bin/sh
 system_xterminal^D^sh
 help1^D^Help text
 EOM
-printf '<TORVIK-ROOT>/menus/\n' > "$root/system/lnch_vs"
 cat > "$root/menus/main_cnx" <<'EOM'
 Main^D^Exit three
 <execute>
