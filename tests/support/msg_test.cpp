@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -343,15 +344,28 @@ private:
     int result_ = -1;
 };
 
+// A loaded text: its key, the text, and whether it is a range of the file's
+// buffer (else a copy of its own).
+struct Held {
+    const char *key;
+    const char *text;
+    bool range;
+};
+
+static void expect_held(const KeyedTree &tree, std::initializer_list<Held> rows)
+{
+    for (const Held &row : rows) {
+        EXPECT_STREQ(tree.text(row.key), row.text) << row.key;
+        EXPECT_EQ(tree.in_buffer(row.key), row.range) << row.key;
+    }
+}
+
 TEST_F(Msg, TextsWhoseLinesFollowOneAnotherAreRangesOfTheFilesBuffer)
 {
     KeyedTree tree(dir_, "intro\nA^D^one\ntwo\n\nB ^D^three\nLAST^D^end");
     ASSERT_EQ(tree.result(), 0);
-    EXPECT_STREQ(tree.text("A"), "one\ntwo\n\n");
-    EXPECT_STREQ(tree.text("B"), "three\n");
-    EXPECT_STREQ(tree.text("LAST"), "end"); // the last entry without a final line feed
-    for (const char *key : {"A", "B", "LAST"})
-        EXPECT_TRUE(tree.in_buffer(key)) << key;
+    // LAST: the last entry without a final line feed.
+    expect_held(tree, {{"A", "one\ntwo\n\n", true}, {"B", "three\n", true}, {"LAST", "end", true}});
     // Each text ends in the buffer where the next key began, and the keys
     // are copies of their own.
     EXPECT_EQ(tree.all(), (std::map<std::string, std::string>{{"A", "one\ntwo\n\n"}, {"B", "three\n"}, {"LAST", "end"}}));
@@ -364,14 +378,11 @@ TEST_F(Msg, ACommentLineOrAMarkerBetweenPiecesMakesACopyAndTheRestStayRanges)
                          "C^D^five\n$$ a comment after the text\n"
                          "D^D^six\n");
     ASSERT_EQ(tree.result(), 0);
-    EXPECT_STREQ(tree.text("A"), "one\ntwo\n");
-    EXPECT_FALSE(tree.in_buffer("A"));
-    EXPECT_STREQ(tree.text("B"), "three\nfour\n");
-    EXPECT_FALSE(tree.in_buffer("B"));
-    EXPECT_STREQ(tree.text("C"), "five\n"); // ended on the comment's first byte
-    EXPECT_TRUE(tree.in_buffer("C"));
-    EXPECT_STREQ(tree.text("D"), "six\n");
-    EXPECT_TRUE(tree.in_buffer("D"));
+    // C ends on the comment's first byte.
+    expect_held(tree, {{"A", "one\ntwo\n", false},
+                       {"B", "three\nfour\n", false},
+                       {"C", "five\n", true},
+                       {"D", "six\n", true}});
 }
 
 TEST_F(Msg, TabsBecomeBlanksInTheBufferAndNotInTheFile)
@@ -400,10 +411,7 @@ TEST_F(Msg, ANulByteEndsARangeOrBreaksIt)
 {
     KeyedTree tree(dir_, std::string("K^D^ab\0cd\nL^D^ef\0\nmore\nM^D^x\n", 29));
     ASSERT_EQ(tree.result(), 0);
-    EXPECT_STREQ(tree.text("K"), "ab");
-    EXPECT_TRUE(tree.in_buffer("K"));
-    EXPECT_STREQ(tree.text("L"), "efmore\n");
-    EXPECT_FALSE(tree.in_buffer("L"));
+    expect_held(tree, {{"K", "ab", true}, {"L", "efmore\n", false}});
     EXPECT_STREQ(tree.text("M"), "x\n");
 }
 
@@ -422,12 +430,7 @@ TEST_F(Msg, ARepeatedKeyReplacesRangesAndCopiesAlike)
                          "C^D^a\n$$\nb\nC^D^range\n"
                          "R^D^range\nR^D^c\n$$\nd\n");
     ASSERT_EQ(tree.result(), 0);
-    EXPECT_STREQ(tree.text("K"), "second\n");
-    EXPECT_TRUE(tree.in_buffer("K"));
-    EXPECT_STREQ(tree.text("C"), "range\n");
-    EXPECT_TRUE(tree.in_buffer("C"));
-    EXPECT_STREQ(tree.text("R"), "c\nd\n");
-    EXPECT_FALSE(tree.in_buffer("R"));
+    expect_held(tree, {{"K", "second\n", true}, {"C", "range\n", true}, {"R", "c\nd\n", false}});
 }
 
 TEST_F(Msg, AFileRewrittenAfterTheLoadChangesNothingLoaded)

@@ -36,14 +36,21 @@ program_ended() {
     ! kill -0 "$SCENE_PID" 2>/dev/null || grep -q ') Z ' "/proc/$SCENE_PID/stat" 2>/dev/null
 }
 
-# centre_of ID: "x y" of the window's centre on the screen.
-centre_of() {
+# abs_of ID: "x y width height" of the window on the screen.
+abs_of() {
     xwininfo -id "$1" | awk '
         /Absolute upper-left X:/ { x = $NF }
         /Absolute upper-left Y:/ { y = $NF }
         /Width:/ { w = $NF }
         /Height:/ { h = $NF }
-        END { print x + int(w / 2), y + int(h / 2) }'
+        END { print x, y, w, h }'
+}
+# centre_of ID: "x y" of the window's centre on the screen.
+centre_of() {
+    # shellcheck disable=SC2046
+    set -- $(abs_of "$1")
+    [ $# -eq 4 ] || set -- 0 0 0 0 # the window is gone
+    echo $(($1 + $3 / 2)) $(($2 + $4 / 2))
 }
 # reaches NAME: the visible window NAME is the deepest window under its own
 # centre, so that a click there reaches it.

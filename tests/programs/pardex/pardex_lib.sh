@@ -61,15 +61,6 @@ stop_pardex() {
 main_window() {
     xdotool search --name "^TORVIK - Material Lister / Parts File Editor" | head -n 1
 }
-# abs_of ID: "x y width height" on the screen.
-abs_of() {
-    xwininfo -id "$1" | awk '
-        /Absolute upper-left X:/ { x = $NF }
-        /Absolute upper-left Y:/ { y = $NF }
-        /Width:/ { w = $NF }
-        /Height:/ { h = $NF }
-        END { print x, y, w, h }'
-}
 # crop X Y W H FILE: the screen's pixels of that area.
 crop() {
     import -window root -crop "$3x$4+$1+$2" +repage "rgb:$5" 2>/dev/null || fail "no crop $5"
