@@ -23,11 +23,7 @@ awk -v dir="$root/msg" 'BEGIN {
 
 
 start_xvfb -screen 0 1280x1024x24
-"$root/bin/docview" > "$WORK/scene.out" 2>&1 &
-SCENE_PID=$!
-wait_for scene_ready || fail "docview did not get ready"
-main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
-[ -n "$main" ] || fail "no window titled TORVIK - Help Browser - L.01.07"
+run_docview
 [ "$(geometry_of "$main")" = "0 0 1000 650" ] || fail "main window at $(geometry_of "$main"), not the default"
 
 # ---- the Books pull-down ----

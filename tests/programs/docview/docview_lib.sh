@@ -19,6 +19,16 @@ docview_setup() {
         fail "cannot make the application root"
 }
 
+# run_docview [ARG...]: the driver started from the root ($SCENE_PID, its
+# output in $WORK/scene.out) and ready, its main window found by its title
+# ($main).
+run_docview() {
+    "$root/bin/docview" "$@" > "$WORK/scene.out" 2>&1 &
+    SCENE_PID=$!
+    wait_for scene_ready || fail "docview did not get ready"
+    main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
+    [ -n "$main" ] || fail "no window titled TORVIK - Help Browser - L.01.07"
+}
 states() {
     grep -c '^state$' "$WORK/scene.out"
 }

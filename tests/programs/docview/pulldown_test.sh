@@ -31,11 +31,7 @@ expect_closed() {
 }
 
 start_xvfb
-"$root/bin/docview" > "$WORK/scene.out" 2>&1 &
-SCENE_PID=$!
-wait_for scene_ready || fail "docview did not get ready"
-main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
-[ -n "$main" ] || fail "no window titled TORVIK - Help Browser - L.01.07"
+run_docview
 in_step
 title_image "$WORK/title.rgb"
 

@@ -22,11 +22,7 @@ open_menu() {
 }
 
 start_xvfb
-"$root/bin/docview" > "$WORK/scene.out" 2>&1 &
-SCENE_PID=$!
-wait_for scene_ready || fail "docview did not get ready"
-main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
-[ -n "$main" ] || fail "no window titled TORVIK - Help Browser - L.01.07"
+run_docview
 
 for size in 300x200 1000x650 1000x700 1280x1005; do
     echo "checking: boxes at $size"
