@@ -8,7 +8,7 @@
 #    buttons recoloured, the first hit shown, the status drawn and the
 #    server synchronised; against grep -ci TEXT, for five texts. The time
 #    of dv_search_run alone is printed beside it.
-#  - the book's load as the start-up does it after the start-up text: the
+#  - the book's load as the start-up does it under the start-up text: the
 #    program's loader, the topic list built, the server synchronised;
 #    against grep -c ''.
 #  - one scroll step (the vertical bar's programmatic move to the end or

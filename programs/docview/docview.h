@@ -191,10 +191,12 @@ enum {
 
 extern const char k_dv_program_name[]; // "DocViewer"
 extern const char k_dv_revision[];
+// How long the start-up text stands.
+constexpr double k_dv_startup_seconds = 2.0;
 extern const char k_dv_about[];
 
-// The window ids of the program (0 before they are made) and the measures
-// of the current font.
+// The window ids of the program (0 before they are made), the measures of
+// the current font and the time of the start-up text.
 struct DvWindows {
     int main_window;
     int work_area;
@@ -220,6 +222,7 @@ struct DvWindows {
     int text_canvas;
     int char_width;
     int line_height;
+    double startup_drawn; // when the start-up text was drawn (getx_monotonic)
 };
 extern DvWindows g_dv_windows;
 
@@ -230,7 +233,14 @@ void dv_start(int argc, char **argv);
 // dv_start, then the toolkit's main loop.
 [[noreturn]] void dv_main(int argc, char **argv);
 
+// The main window and its boxes, then the start-up text drawn; the text
+// stays until dv_end_startup_text.
 void dv_create_windows(void);
+// Keeps the start-up text above what was made in the main window since.
+void dv_raise_startup_text(void);
+// Waits until the start-up text has stood its k_dv_startup_seconds, then
+// shows the work area in its place.
+void dv_end_startup_text(void);
 void dv_create_search_bar(void);
 void dv_create_menus(void);
 // The menu bar's callback: a book number, "SFK", "SN", "SP", "Quit",

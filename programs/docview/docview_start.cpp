@@ -1,5 +1,6 @@
 // Start-up of docview: options, root directory, log file, message and help
-// files, then the windows, the books, the menus and the event loop.
+// files, then the windows; the books, the menus and the panes are made
+// while the start-up text stands; then the event loop.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -155,17 +156,17 @@ void dv_start(int argc, char **argv)
     load_texts_or_exit(g_dv_help_file, "docview_he", "Unable to load help file !!!\n");
     STR_FORMAT(s_book_error, "%s\n", dv_msg("HELP_ERROR_1"));
     dv_create_windows();
+    // Under the start-up text until dv_end_startup_text.
     const char *books[DV_HELP_BOOK_OPTIONS] = {};
     for (int i = 0; i < DV_HELP_BOOK_OPTIONS; i++)
         books[i] = found[DV_OPT_BOOK1 + i] ? values[DV_OPT_BOOK1 + i] : nullptr;
     if (dv_load_books(g_dv_root, books, DV_HELP_BOOK_OPTIONS, s_book_error) != 0)
         std::exit(1);
     dv_create_menus();
+    dv_raise_startup_text();
     dv_create_search_bar();
     dv_create_panes();
-    wtk_hide(&g_dv_windows.startup);
-    wtk_show(&g_dv_windows.work_area);
-    wtk_x_flush();
+    dv_end_startup_text();
     dv_show_status(dv_msg("BOTTOM_MSG_1"));
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "programs/docview/docview.h"
+#include "support/getx.h"
 #include "support/libkvs.h"
 #include "support/string.h"
 #include "toolkit/wtk.h"
@@ -131,14 +132,15 @@ static void create_message_boxes(void)
     wtk_set_close_action(wtk_window_of(g_dv_windows.main_window), quit_callback, nullptr);
 }
 
-// Shows the start-up text for 2 seconds.
+// Shows the start-up text; what the start builds next is made while it
+// stands.
 static void show_startup_text(void)
 {
     wtk_show(&g_dv_windows.startup);
     wtk_text_draw(wtk_window_of(g_dv_windows.startup), {10, 20, s_text_buffer});
     wtk_x_sync();
     wtk_x_flush();
-    wtk_sleep(2.0);
+    g_dv_windows.startup_drawn = getx_monotonic();
 }
 
 void dv_create_windows(void)
@@ -149,6 +151,21 @@ void dv_create_windows(void)
     create_message_boxes();
     dv_create_search_box();
     show_startup_text();
+}
+
+void dv_raise_startup_text(void)
+{
+    wtk_show_raised(wtk_window_of(g_dv_windows.startup));
+}
+
+void dv_end_startup_text(void)
+{
+    double left = k_dv_startup_seconds - (getx_monotonic() - g_dv_windows.startup_drawn);
+    if (left > 0)
+        wtk_sleep(left);
+    wtk_hide(&g_dv_windows.startup);
+    wtk_show(&g_dv_windows.work_area);
+    wtk_x_flush();
 }
 
 void dv_show_status(const char *text)

@@ -3,7 +3,8 @@
 // output. Prints "window NAME ID" for the windows a test clicks or looks
 // into (the two scroll panes with their bars and viewports), "font
 // CHAR-WIDTH LINE-HEIGHT", "slept NS" (the time the start-up spent in
-// wtk_sleep, its start-up text's 2 seconds, measured), "ready" when the
+// wtk_sleep, measured: what its start-up text's 2 seconds left after the
+// books and windows made meanwhile), "ready" when the
 // loop starts, and after every press of the search box's OK
 // button, an arrow or a topic button one line "state" followed by
 // "title TEXT", "status TEXT", "hits N", "position P" and "text TOPIC"
