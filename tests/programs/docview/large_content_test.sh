@@ -336,8 +336,13 @@ start_texts() {
 
 # in_view: the topic buttons that are shown and lie wholly inside the
 # topic pane's viewport, from the top, as "Y HEIGHT NAME ID" in
-# $WORK/in_view.
+# $WORK/in_view; none fails the test. seen_in_view: the same, false when
+# none, for waits while the list moves, when the buttons' places and the
+# shown ones are read at two moments.
 in_view() {
+    seen_in_view || fail "no topic button shown inside the topic pane's viewport $(part viewport)"
+}
+seen_in_view() {
     pane_parts "$topic_pane" "$topic_page"
     xdotool search --onlyvisible --name '^topic[0-9]{4}$' | awk '{ printf "0x%x\n", $1 }' > "$WORK/shown"
     set -- $(part viewport)
@@ -346,7 +351,7 @@ in_view() {
         $1 == "button" && ($3 in shown) && $4 >= vx && $5 >= vy && $4 + $6 <= vx + vw && $5 + $7 <= vy + vh {
             print $5, $7, $2, $3
         }' "$WORK/shown" "$WORK/parts" | sort -n > "$WORK/in_view"
-    [ -s "$WORK/in_view" ] || fail "no topic button shown inside the topic pane's viewport $*"
+    [ -s "$WORK/in_view" ]
 }
 # apart: each button in view below the one before it, without overlap,
 # and of the next topic.
@@ -397,12 +402,10 @@ topic_list() {
 # so that no topic is passed over, and the held up arrow reaches topic0000.
 # last_in_view NAME: the last topic wholly in view is NAME.
 last_in_view() {
-    in_view
-    [ "$(tail -n 1 "$WORK/in_view" | cut -d' ' -f3)" = "$1" ]
+    seen_in_view && [ "$(tail -n 1 "$WORK/in_view" | cut -d' ' -f3)" = "$1" ]
 }
 first_in_view() {
-    in_view
-    [ "$(head -n 1 "$WORK/in_view" | cut -d' ' -f3)" = "$1" ]
+    seen_in_view && [ "$(head -n 1 "$WORK/in_view" | cut -d' ' -f3)" = "$1" ]
 }
 # hold_arrow N NAME WHERE: arrow N held until NAME is the WHERE (first or
 # last) topic in view, then released.
