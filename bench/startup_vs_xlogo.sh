@@ -13,7 +13,7 @@
 # never in the time. The map request reaches the server with the next
 # request that waits for an answer, at the latest with the flush before the
 # wait. docview loads its message and help files before it opens the window,
-# so they count; its books are loaded after the wait and do not.
+# so they count; its books are loaded under the start-up text and do not.
 #
 #   sh bench/startup_vs_xlogo.sh [BUILD_DIR]
 # BUILD_DIR holds the release build with bench/mapwait (default

@@ -19,15 +19,22 @@ docview_setup() {
         fail "cannot make the application root"
 }
 
-# run_docview [ARG...]: the driver started from the root ($SCENE_PID, its
-# output in $WORK/scene.out) and ready, its main window found by its title
-# ($main).
-run_docview() {
+# The beginning of the main window's title, as a pattern for xdotool.
+docview_title="^TORVIK - Help Browser - L.01.07"
+
+# launch_docview [ARG...]: the driver started from the root ($SCENE_PID, its
+# output in $WORK/scene.out), not waited for.
+launch_docview() {
     "$root/bin/docview" "$@" > "$WORK/scene.out" 2>&1 &
     SCENE_PID=$!
+}
+# run_docview [ARG...]: launch_docview until it is ready, its main window
+# found by its title ($main).
+run_docview() {
+    launch_docview "$@"
     wait_for scene_ready || fail "docview did not get ready"
-    main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
-    [ -n "$main" ] || fail "no window titled TORVIK - Help Browser - L.01.07"
+    main=$(xdotool search --name "$docview_title" | head -n 1)
+    [ -n "$main" ] || fail "no window titled ${docview_title#^}"
 }
 states() {
     grep -c '^state$' "$WORK/scene.out"

@@ -55,15 +55,14 @@ needle_column=$(awk '/needle/ { print index($0, "needle") - 1 }' "$books/texts_h
 # its process id in $WORK/docview.pid for the group's end.
 start_docview() {
     : > "$WORK/scene.out"
-    "$root/bin/docview" "$@" > "$WORK/scene.out" 2>&1 &
-    SCENE_PID=$!
+    launch_docview "$@"
     echo "$SCENE_PID" > "$WORK/docview.pid"
     wait_for scene_ready || fail "docview did not get ready"
     set -- $(sed -n 's/^font //p' "$WORK/scene.out")
     [ $# -eq 2 ] || fail "docview reported no font: $(cat "$WORK/scene.out")"
     cw=$1 lh=$2
-    main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
-    [ -n "$main" ] || fail "no window titled TORVIK - Help Browser - L.01.07"
+    main=$(xdotool search --name "$docview_title" | head -n 1)
+    [ -n "$main" ] || fail "no window titled ${docview_title#^}"
 }
 stop_docview() {
     [ -f "$WORK/docview.pid" ] || return 0

@@ -13,9 +13,8 @@ last_name=topic2999
 awk 'BEGIN { for (i = 0; i < 3000; i++) printf "topic%04d^D^Text of topic %04d.\n", i, i }' \
     > "$WORK/topics_he"
 
-main_title="^TORVIK - Help Browser - L.01.07"
 main_window() {
-    xdotool search --onlyvisible --name "$main_title" 2>/dev/null | head -n 1
+    xdotool search --onlyvisible --name "$docview_title" 2>/dev/null | head -n 1
 }
 has_main_window() {
     [ -n "$(main_window)" ]
@@ -40,10 +39,14 @@ shows_menu_bar() {
     black_in "$1" "300x18+0+2"
 }
 
+# start: docview launched on the book, the time in $started.
+start() {
+    started=$(date +%s%N)
+    launch_docview -H1 "$WORK/topics_he"
+}
+
 start_xvfb
-started=$(date +%s%N)
-"$root/bin/docview" -H1 "$WORK/topics_he" > "$WORK/scene.out" 2>&1 &
-SCENE_PID=$!
+start
 
 # While the text stands: once the topic list is made, the window shows the
 # start-up text and no menu bar. The list is made in a fraction of the 2
@@ -60,9 +63,7 @@ while [ -z "$verdict" ] && [ "$starts" -lt 3 ]; do
         # The text went before the image was taken: start again.
         wait_for scene_ready || fail "docview did not get ready"
         kill "$SCENE_PID" && wait "$SCENE_PID"
-        started=$(date +%s%N)
-        "$root/bin/docview" -H1 "$WORK/topics_he" > "$WORK/scene.out" 2>&1 &
-        SCENE_PID=$!
+        start
         continue
     fi
     shows_menu_bar "$shots/during.png" && fail "the menu bar shows over the start-up text ($shots/during.png)"

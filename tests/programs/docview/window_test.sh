@@ -60,8 +60,8 @@ start_docview -H1 "$book"
 [ "$cw" = 8 ] || fail "without -F the font is not 8x13bold: character width $cw"
 
 # The main window by its title, where XPOSITION and XSIZE put it.
-main=$(xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1)
-[ -n "$main" ] || fail "no window titled TORVIK - Help Browser - L.01.07"
+main=$(xdotool search --name "$docview_title" | head -n 1)
+[ -n "$main" ] || fail "no window titled ${docview_title#^}"
 [ "$(geometry_of "$main")" = "25 35 900 620" ] || fail "main window at $(geometry_of "$main")"
 for topic in a_print b_none c_upper d_overlap e_lines f_umlaut; do
     wait_for is_visible "$topic" || fail "no topic button $topic"
