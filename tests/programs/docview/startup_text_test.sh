@@ -58,6 +58,10 @@ while [ -z "$verdict" ] && [ "$starts" -lt 3 ]; do
     starts=$((starts + 1))
     wait_for has_main_window || fail "no main window"
     wait_for has_last_topic || fail "the topic list was never made"
+    # Whether docview had said ready before the image was taken: the text
+    # may go while the image is read, but never before ready is said.
+    ready_before=no
+    scene_said ready && ready_before=yes
     import -window "$(main_window)" "$shots/during.png" 2>/dev/null || fail "no image of the main window"
     if ! shows_startup_text "$shots/during.png"; then
         # The text went before the image was taken: start again.
@@ -67,7 +71,7 @@ while [ -z "$verdict" ] && [ "$starts" -lt 3 ]; do
         continue
     fi
     shows_menu_bar "$shots/during.png" && fail "the menu bar shows over the start-up text ($shots/during.png)"
-    scene_said ready && fail "ready while the start-up text still shows"
+    [ "$ready_before" = no ] || fail "ready while the start-up text still shows"
     verdict=covered
 done
 [ -n "$verdict" ] || fail "the start-up text never stood when the topic list was made ($starts starts)"
