@@ -59,14 +59,17 @@ bench_x_setup() {
     DISPLAY=":$(head -n 1 "$work/displayfd")"
     export DISPLAY
 }
-# Under set -e a killed process's status must not end the cleanup early:
-# the server and the work directory would be left behind.
+# end_process PID: ends the process (none when PID is empty) and waits for
+# it. Under set -e a killed process's status must not end the caller: a
+# cleanup would leave the server and the work directory behind.
+end_process() {
+    if [ -n "$1" ] && kill "$1" 2>/dev/null; then
+        wait "$1" 2>/dev/null || true
+    fi
+}
 bench_x_cleanup() {
-    for pid in "$pardex_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then
-            wait "$pid" 2>/dev/null || true
-        fi
-    done
+    end_process "$pardex_pid"
+    end_process "$xvfb_pid"
     rm -rf "$work"
 }
 

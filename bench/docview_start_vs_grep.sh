@@ -37,9 +37,7 @@ bench_x_setup docview_start_vs_grep
 docview_pid=
 cleanup() {
     exec 5<&- 2>/dev/null || true
-    if [ -n "$docview_pid" ] && kill "$docview_pid" 2>/dev/null; then
-        wait "$docview_pid" 2>/dev/null || true
-    fi
+    end_process "$docview_pid"
     bench_x_cleanup
 }
 trap cleanup EXIT
@@ -82,8 +80,7 @@ start_docview() {
     done
     took=$(($(now_ns) - start))
     exec 5<&-
-    kill "$docview_pid" 2>/dev/null || true
-    wait "$docview_pid" 2>/dev/null || true
+    end_process "$docview_pid"
     docview_pid=
     [ -n "$slept" ] || fail "docview did not say how long it slept"
     took=$((took - startup_text_ns))

@@ -29,8 +29,7 @@ start() {
     pardex_pid=$!
 }
 stop() {
-    kill "$pardex_pid" 2>/dev/null || true
-    wait "$pardex_pid" 2>/dev/null || true
+    end_process "$pardex_pid"
     pardex_pid=
 }
 # The main window among the screen's top windows (a cheap probe).

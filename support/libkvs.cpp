@@ -99,7 +99,7 @@ void kvs_log_too_long(const char *what, const char *value, std::size_t capacity)
 void kvs_log_option_too_long(const char *option_name, const char *value, std::size_t capacity)
 {
     std::string what = std::string("The value of option ") + (option_name != nullptr ? option_name : "");
-    if (!what.empty() && what.back() == ':')
+    if (what.back() == ':')
         what.pop_back();
     kvs_log_too_long(what.c_str(), value, capacity);
 }

@@ -186,7 +186,8 @@ static void take_line(char *line, std::size_t len, const char *marker, OpenEntry
     char *end = line + len;
     bool starts_entry = marker != nullptr && len > 0 && line[0] != ' ' && line[0] != '\t' && line[0] != '\n';
     if (starts_entry) {
-        std::size_t key_len = static_cast<std::size_t>(marker - line);
+        const std::size_t marker_at = static_cast<std::size_t>(marker - line);
+        std::size_t key_len = marker_at;
         while (key_len > 0 && (line[key_len - 1] == ' ' || line[key_len - 1] == '\t'))
             key_len--;
         // The key first: storing the open entry may end its text on the
@@ -194,7 +195,7 @@ static void take_line(char *line, std::size_t len, const char *marker, OpenEntry
         entry->next_key.assign(line, key_len);
         store_entry(entry, header, sentinel, ranges);
         entry->key.swap(entry->next_key);
-        entry_start(entry, line + (marker - line) + kKeyMarkerLen, end);
+        entry_start(entry, line + marker_at + kKeyMarkerLen, end);
     } else if (entry->open) {
         entry_append(entry, marker != nullptr ? marker + kKeyMarkerLen : line, end);
     }

@@ -23,18 +23,28 @@ docview_setup() {
 docview_title="^TORVIK - Help Browser - L.01.07"
 
 # launch_docview [ARG...]: the driver started from the root ($SCENE_PID, its
-# output in $WORK/scene.out), not waited for.
+# output in $WORK/scene.out), not waited for. The output of an earlier
+# start goes first, so that its "ready" is not taken for this one's.
 launch_docview() {
+    : > "$WORK/scene.out"
     "$root/bin/docview" "$@" > "$WORK/scene.out" 2>&1 &
     SCENE_PID=$!
 }
-# run_docview [ARG...]: launch_docview until it is ready, its main window
-# found by its title ($main).
-run_docview() {
-    launch_docview "$@"
+# docview_ready: waits until the launched driver is ready; its font's
+# measures in cw and lh, its main window found by its title in $main.
+docview_ready() {
     wait_for scene_ready || fail "docview did not get ready"
+    # shellcheck disable=SC2046
+    set -- $(sed -n 's/^font //p' "$WORK/scene.out")
+    [ $# -eq 2 ] || fail "docview reported no font: $(cat "$WORK/scene.out")"
+    cw=$1 lh=$2
     main=$(xdotool search --name "$docview_title" | head -n 1)
     [ -n "$main" ] || fail "no window titled ${docview_title#^}"
+}
+# run_docview [ARG...]: launch_docview, then docview_ready.
+run_docview() {
+    launch_docview "$@"
+    docview_ready
 }
 states() {
     grep -c '^state$' "$WORK/scene.out"

@@ -9,10 +9,7 @@ set -u
 docview_setup
 
 start_xvfb -screen 0 1280x1024x24
-"$root/bin/docview" > "$WORK/scene.out" 2>&1 &
-SCENE_PID=$!
-wait_for scene_ready || fail "docview did not get ready"
-main=$(window_of main)
+run_docview
 [ "$(geometry_of "$main")" = "0 0 1000 650" ] || fail "main window at $(geometry_of "$main"), not the default"
 
 # within_window NAME: the named window's rectangle on the screen lies

@@ -54,15 +54,9 @@ needle_column=$(awk '/needle/ { print index($0, "needle") - 1 }' "$books/texts_h
 # start_docview ARGS...: the driver in the background until it is ready;
 # its process id in $WORK/docview.pid for the group's end.
 start_docview() {
-    : > "$WORK/scene.out"
     launch_docview "$@"
     echo "$SCENE_PID" > "$WORK/docview.pid"
-    wait_for scene_ready || fail "docview did not get ready"
-    set -- $(sed -n 's/^font //p' "$WORK/scene.out")
-    [ $# -eq 2 ] || fail "docview reported no font: $(cat "$WORK/scene.out")"
-    cw=$1 lh=$2
-    main=$(xdotool search --name "$docview_title" | head -n 1)
-    [ -n "$main" ] || fail "no window titled ${docview_title#^}"
+    docview_ready
 }
 stop_docview() {
     [ -f "$WORK/docview.pid" ] || return 0

@@ -21,19 +21,6 @@ printf 'xtopic^D^Not a book.\n' > "$root/msg/x_help_he"
 printf 'Not a book either.\n' > "$root/msg/readme"
 book="$TORVIK_SOURCE_DIR/tests/fixtures/docview/search_he"
 
-# start_docview ARGS...: the driver in the background until it is ready.
-# The output of an earlier start goes first, so that its "ready" is not
-# taken for this one's.
-start_docview() {
-    : > "$WORK/scene.out"
-    "$root/bin/docview" "$@" > "$WORK/scene.out" 2>&1 &
-    SCENE_PID=$!
-    wait_for scene_ready || fail "docview did not get ready"
-    set -- $(sed -n 's/^font //p' "$WORK/scene.out")
-    [ $# -eq 2 ] || fail "docview reported no font: $(cat "$WORK/scene.out")"
-    cw=$1 lh=$2
-}
-
 click_window() {
     xdotool mousemove --window "$1" 5 5 click 1
 }
@@ -56,12 +43,10 @@ pixel_of() {
 }
 
 start_xvfb
-start_docview -H1 "$book"
+run_docview -H1 "$book"
 [ "$cw" = 8 ] || fail "without -F the font is not 8x13bold: character width $cw"
 
-# The main window by its title, where XPOSITION and XSIZE put it.
-main=$(xdotool search --name "$docview_title" | head -n 1)
-[ -n "$main" ] || fail "no window titled ${docview_title#^}"
+# The main window, found by its title, where XPOSITION and XSIZE put it.
 [ "$(geometry_of "$main")" = "25 35 900 620" ] || fail "main window at $(geometry_of "$main")"
 for topic in a_print b_none c_upper d_overlap e_lines f_umlaut; do
     wait_for is_visible "$topic" || fail "no topic button $topic"
@@ -207,7 +192,7 @@ SCENE_PID=
 # Searching from the Search menu, then OK with the field emptied: the
 # search ends; no colours, no marks, no status. This time "-F" names the
 # font.
-start_docview -H1 "$book" -F 9x15
+run_docview -H1 "$book" -F 9x15
 [ "$cw $lh" = "9 15" ] || fail "-F 9x15 gave a font of $cw x $lh"
 main=$(window_of main)
 canvas=$(window_of canvas)
