@@ -45,9 +45,8 @@ SCENE_PID=
 
 printf '%s\n' 'topic ^D^ A topic' > "$WORK/scene_he" || fail "no help file"
 start_scene spin "$WORK/scene_he"
-box=$(window_of helpbox)
 click Check
-wait_for test "$(map_state_of "$box")" = IsViewable || fail "no HELP-BOX for a value out of range"
+wait_for is_state helpbox IsViewable || fail "no HELP-BOX for a value out of range"
 sleep 0.3
 grep -q '^number ' "$WORK/scene.out" && fail "the call returned before the message was acknowledged"
 import -window root -crop 640x480+0+0 "$TORVIK_BUILD_DIR/screenshots/spin-range.png" 2>/dev/null

@@ -77,6 +77,9 @@ end_lnchx() {
 command_files() {
     ls "$WORK/run" | grep '^cmd\.' || true
 }
+no_command_files() {
+    [ -z "$(command_files)" ]
+}
 
 # sees_root FILE: the command wrote exactly the root into FILE below it.
 sees_root() {
@@ -132,7 +135,7 @@ click_named "One line"
 sees_root seen_one
 click_named "Two lines"
 sees_root seen_two
-wait_for test -z "$(command_files)" || fail "command file left after its run: $(command_files)"
+wait_for no_command_files || fail "command file left after its run: $(command_files)"
 click_named "Backquoted"
 sees_root seen_three
 shoot "$main" root_in_commands_after_runs
