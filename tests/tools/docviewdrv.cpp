@@ -8,21 +8,27 @@
 // loop starts, and after every press of the search box's OK
 // button, an arrow or a topic button one line "state" followed by
 // "title TEXT", "status TEXT", "hits N", "position P" and "text TOPIC"
-// (the topic whose text is shown, "-" for none).
+// (the topic whose text is shown, "-" for none). With DOCVIEWDRV_HOLD_STARTUP
+// set, the start says "startup made" once everything under the start-up text
+// is made and stops itself (SIGSTOP) until the test continues it (SIGCONT),
+// so that a test sees that moment however slow the build.
 //
 //     docviewdrv [docview options]
+#include <signal.h>
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "programs/docview/docview.h"
 #include "toolkit/wtk.h"
 
-// The driver is linked with --wrap for wtk_sleep (tests/CMakeLists.txt):
-// every call of the toolkit and of docview comes here, and the time it
-// took is added up.
+// The driver is linked with --wrap for wtk_sleep and dv_end_startup_text
+// (tests/CMakeLists.txt): every call of the toolkit and of docview comes
+// here; the time slept is added up.
 extern "C" void __real__Z9wtk_sleepd(double seconds);
+extern "C" void __real__Z19dv_end_startup_textv();
 
 namespace {
 
@@ -42,6 +48,21 @@ extern "C" void __wrap__Z9wtk_sleepd(double seconds)
     long long start = monotonic_ns();
     __real__Z9wtk_sleepd(seconds);
     s_slept_ns += monotonic_ns() - start;
+}
+
+namespace {
+
+void say(const std::string &line);
+
+} // namespace
+
+extern "C" void __wrap__Z19dv_end_startup_textv()
+{
+    if (std::getenv("DOCVIEWDRV_HOLD_STARTUP") != nullptr) {
+        say("startup made");
+        raise(SIGSTOP);
+    }
+    __real__Z19dv_end_startup_textv();
 }
 
 namespace {

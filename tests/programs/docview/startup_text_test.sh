@@ -1,7 +1,8 @@
 #!/bin/sh
 # docview's start-up text under a private Xvfb: the books, the menus and a
 # list of 3,000 topics are made while it stands, under it, and nothing of
-# them shows through; it stands its 2 seconds; then the work area, the menu
+# them shows through (seen at the moment they are all made, held there by
+# the test driver); it stands its 2 seconds; then the work area, the menu
 # bar and the list show in its place. What the window shows is read from
 # its pixels: the start-up text is black in the middle of the window, the
 # menu bar's labels black in its top rows.
@@ -44,39 +45,38 @@ start() {
     started=$(date +%s%N)
     launch_docview -H1 "$WORK/topics_he"
 }
+said_startup_made() {
+    scene_said "startup made"
+}
+is_stopped() {
+    case $(ps -o stat= -p "$SCENE_PID" 2>/dev/null) in
+    T*) return 0 ;;
+    esac
+    return 1
+}
 
 start_xvfb
+
+# While the text stands: the driver holds docview at the moment everything
+# under the text is made, before the text's end, however long that took; the
+# window then shows the start-up text and no menu bar.
+DOCVIEWDRV_HOLD_STARTUP=1
+export DOCVIEWDRV_HOLD_STARTUP
 start
+wait_for said_startup_made || fail "docview never said that the start was made"
+wait_for is_stopped || fail "docview did not stop at the end of its start"
+has_last_topic || fail "the topic list was not made under the start-up text"
+import -window "$(main_window)" "$shots/during.png" 2>/dev/null || fail "no image of the main window"
+shows_startup_text "$shots/during.png" || fail "no start-up text while the start is made ($shots/during.png)"
+shows_menu_bar "$shots/during.png" && fail "the menu bar shows over the start-up text ($shots/during.png)"
+kill -CONT "$SCENE_PID"
+wait_for scene_ready || fail "docview did not get ready"
+kill "$SCENE_PID" && wait "$SCENE_PID"
+unset DOCVIEWDRV_HOLD_STARTUP
 
-# While the text stands: once the topic list is made, the window shows the
-# start-up text and no menu bar. The list is made in a fraction of the 2
-# seconds; a machine so slow that the text went first gives no verdict and
-# is tried again.
-verdict=
-starts=0
-while [ -z "$verdict" ] && [ "$starts" -lt 3 ]; do
-    starts=$((starts + 1))
-    wait_for has_main_window || fail "no main window"
-    wait_for has_last_topic || fail "the topic list was never made"
-    # Whether docview had said ready before the image was taken: the text
-    # may go while the image is read, but never before ready is said.
-    ready_before=no
-    scene_said ready && ready_before=yes
-    import -window "$(main_window)" "$shots/during.png" 2>/dev/null || fail "no image of the main window"
-    if ! shows_startup_text "$shots/during.png"; then
-        # The text went before the image was taken: start again.
-        wait_for scene_ready || fail "docview did not get ready"
-        kill "$SCENE_PID" && wait "$SCENE_PID"
-        start
-        continue
-    fi
-    shows_menu_bar "$shots/during.png" && fail "the menu bar shows over the start-up text ($shots/during.png)"
-    [ "$ready_before" = no ] || fail "ready while the start-up text still shows"
-    verdict=covered
-done
-[ -n "$verdict" ] || fail "the start-up text never stood when the topic list was made ($starts starts)"
-
-# After it: not before 2 seconds from the start, the work area in its place.
+# Unheld: not ready before 2 seconds from the start, then the work area in
+# the text's place.
+start
 wait_for scene_ready || fail "docview did not get ready"
 ready=$(date +%s%N)
 [ $((ready - started)) -ge 2000000000 ] ||
