@@ -5,6 +5,7 @@ WTKSCENE="$TORVIK_BUILD_DIR/tests/wtkscene"
 WORK=$(mktemp -d /tmp/wtkscene-test-XXXXXX) || exit 1
 XVFB_PID=
 SCENE_PID=
+WM_PID=
 
 fail() {
     echo "FAIL: $*" >&2
@@ -14,6 +15,7 @@ fail() {
 
 cleanup() {
     [ -n "$SCENE_PID" ] && kill "$SCENE_PID" 2>/dev/null && wait "$SCENE_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
@@ -136,4 +138,25 @@ expect_mapped() {
 }
 expect_unmapped() {
     wait_for is_state "$1" IsUnMapped || fail "$1 still mapped"
+}
+
+# start_wm SETTING: a window manager on the server of start_xvfb, started
+# with its own home and waited for until it manages windows. SETTING is
+# none, openbox-click (openbox's own configuration: the focus moves with a
+# click), openbox-follow (the focus follows the pointer) or twm (its
+# default: the focus follows the pointer). A manager that is not installed
+# fails the test.
+start_wm() {
+    case $1 in
+    none) return 0 ;;
+    openbox-click) set -- openbox --config-file "$TORVIK_SOURCE_DIR/tests/fixtures/wm/openbox_click.xml" ;;
+    openbox-follow) set -- openbox --config-file "$TORVIK_SOURCE_DIR/tests/fixtures/wm/openbox_follow.xml" ;;
+    twm) set -- twm ;;
+    *) fail "no window manager setting $1" ;;
+    esac
+    command -v "$1" >/dev/null || fail "window manager $1 not installed (scripts/setup installs it)"
+    mkdir -p "$WORK/wm-home"
+    HOME="$WORK/wm-home" XDG_CONFIG_HOME="$WORK/wm-home" "$@" > "$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    "$TORVIK_BUILD_DIR/tests/wmready" 30 || fail "$1 did not start: $(cat "$WORK/wm.log")"
 }
