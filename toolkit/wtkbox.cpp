@@ -14,6 +14,7 @@
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 #include "toolkit/wtkpalette.h"
 #include "toolkit/wtkpane.h"
 
@@ -185,9 +186,12 @@ int wtk_create_message_box(Window parent, const char *message, int frame_style, 
     wtk_align_buttons(-1, -1, static_cast<int>(buttons.size()), buttons.data());
     wtk_buttons_widen_centre(box);
     int variable = static_cast<int>(box);
-    wtk_show_box({variable, message, 0, 0});
+    // Sized to its message, but never mapped until a program shows it.
+    if (g_wtk_event.main_loop_running)
+        wtk_box_take_message(variable, message);
     g_wtk_event.defer_drawing = saved_defer;
     wtk_hide(&variable);
+    wtk_shell_set_box_title(box, n >= 2 ? "Question" : "Message");
     if (g_wtk_osd.emulate_backing_store)
         wtk_add_callback(box, wtk_separator_callback, wtk_data_of_window(box));
     return variable;
@@ -326,25 +330,21 @@ static int screen_line_chars(const WtkObject &o)
     return room / g_wtk_font.char_width;
 }
 
-void wtk_show_box(WtkShowRequest request)
+// The message as the box shows it (broken into lines that fit the screen)
+// and its extent; the box sized to it when it is new. The box's index, or
+// -1 when the window is no box.
+static int fit_box(WtkShowRequest &request, std::string &wrapped, int size[2])
 {
-    if (g_wtk_object_count == 0 || !g_wtk_event.main_loop_running)
-        return;
     Window box = wtk_window_of(request.box);
     int index = wtk_find_object(box, WTK_CLASS_CONTAINER, nullptr);
     if (index < 0 || g_wtk_objects[index].container.item_height == 0)
-        return;
-    int saved_defer = g_wtk_event.defer_drawing;
-    g_wtk_event.defer_drawing = 1;
+        return -1;
     int font = g_wtk_font.current;
     wtk_select_font(g_wtk_objects[index].font);
-    // A message wider than the screen is broken into lines.
-    std::string wrapped;
     if (request.message != nullptr && !is_fixed_size(g_wtk_objects[index])) {
         wrapped = wtk_wrap_text(request.message, screen_line_chars(g_wtk_objects[index]));
         request.message = wrapped.c_str();
     }
-    int size[2];
     wtk_text_extent(request.message, size);
     const WtkObject &o = g_wtk_objects[index];
     const char *shown = o.label != nullptr ? o.label->text : nullptr;
@@ -353,16 +353,49 @@ void wtk_show_box(WtkShowRequest request)
             fit_message(index, size);
         if (request.border_pixel > 0)
             wtk_x_set_window_border(box, static_cast<unsigned long>(request.border_pixel));
-        wtk_x_lower_window(box);
-        if (!g_wtk_objects[index].shown)
-            wtk_x_map_window(box);
+        // A box inside its parent shows over its siblings; a top-level one
+        // is mapped, raised, only when it is shown.
+        if (!g_wtk_objects[index].toplevel) {
+            wtk_x_lower_window(box);
+            if (!g_wtk_objects[index].shown)
+                wtk_x_map_window(box);
+        }
     }
     wtk_select_font(font);
+    return index;
+}
+
+void wtk_box_take_message(int box, const char *message)
+{
+    if (g_wtk_object_count == 0)
+        return;
+    int saved_defer = g_wtk_event.defer_drawing;
+    g_wtk_event.defer_drawing = 1;
+    WtkShowRequest request{box, message, 0, 0};
+    std::string wrapped;
+    int size[2];
+    if (fit_box(request, wrapped, size) >= 0)
+        paint_box(wtk_window_of(box), size[0], request.message, 0);
+    g_wtk_event.defer_drawing = saved_defer;
+}
+
+void wtk_show_box(WtkShowRequest request)
+{
+    if (g_wtk_object_count == 0 || !g_wtk_event.main_loop_running)
+        return;
+    int saved_defer = g_wtk_event.defer_drawing;
+    g_wtk_event.defer_drawing = 1;
+    std::string wrapped;
+    int size[2];
+    if (fit_box(request, wrapped, size) < 0) {
+        g_wtk_event.defer_drawing = saved_defer;
+        return;
+    }
     int variable = request.box;
     wtk_center_popup(&variable);
     wtk_show(&variable);
     g_wtk_event.defer_drawing = saved_defer;
-    paint_box(box, size[0], request.message, request.text_pixel);
+    paint_box(wtk_window_of(request.box), size[0], request.message, request.text_pixel);
     wtk_x_flush();
     wtk_x_sync();
 }

@@ -18,3 +18,7 @@ int wtk_box_separator_y(const WtkObject &box);
 // lines: at the last blank that fits (the blank dropped), or where the
 // line is full when no blank fits.
 std::string wtk_wrap_text(const char *text, int max_chars);
+// What wtk_show_box does to a box short of showing it: the box takes the
+// message (sized to it unless fixed-size) and its buttons their places;
+// nothing is mapped or painted.
+void wtk_box_take_message(int box, const char *message);

@@ -11,6 +11,7 @@
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 
 // A caption container 1.5 line heights high ending at the item's y, and
 // the text field under it, its top edge 2 pixels inside the caption's
@@ -46,14 +47,13 @@ static int create_form_button(Window box, const WtkFormItem &item)
     return wtk_create_button(box, WTK_BUTTON_PUSH, item.label);
 }
 
-// Title as the box's message, as if the main loop ran; then hidden.
+// Title as the box's message and its window's name; the box stays hidden,
+// never mapped until a program shows it.
 static void set_title(int box, const char *title)
 {
-    int running = g_wtk_event.main_loop_running;
-    g_wtk_event.main_loop_running = 1;
-    wtk_show_box({box, title, 0, 0});
-    g_wtk_event.main_loop_running = running;
+    wtk_box_take_message(box, title);
     wtk_hide(&box);
+    wtk_shell_set_box_title(wtk_window_of(box), title);
 }
 
 int wtk_create_form_box(Window parent, const char *title, int frame_style, int count, WtkFormItem *items)

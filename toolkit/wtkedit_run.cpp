@@ -10,6 +10,7 @@
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtkkeys.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ static void exposed(WtkEditRun *run, XEvent *event)
 // edit keeps to its field and drops it); other messages go to the table.
 static Outcome client_message(WtkEditRun *run, XEvent *event)
 {
-    if (!wtk_x_is_close_request(event)) {
+    if (!wtk_shell_is_close_request(event)) {
         WtkLoop loop = {0, WTK_REPAINT_LIST, 0};
         wtk_event_handle(event, &loop);
         return GO_ON;
@@ -205,12 +206,13 @@ static Outcome turn(WtkEditRun *run)
     case ConfigureNotify:
         configured(run, event);
         return GO_ON;
-    case MappingNotify: {
-        WtkLoop loop = {0, WTK_REPAINT_LIST, 0};
-        wtk_event_handle(&event, &loop);
-        return GO_ON;
-    }
     default:
+        // Keyboard mappings and the window manager's other notices go to the
+        // table as in the main loop.
+        if (event.type == MappingNotify || wtk_shell_is_manager_event(&event)) {
+            WtkLoop loop = {0, WTK_REPAINT_LIST, 0};
+            wtk_event_handle(&event, &loop);
+        }
         return GO_ON;
     }
 }

@@ -11,6 +11,7 @@
 #include "toolkit/wtkint.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 #include "toolkit/wtkpane.h"
 
 static bool valid(int index)
@@ -159,14 +160,18 @@ int wtk_show(int *variable)
     if (cls == WTK_CLASS_PAGE)
         wtk_viewport_update_scrollbar(index);
     g_wtk_objects[index].shown = 1;
-    if (cls & WTK_CLASS_CONTAINER)
-        wtk_x_map_raised(window);
-    else
-        wtk_x_map_window(window);
+    // A box is placed before it is mapped: the window manager frames it
+    // where it shows.
     if (g_wtk_objects[index].input_filter != nullptr) {
         int box = static_cast<int>(window);
         wtk_center_popup(&box);
     }
+    if (wtk_shell_is_toplevel(window))
+        wtk_shell_show(window);
+    else if (cls & WTK_CLASS_CONTAINER)
+        wtk_x_map_raised(window);
+    else
+        wtk_x_map_window(window);
     if (WtkShowingHandler shown = wtk_event_shown_of(window))
         shown(window);
     index = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
@@ -175,6 +180,20 @@ int wtk_show(int *variable)
     if (g_wtk_osd.emulate_backing_store && (cls & WTK_CLASS_CONTAINER))
         wtk_window_list_add(window);
     return 0;
+}
+
+// The box shown last of those still shown, other than the one hidden,
+// holds the input again.
+static void restore_input_of_shown_box(Window hidden)
+{
+    const std::vector<Window> &shown = g_wtk_event.window_list;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        int index = *it != hidden ? wtk_find_object_exact(*it, WTK_CLASS_CONTAINER, nullptr) : -1;
+        if (index >= 0 && g_wtk_objects[index].shown && g_wtk_objects[index].input_filter != nullptr) {
+            wtk_input_filter_set(g_wtk_objects[index].input_filter);
+            return;
+        }
+    }
 }
 
 int wtk_hide(int *variable)
@@ -193,9 +212,14 @@ int wtk_hide(int *variable)
     }
     WtkObject &o = g_wtk_objects[index];
     o.shown = 0;
-    wtk_x_unmap_window(window);
-    if (o.input_filter != nullptr)
+    if (wtk_shell_is_toplevel(window))
+        wtk_shell_withdraw(window);
+    else
+        wtk_x_unmap_window(window);
+    if (o.input_filter != nullptr) {
         wtk_input_filter_end();
+        restore_input_of_shown_box(window);
+    }
     if (WtkShowingHandler hidden = wtk_event_hidden_of(window))
         hidden(window);
     if (g_wtk_osd.emulate_backing_store && (o.object_class & WTK_CLASS_CONTAINER))

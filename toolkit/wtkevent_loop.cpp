@@ -8,6 +8,7 @@
 #include "toolkit/wtkkeys.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 
 // The main loop's own state.
 
@@ -27,7 +28,9 @@ Bool removable(Display *, XEvent *event, XPointer arg)
     case Expose:
         return True;
     case ConfigureNotify:
-        if (state->mode == 0)
+        // Only the main window's size matters to the loops; a box's own
+        // notices are dropped.
+        if (state->mode == 0 || event->xconfigure.window != g_wtk_osd.main_window)
             return True;
         state->blocked = true;
         return False;
@@ -92,24 +95,23 @@ int wtk_loop_key(XEvent *event, WtkLoop *loop, char *character)
     return 0;
 }
 
+// A notice of the main window's size or place: the event's place is
+// relative to a window manager's frame, so the place compared and kept is
+// the window's real one on the root.
 static void main_window_configured(const XConfigureEvent &configure)
 {
     WtkObject &main = g_wtk_objects[0];
-    if (configure.width == main.width && configure.height == main.height && configure.x == main.x &&
-        configure.y == main.y)
+    int root_x = 0, root_y = 0;
+    wtk_shell_root_position(main.window, &root_x, &root_y);
+    if (configure.width == main.width && configure.height == main.height && root_x == main.x && root_y == main.y)
         return;
     wtk_event_main_changed();
-    main.x = configure.x;
-    main.y = configure.y;
+    main.x = root_x;
+    main.y = root_y;
     int size[2];
     wtk_window_size(main.window, size);
     main.width = size[0];
     main.height = size[1];
-    int root_x = 0, root_y = 0;
-    if (wtk_x_translate_coordinates(main.window, g_wtk_osd.root_window, 0, 0, &root_x, &root_y, nullptr)) {
-        main.x = root_x;
-        main.y = root_y;
-    }
     wtk_relayout(g_wtk_objects[0].window, 1);
     wtk_drain_events(0);
     wtk_repaint_all();
@@ -117,11 +119,27 @@ static void main_window_configured(const XConfigureEvent &configure)
     wtk_x_sync();
 }
 
+// The top-level box whose input restriction is active, 0 when none.
+static Window box_holding_input(void)
+{
+    if (!wtk_input_filter_active())
+        return 0;
+    for (Window window : g_wtk_event.restriction_windows)
+        if (window != g_wtk_osd.main_window && wtk_shell_is_managed(window))
+            return window;
+    return 0;
+}
+
 static bool passes_restriction(Window target, int type)
 {
     if (!wtk_input_filter_active())
         return true;
-    if (wtk_input_filter_find(target) < 0)
+    bool listed = wtk_input_filter_find(target) >= 0;
+    // A click elsewhere while a box holds the input brings the box back
+    // over whatever covers it.
+    if (!listed && type == ButtonPress)
+        wtk_shell_raise_box(box_holding_input());
+    if (!listed)
         return false;
     long mask = wtk_input_filter_mask();
     return mask == 0 || (type & mask) != 0;
@@ -216,10 +234,18 @@ static void on_configure(XEvent *event, WtkLoop *)
         main_window_configured(event->xconfigure);
 }
 
-// The main window unmapped (iconified) or wholly covered.
+// The main window unmapped (iconified) or wholly covered; a box that holds
+// the input and got covered (its main window raised over it) is raised
+// again.
 static void on_main_gone(XEvent *event, WtkLoop *)
 {
-    if (g_wtk_object_count == 0 || event->xany.window != g_wtk_objects[0].window)
+    Window window = event->xany.window;
+    if (event->type == VisibilityNotify && event->xvisibility.state != VisibilityUnobscured &&
+        window == box_holding_input()) {
+        wtk_shell_raise_box(window);
+        return;
+    }
+    if (g_wtk_object_count == 0 || window != g_wtk_objects[0].window)
         return;
     if (event->type == VisibilityNotify && event->xvisibility.state != VisibilityFullyObscured)
         return;
@@ -228,7 +254,8 @@ static void on_main_gone(XEvent *event, WtkLoop *)
 
 // The main window lost the input focus to a window of another client, as a
 // window manager moves it to the program activated; the focus moving into
-// the main window's own children, or following the pointer, is no loss.
+// the main window's own children, to a box of ours, or following the
+// pointer, is no loss.
 static void on_focus_out(XEvent *event, WtkLoop *)
 {
     const XFocusChangeEvent &focus = event->xfocus;
@@ -236,6 +263,8 @@ static void on_focus_out(XEvent *event, WtkLoop *)
         return;
     if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyInferior ||
         focus.detail == NotifyPointer)
+        return;
+    if (wtk_shell_focus_is_ours())
         return;
     wtk_event_main_changed();
 }
@@ -358,7 +387,9 @@ int wtk_run_modal(WtkModalRequest request)
         wtk_x_next_event(&event);
         wtk_note_event(&event);
         int type = event.type;
-        if (type == MappingNotify || type == Expose || type == ClientMessage) {
+        // Exposures, keyboard mappings and what the window manager tells go
+        // to the table as in the main loop: a resize meanwhile is laid out.
+        if (type == MappingNotify || type == Expose || wtk_shell_is_manager_event(&event)) {
             loop.chosen = -1;
             wtk_event_handle(&event, &loop);
             if (loop.chosen >= 0)

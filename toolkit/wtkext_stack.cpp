@@ -8,6 +8,7 @@
 #include "toolkit/wtkevent.h"
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 
 namespace {
 
@@ -22,11 +23,15 @@ int wtk_show_raised(Window window)
     if (index < 0)
         return -1;
     g_wtk_objects[index].shown = 1;
-    wtk_x_map_raised(g_wtk_objects[index].window);
     if (g_wtk_objects[index].input_filter != nullptr) {
         int variable = static_cast<int>(g_wtk_objects[index].window);
         wtk_center_popup(&variable);
     }
+    Window own = g_wtk_objects[index].window;
+    if (wtk_shell_is_toplevel(own))
+        wtk_shell_show(own);
+    else
+        wtk_x_map_raised(own);
     return 0;
 }
 
@@ -38,7 +43,10 @@ int wtk_frame_close(void *data)
         return -1;
     WtkObject &o = g_wtk_objects[index];
     o.shown = 0;
-    wtk_x_unmap_window(o.window);
+    if (wtk_shell_is_toplevel(o.window))
+        wtk_shell_withdraw(o.window);
+    else
+        wtk_x_unmap_window(o.window);
     if (o.input_filter != nullptr)
         wtk_input_filter_end();
     return 0;

@@ -11,6 +11,7 @@
 #include "toolkit/wtkint.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 #include "toolkit/wtkpane.h"
 #include "toolkit/wtkpalette.h"
 
@@ -252,8 +253,7 @@ Window wtk_create_window(int index, Window parent_window, int border_width, bool
     if (window != 0)
         wtk_created_window(index);
     if (window != 0 && g_wtk_objects[index].toplevel) {
-        wtk_x_set_toplevel_properties(window);
-        wtk_x_set_transient_for(window, g_wtk_osd.main_window);
+        wtk_shell_adopt(window, WTK_SHELL_BOX);
     } else if (window != 0 && parent_window != g_wtk_osd.root_window) {
         // A page's child out of view waits in the page's parking window,
         // which never shows: it is mapped when it comes into view, so that

@@ -8,6 +8,7 @@
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 #include "toolkit/wtkpane.h"
 
 namespace {
@@ -36,8 +37,10 @@ void relayout_one(int index)
     int old_width = o->width, old_height = o->height;
     wtk_layout_object(index);
     o = &g_wtk_objects[index];
-    bool hidden = !o->shown;
     Window window = o->window;
+    // A hidden window is mapped for its redraw, except a top-level one: the
+    // window manager would show it. That one is drawn again when shown.
+    bool hidden = !o->shown && !wtk_shell_is_toplevel(window);
     if (hidden)
         wtk_x_map_window(window);
     wtk_place_window(index);
@@ -176,12 +179,13 @@ int wtk_relayout_tree(Window window, int start)
     int self = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
     if (self < 0)
         return -1;
-    if (self != 0)
+    bool toplevel = wtk_shell_is_toplevel(window) != 0;
+    if (self != 0 && !toplevel)
         wtk_x_unmap_window(window);
     Walk walk{false, start, {}};
     walk_tree(window, self, walk);
     self = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
-    if (self >= 0 && self != 0 && g_wtk_objects[self].shown)
+    if (self >= 0 && self != 0 && g_wtk_objects[self].shown && !toplevel)
         wtk_x_map_window(window);
     return 0;
 }
@@ -197,7 +201,7 @@ int wtk_redraw_tree(Window window, int start)
     Walk walk{true, start, {}};
     walk_tree(window, self, walk);
     self = wtk_find_object(window, WTK_CLASS_ANY, nullptr);
-    if (self >= 0 && g_wtk_objects[self].shown)
+    if (self >= 0 && g_wtk_objects[self].shown && !wtk_shell_is_toplevel(window))
         wtk_x_map_window(window);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "toolkit/wtkext.h"
 #include "toolkit/wtkint.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 
 WtkMenuState g_wtk_menu;
 
@@ -45,6 +46,18 @@ static int release_level(int level)
     return 0;
 }
 
+// While a pull-down is open the pointer is ours: a press anywhere comes to
+// the menus, and no window manager acts on the crossings meanwhile.
+static void follow_open_menus(void)
+{
+    for (int level = 1; level <= WTK_MENU_LEVELS; level++)
+        if (g_wtk_menu.open[level] != 0) {
+            wtk_shell_grab_pointer();
+            return;
+        }
+    wtk_shell_release_pointer();
+}
+
 // Hides the open pull-down of a level and puts back what it covered; 1
 // when one was open.
 static int close_level(int level)
@@ -56,6 +69,7 @@ static int close_level(int level)
     wtk_hide(&pulldown);
     wtk_menu_restore_under(level);
     g_wtk_menu.menu_closed = 1;
+    follow_open_menus();
     return 1;
 }
 
@@ -102,6 +116,7 @@ static int open_level(void *data, int level)
     wtk_show(&pulldown);
     g_wtk_menu.menu_open = 1;
     g_wtk_menu.open[level] = wtk_window_of(pulldown);
+    follow_open_menus();
     if (g_wtk_osd.emulate_backing_store || resized) {
         wtk_repaint(&pulldown);
         wtk_x_flush();
@@ -149,6 +164,7 @@ int wtk_menu_close_all(void *node)
     g_wtk_menu.menu_open = 0;
     g_wtk_menu.menu_closed = 1;
     g_wtk_draw.menus_open = 0;
+    wtk_shell_release_pointer();
     return result < 0 ? result : closed;
 }
 

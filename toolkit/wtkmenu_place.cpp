@@ -9,6 +9,7 @@
 #include "toolkit/wtklayout.h"
 #include "toolkit/wtkmenu.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 #include "toolkit/wtkpane.h"
 
 namespace {
@@ -107,7 +108,7 @@ void wtk_menu_make_popup(Window menu)
     int index = wtk_find_object(menu, WTK_CLASS_CONTAINER, nullptr);
     if (root == 0 || index < 0 || g_wtk_objects[index].parent_window == root)
         return;
-    wtk_x_set_override_redirect(menu);
+    wtk_shell_adopt(menu, WTK_SHELL_MENU);
     const WtkObject &o = g_wtk_objects[index];
     Point at = translated(o.parent_window, root, o.x, o.y);
     wtk_x_reparent_window(menu, root, at.x, at.y);

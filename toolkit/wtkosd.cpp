@@ -63,9 +63,6 @@ Window wtk_x_create_window(Window parent, int x, int y, int width, int height, i
     Window window = XCreateWindow(g_wtk_osd.display, parent, x, y, static_cast<unsigned>(width),
                                   static_cast<unsigned>(height), static_cast<unsigned>(border), CopyFromParent,
                                   CopyFromParent, CopyFromParent, value_mask, &attributes);
-    bool top_level = parent != 0 && parent == g_wtk_osd.root_window && (value_mask & CWOverrideRedirect) == 0;
-    if (window != 0 && top_level)
-        wtk_x_set_toplevel_properties(window);
     return window;
 }
 
@@ -141,15 +138,6 @@ void wtk_x_reparent_window(Window w, Window parent, int x, int y)
 {
     if (g_wtk_osd.display != nullptr && w != 0 && parent != 0)
         XReparentWindow(g_wtk_osd.display, w, parent, x, y);
-}
-
-void wtk_x_set_override_redirect(Window w)
-{
-    if (g_wtk_osd.display == nullptr || w == 0)
-        return;
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    XChangeWindowAttributes(g_wtk_osd.display, w, CWOverrideRedirect, &attributes);
 }
 
 void wtk_x_clear_window(Window w)
@@ -244,115 +232,6 @@ int wtk_x_query_tree(Window w, Window *root, Window *parent, Window **children, 
     if (g_wtk_osd.display == nullptr)
         return 0;
     return XQueryTree(g_wtk_osd.display, w, root, parent, children, count);
-}
-
-void wtk_x_set_standard_properties(Window w, const char *name, const char *icon_name, Pixmap icon_pixmap,
-                                   const WtkSizeHints *hints)
-{
-    if (g_wtk_osd.display == nullptr)
-        return;
-    XSizeHints size{};
-    if (hints != nullptr) {
-        size.flags = USPosition;
-        size.x = hints->x;
-        size.y = hints->y;
-        size.width = hints->width;
-        size.height = hints->height;
-        if (hints->min_width != 0 && hints->min_height != 0) {
-            size.flags |= PMinSize;
-            size.min_width = hints->min_width;
-            size.min_height = hints->min_height;
-        }
-        if (hints->max_width != 0 && hints->max_height != 0) {
-            size.flags |= PMaxSize;
-            size.max_width = hints->max_width;
-            size.max_height = hints->max_height;
-        }
-    }
-    XSetStandardProperties(g_wtk_osd.display, w, name, icon_name, icon_pixmap, nullptr, 0,
-                           hints != nullptr ? &size : nullptr);
-}
-
-void wtk_x_set_min_size(Window w, int width, int height)
-{
-    if (g_wtk_osd.display == nullptr || w == 0)
-        return;
-    XSizeHints size{};
-    long supplied = 0;
-    if (!XGetWMNormalHints(g_wtk_osd.display, w, &size, &supplied))
-        size = XSizeHints{};
-    size.flags |= PMinSize;
-    size.min_width = width;
-    size.min_height = height;
-    XSetWMNormalHints(g_wtk_osd.display, w, &size);
-}
-
-void wtk_x_set_position_hints(Window w, int x, int y, int width, int height)
-{
-    if (g_wtk_osd.display == nullptr || w == 0)
-        return;
-    XSizeHints size{};
-    size.flags = USPosition | USSize;
-    size.x = x;
-    size.y = y;
-    size.width = width;
-    size.height = height;
-    XSetWMNormalHints(g_wtk_osd.display, w, &size);
-}
-
-void wtk_x_set_transient_for(Window w, Window owner)
-{
-    if (g_wtk_osd.display != nullptr && w != 0 && owner != 0)
-        XSetTransientForHint(g_wtk_osd.display, w, owner);
-}
-
-void wtk_x_set_icon_name(const char *name)
-{
-    if (g_wtk_osd.display != nullptr && g_wtk_osd.main_window != 0 && name != nullptr)
-        XSetIconName(g_wtk_osd.display, g_wtk_osd.main_window, name);
-}
-
-void wtk_x_set_class_hint(Window w, const char *name, const char *class_name)
-{
-    if (g_wtk_osd.display == nullptr)
-        return;
-    XClassHint hint{};
-    hint.res_name = const_cast<char *>(name != nullptr ? name : "");
-    hint.res_class = const_cast<char *>(class_name != nullptr ? class_name : "");
-    XSetClassHint(g_wtk_osd.display, w, &hint);
-}
-
-void wtk_x_set_resource_name(const char *name)
-{
-    if (name != nullptr)
-        STR_COPY(g_wtk_osd.resource_name, name);
-}
-
-void wtk_x_set_toplevel_properties(Window w)
-{
-    if (g_wtk_osd.display == nullptr || w == 0)
-        return;
-    const char *name = g_wtk_osd.resource_name[0] != '\0' ? g_wtk_osd.resource_name : "torvik";
-    wtk_x_set_class_hint(w, name, "Torvik");
-    XWMHints hints{};
-    hints.flags = InputHint;
-    hints.input = True;
-    XSetWMHints(g_wtk_osd.display, w, &hints);
-    if (g_wtk_osd.wm_protocols == 0) {
-        g_wtk_osd.wm_protocols = XInternAtom(g_wtk_osd.display, "WM_PROTOCOLS", False);
-        g_wtk_osd.wm_delete_window = XInternAtom(g_wtk_osd.display, "WM_DELETE_WINDOW", False);
-    }
-    Atom protocols[1] = {g_wtk_osd.wm_delete_window};
-    XSetWMProtocols(g_wtk_osd.display, w, protocols, 1);
-}
-
-int wtk_x_is_close_request(const XEvent *event)
-{
-    if (event == nullptr || event->type != ClientMessage || g_wtk_osd.wm_protocols == 0)
-        return 0;
-    const XClientMessageEvent &message = event->xclient;
-    return message.message_type == g_wtk_osd.wm_protocols && message.format == 32 &&
-           static_cast<Atom>(message.data.l[0]) == g_wtk_osd.wm_delete_window;
 }
 
 void wtk_x_set_window_name(Window w, const char *name)

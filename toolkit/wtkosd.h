@@ -9,7 +9,7 @@
 
 // ---- Module state ----
 
-enum { WTK_ABOUT_TEXT_SIZE = 256, WTK_RESOURCE_NAME_SIZE = 64 };
+enum { WTK_ABOUT_TEXT_SIZE = 256 };
 
 // The display, the drawing context, cursors, the drawing style and the host
 // of an embedded toolkit.
@@ -30,9 +30,6 @@ struct WtkOsdState {
     Window host_windows[15] = {};   // drawing styles 1 and 2
     int host_metric = 0;
     void (*before_wait)(void) = nullptr;  // runs before the next event is awaited
-    char resource_name[WTK_RESOURCE_NAME_SIZE] = "";  // WM_CLASS name of top-level windows
-    Atom wm_protocols = 0;
-    Atom wm_delete_window = 0;
     int window_lost = 0;  // 1: a request met a window of ours that another client destroyed
 };
 extern WtkOsdState g_wtk_osd;
@@ -96,8 +93,6 @@ void wtk_x_move_resize_window(Window w, int x, int y, int width, int height);
 // The same without touching the object.
 void wtk_x_configure_window(Window w, int x, int y, int width, int height);
 void wtk_x_reparent_window(Window w, Window parent, int x, int y);
-// A window the window manager leaves alone (pop-ups on the root window).
-void wtk_x_set_override_redirect(Window w);
 // Without exposure events.
 void wtk_x_clear_area(Window w, int x, int y, int width, int height);
 // Clears the whole window and has it exposed.
@@ -119,29 +114,6 @@ int wtk_x_query_pointer(Window w, Window *root, Window *child, int *root_x, int 
 void wtk_x_warp_pointer(Window dst, int x, int y);
 int wtk_x_query_tree(Window w, Window *root, Window *parent, Window **children, unsigned int *count);
 
-struct WtkSizeHints {
-    int x, y, width, height;
-    int min_width, min_height, max_width, max_height;
-};
-void wtk_x_set_standard_properties(Window w, const char *name, const char *icon_name, Pixmap icon_pixmap,
-                                   const WtkSizeHints *hints);
-// Adds the smallest size to the window's WM_NORMAL_HINTS.
-void wtk_x_set_min_size(Window w, int width, int height);
-// WM_NORMAL_HINTS of a window placed by the program: position and size.
-void wtk_x_set_position_hints(Window w, int x, int y, int width, int height);
-void wtk_x_set_transient_for(Window w, Window owner);
-void wtk_x_set_icon_name(const char *name);
-void wtk_x_set_class_hint(Window w, const char *name, const char *class_name);
-// The program's name in WM_CLASS of the top-level windows made afterwards;
-// a name of 64 characters or more is refused with the overflow report.
-void wtk_x_set_resource_name(const char *name);
-// What a window manager needs of a top-level window: WM_CLASS (the program's
-// name, class "Torvik"), WM_HINTS asking for keyboard input, and
-// WM_PROTOCOLS with WM_DELETE_WINDOW. wtk_x_create_window gives them to
-// every window it makes in the root that is not override-redirect.
-void wtk_x_set_toplevel_properties(Window w);
-// 1 when the event is a window manager's WM_DELETE_WINDOW message.
-int wtk_x_is_close_request(const XEvent *event);
 // WM_NAME of any window (buttons carry their label there).
 void wtk_x_set_window_name(Window w, const char *name);
 

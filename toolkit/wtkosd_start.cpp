@@ -19,6 +19,7 @@
 #include "toolkit/wtkpalette.h"
 #include "toolkit/wtkpane.h"
 #include "toolkit/wtksel.h"
+#include "toolkit/wtkshell.h"
 #include "toolkit/wtktool.h"
 
 enum { MAIN_TITLE_OFFSET = 22 };
@@ -51,7 +52,7 @@ void wtk_map_main_window(void)
 {
     if (g_wtk_object_count > 0)
         g_wtk_objects[0].shown = 1;
-    wtk_x_map_window(g_wtk_osd.main_window);
+    wtk_shell_show(g_wtk_osd.main_window);
 }
 
 static Cursor make_blank_cursor(Window window)
@@ -103,6 +104,8 @@ static Window create_main_window(Window parent, int border_width)
         return 0;
     g_wtk_osd.main_window = main;
     g_wtk_objects[0].shown = 0;
+    if (parent == g_wtk_osd.root_window)
+        wtk_shell_adopt(main, WTK_SHELL_MAIN);
     return main;
 }
 
@@ -146,8 +149,8 @@ int wtk_connect_display(Display *display, Window parent, const char *font_name, 
     create_gc(main);
     if (parent == g_wtk_osd.root_window) {
         const WtkObject &o = g_wtk_objects[0];
-        WtkSizeHints hints = {o.x, o.y, o.width, o.height, 0, 0, 0, 0};
-        wtk_x_set_standard_properties(main, title, nullptr, 0, &hints);
+        wtk_shell_set_title(main, title);
+        wtk_shell_place(main, {o.x, o.y, o.width, o.height});
     }
     g_wtk_osd.screen_width = wtk_x_screen_width(screen);
     g_wtk_osd.screen_height = wtk_x_screen_height(screen);
@@ -226,6 +229,7 @@ static void (*const k_module_resets[])(void) = {
     wtk_tool_reset,
     wtk_menu_reset,
     wtk_palette_reset,
+    wtk_shell_reset,
     osd_reset,
 };
 

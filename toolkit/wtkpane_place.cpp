@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 #include "toolkit/wtkpane.h"
 
 namespace {
@@ -310,8 +311,7 @@ void place_toplevel(WtkObject &o)
     o.sent = g;
     o.area = {0, 0, g.width, g.height};
     o.placed = 1;
-    wtk_x_set_position_hints(o.window, g.x, g.y, g.width, g.height);
-    wtk_x_configure_window(o.window, g.x, g.y, g.width, g.height);
+    wtk_shell_place(o.window, g);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "toolkit/wtkfont.h"
 #include "toolkit/wtkint.h"
 #include "toolkit/wtkosd.h"
+#include "toolkit/wtkshell.h"
 #include "toolkit/wtkpalette.h"
 #include "toolkit/wtktool.h"
 
@@ -122,13 +123,13 @@ int wtk_app_open(WtkAppSpec *spec)
     g_wtk_event.defer_drawing = 1;
     open_palette_connection(spec->title);
     main_window_args(*spec);
-    wtk_x_set_resource_name(spec->icon_name);
+    wtk_shell_set_program_name(spec->icon_name);
     if (wtk_connect_display(nullptr, 0, spec->font_name, spec->title) < 0)
         std::exit(1);
     wtk_set_highlight_colour(g_wtk_palette[WTK_ROW_HOVER].pixel);
-    wtk_x_set_icon_name(spec->icon_name);
+    wtk_shell_set_icon_name(g_wtk_osd.main_window, spec->icon_name);
     if (spec->min_width > 0 && spec->min_height > 0)
-        wtk_x_set_min_size(g_wtk_osd.main_window, spec->min_width, spec->min_height);
+        wtk_shell_set_min_size(g_wtk_osd.main_window, spec->min_width, spec->min_height);
     make_work_area(*spec);
     if (header)
         make_header(*spec);

@@ -79,7 +79,8 @@ static void create_boxes(void)
     WtkButtonSpec help_buttons[1] = {wtk_box_button("OK", hide_callback, &g_lx_windows.help_box)};
     g_lx_windows.help_box =
         wtk_create_message_box(wtk_window_of(g_lx_windows.main_window), "", WTK_FRAME_RAISED, 1, help_buttons);
-    wtk_set_close_button(wtk_window_of(g_lx_windows.error_box), wtk_window_of(error_buttons[1].window));
+    // Closing a notice is its harmless answer, OK; ABORT ends lnchx.
+    wtk_set_close_button(wtk_window_of(g_lx_windows.error_box), wtk_window_of(error_buttons[0].window));
     wtk_set_close_button(wtk_window_of(g_lx_windows.help_box), wtk_window_of(help_buttons[0].window));
 }
 
