@@ -213,6 +213,10 @@ void wtk_set_close_action(Window window, WtkCallback fn, void *data);
 // The button (Cancel, Exit, No, ABORT or the only OK) whose click a close
 // request stands for while the box is shown; 0 takes it back.
 void wtk_set_close_button(Window box, Window button);
+// Names a box for the window manager: "PROGRAM - PURPOSE", the purpose's
+// first line. Message boxes are named "Message" or, with two buttons or
+// more, "Question"; a form box by its title until a program names it.
+void wtk_set_box_title(Window box, const char *purpose);
 // Never returns.
 [[noreturn]] void wtk_main_loop(void);
 // The pressed button's activation result; -1 on Escape or another mouse

@@ -179,6 +179,12 @@ void wtk_shell_set_box_title(Window window, const char *purpose)
     wtk_shell_set_title(window, title.c_str());
 }
 
+void wtk_set_box_title(Window box, const char *purpose)
+{
+    if (wtk_shell_is_managed(box))
+        wtk_shell_set_box_title(box, purpose);
+}
+
 void wtk_shell_set_min_size(Window window, int width, int height)
 {
     WtkShellWindow *record = wtk_shell_record(window);

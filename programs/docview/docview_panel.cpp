@@ -132,6 +132,7 @@ void dv_create_search_box(void)
     w.search_ok = items[0].window;
     w.search_abort = items[1].window;
     wtk_set_close_button(wtk_window_of(w.search_box), wtk_window_of(w.search_abort));
+    wtk_set_box_title(wtk_window_of(w.search_box), dv_msg("MAIN_SEARCH"));
     w.search_field = items[2].window;
 }
 
