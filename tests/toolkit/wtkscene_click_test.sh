@@ -12,9 +12,7 @@ xdotool mousemove --window "$one" 5 5 click 1
 expect_line "callback One.b 9"
 [ "$(grep '^callback' "$WORK/scene.out" | tr '\n' ' ')" = "callback One.a 7 callback One.b 9 " ] ||
     fail "callbacks out of order"
-kill "$SCENE_PID"
-wait "$SCENE_PID" 2>/dev/null
-SCENE_PID=
+stop_scene
 
 start_scene box
 box=$(window_of box)

@@ -2,9 +2,9 @@
 # the file's keys, OK shows the chosen key's text in the HELP-BOX, and a
 # question asked from a callback answers 1 for Yes and 0 for No; the main
 # window's WM_CLASS, WM_HINTS and WM_PROTOCOLS, and a window manager's
-# close request, which closes the selector as Cancel does, answers the
-# question as No does, and does nothing when the window has no close
-# action.
+# close request, which on the main window closes the selector as Cancel
+# does, on the question answers it as No does, and does nothing when the
+# window has no close action.
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 
 printf '%s\n' '$$ help texts' 'second ^D^ The second topic, a longer text' 'first ^D^ First topic' \
@@ -89,7 +89,7 @@ expect_line "answer 0"
 wait_for is_unmapped "$question" || fail "No left the question shown"
 click_on Ask
 wait_for is_viewable "$question" || fail "no question box the third time"
-wm_close
+"$WMCLOSE" "$question" || fail "no close request sent to the question"
 wait_for more_than "answer 0" 1 || fail "the close request gave no answer 0"
 wait_for is_unmapped "$question" || fail "the close request left the question shown"
 # Without a close action the request changes nothing: the next Ask asks.

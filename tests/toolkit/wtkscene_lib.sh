@@ -62,6 +62,13 @@ start_scene() {
     wait_for scene_ready || fail "scene $* did not get ready"
 }
 
+# stop_scene: ends the scene or program under test and waits for it.
+stop_scene() {
+    kill "$SCENE_PID" 2>/dev/null
+    wait "$SCENE_PID" 2>/dev/null
+    SCENE_PID=
+}
+
 # The id of a window the scene printed.
 window_of() {
     id=$(sed -n "s/^window $1 //p" "$WORK/scene.out" | head -n 1)

@@ -20,9 +20,7 @@ start_xvfb
 menu_file 5000
 start_scene menufile "$WORK/big_mn"
 grep -qx "menufile 5007" "$WORK/scene.out" || fail "the block of 5,000 entries was not refused at its line 5007: $(grep '^menufile' "$WORK/scene.out")"
-kill "$SCENE_PID"
-wait "$SCENE_PID" 2>/dev/null
-SCENE_PID=
+stop_scene
 
 menu_file 300
 start_scene menufile "$WORK/big_mn"

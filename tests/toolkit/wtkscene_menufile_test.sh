@@ -16,9 +16,7 @@ describe() {
 start_xvfb
 start_scene menus
 describe > "$WORK/by_calls" || fail "menus scene not described"
-kill "$SCENE_PID"
-wait "$SCENE_PID" 2>/dev/null
-SCENE_PID=
+stop_scene
 
 start_scene menufile "$TORVIK_SOURCE_DIR/tests/fixtures/toolkit/menufile/scene_mn"
 grep -q '^menufile [1-9][0-9][0-9]*$' "$WORK/scene.out" || fail "no bar read"

@@ -39,9 +39,7 @@ sleep 0.3
 alive
 mkdir -p "$TORVIK_BUILD_DIR/screenshots" || fail "no screenshots directory"
 import -window root -crop 640x480+0+0 "$TORVIK_BUILD_DIR/screenshots/spin.png" || fail "no screenshot"
-kill "$SCENE_PID"
-wait "$SCENE_PID" 2>/dev/null
-SCENE_PID=
+stop_scene
 
 printf '%s\n' 'topic ^D^ A topic' > "$WORK/scene_he" || fail "no help file"
 start_scene spin "$WORK/scene_he"

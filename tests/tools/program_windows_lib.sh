@@ -1,9 +1,30 @@
-# Shared by the programs' X tests, sourced after wtkscene_lib.sh: buttons
+# Shared by the programs' X tests, sourced after wtkscene_lib.sh: the main
+# window found by its title, the end of the program under test, buttons
 # found by their window names, clicks on them, whether a click reaches
 # them, where windows lie on the screen, and screenshots into $shots.
 # A test whose program must have taken each click before the next input
 # sets click_settle (to anything but empty): each click then waits until
 # the program and the X server are idle (settle).
+
+# main_window [--onlyvisible]: the first window (with --onlyvisible, the
+# first mapped one) whose title begins with $main_title, which the
+# program's lib sets; empty when there is none.
+main_window() {
+    xdotool search "$@" --name "^$main_title" 2>/dev/null | head -n 1
+}
+# expect_main_window: the main window into $main; fails when there is none.
+expect_main_window() {
+    main=$(main_window)
+    [ -n "$main" ] || fail "no window titled $main_title"
+}
+# expect_end STATUS NAME OUTPUT: waits for the program under test
+# ($SCENE_PID) to end with STATUS; NAME and its OUTPUT file tell a failure.
+expect_end() {
+    status=0
+    wait "$SCENE_PID" || status=$?
+    SCENE_PID=
+    [ "$status" -eq "$1" ] || fail "$2 ended with $status, expected $1: $(cat "$3")"
+}
 
 visible_named() {
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1

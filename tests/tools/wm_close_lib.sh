@@ -65,8 +65,9 @@ expect_transient_box() {
 }
 
 # expect_quit_question MAIN PROGRAM: a close request on the main window
-# asks the Quit question and No keeps the program running; a second
-# request while the question is shown answers it as No does.
+# asks the Quit question and No keeps the program running; while the
+# question is shown, another request on the main window leaves it waiting
+# for its answer, and a request on the question answers it as No does.
 expect_quit_question() {
     wm_close "$1"
     wait_for is_visible "No" || fail "the close request asks nothing"
@@ -77,6 +78,13 @@ expect_quit_question() {
     wm_close "$1"
     wait_for is_visible "No" || fail "the close request asks nothing the second time"
     wm_close "$1"
+    settle
+    is_visible "No" || fail "a request on the main window answered the shown question"
+    click_named "No"
+    wait_for is_hidden "No" || fail "No left the question shown"
+    wm_close "$1"
+    wait_for is_visible "No" || fail "the close request asks nothing the third time"
+    wm_close "$(box_of "No")"
     wait_for is_hidden "No" || fail "a request on the shown question left it shown"
     is_running "$SCENE_PID" || fail "a request on the shown question ended $2"
 }

@@ -2,9 +2,11 @@
 # wants another screen: the X test helpers, docview_setup, and clicks read
 # back from the driver's reports (the lines after each "state" line of
 # $WORK/scene.out). Sourced, not run.
-: "${DOCVIEWDRV:?path of the docview test driver}"
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+
+# The beginning of the main window's title (main_window).
+main_title="TORVIK - Help Browser - L.01.07"
 
 # docview_setup [FOLDER]: screenshots into $shots (tests/programs/docview of
 # the build, or its FOLDER) and an application root at $root with the test
@@ -14,13 +16,10 @@ docview_setup() {
     mkdir -p "$shots"
     root="$WORK/app"
     mkdir -p "$root/bin" "$root/msg" "$root/tmp"
-    cp "$DOCVIEWDRV" "$root/bin/docview" &&
+    cp "${DOCVIEWDRV:?path of the docview test driver}" "$root/bin/docview" &&
         cp "$TORVIK_SOURCE_DIR/sample/msg/docview_ms" "$TORVIK_SOURCE_DIR/sample/msg/docview_he" "$root/msg/" ||
         fail "cannot make the application root"
 }
-
-# The beginning of the main window's title, as a pattern for xdotool.
-docview_title="^TORVIK - Help Browser - L.01.07"
 
 # launch_docview [ARG...]: the driver started from the root ($SCENE_PID, its
 # output in $WORK/scene.out), not waited for. The output of an earlier
@@ -38,8 +37,7 @@ docview_ready() {
     set -- $(sed -n 's/^font //p' "$WORK/scene.out")
     [ $# -eq 2 ] || fail "docview reported no font: $(cat "$WORK/scene.out")"
     cw=$1 lh=$2
-    main=$(xdotool search --name "$docview_title" | head -n 1)
-    [ -n "$main" ] || fail "no window titled ${docview_title#^}"
+    expect_main_window
 }
 # run_docview [ARG...]: launch_docview, then docview_ready.
 run_docview() {

@@ -5,7 +5,7 @@
 # private Xvfb) a missing "-H" book and a tree without any book.
 set -u
 : "${DOCVIEW:?path of the docview program}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/docview/docview_lib.sh"
 
 sample="$TORVIK_SOURCE_DIR/sample/msg"
 root="$WORK/app"
@@ -131,7 +131,7 @@ start_xvfb
 "$root/bin/docview" -R "$other" -H1 "$WORK/no_such_he" > "$WORK/out" 2>&1 &
 SCENE_PID=$!
 has_main_window() {
-    xdotool search --name "^TORVIK - Help Browser - L.01.07" > /dev/null 2>&1
+    [ -n "$(main_window)" ]
 }
 book_error_said() {
     grep -qxF "Unable to load help book !!!" "$WORK/out"
@@ -140,9 +140,7 @@ wait_for has_main_window || fail "no main window with a missing -H book: $(cat "
 wait_for book_error_said || fail "no book error for a missing -H book: $(cat "$WORK/out")"
 sleep 0.5
 kill -0 "$SCENE_PID" 2>/dev/null || fail "docview ended after a missing -H book: $(cat "$WORK/out")"
-kill "$SCENE_PID"
-wait "$SCENE_PID" 2>/dev/null
-SCENE_PID=
+stop_scene
 
 # No book anywhere and no default book: the error text and status 1. The
 # help file comes from the working directory, so that msg holds no book.

@@ -14,12 +14,6 @@ last_name=topic2999
 awk 'BEGIN { for (i = 0; i < 3000; i++) printf "topic%04d^D^Text of topic %04d.\n", i, i }' \
     > "$WORK/topics_he"
 
-main_window() {
-    xdotool search --onlyvisible --name "$docview_title" 2>/dev/null | head -n 1
-}
-has_main_window() {
-    [ -n "$(main_window)" ]
-}
 # The last topic's button exists (made, whether shown or not).
 has_last_topic() {
     [ -n "$(xdotool search --name "^$last_name\$" 2>/dev/null | head -n 1)" ]
@@ -66,7 +60,7 @@ start
 wait_for said_startup_made || fail "docview never said that the start was made"
 wait_for is_stopped || fail "docview did not stop at the end of its start"
 has_last_topic || fail "the topic list was not made under the start-up text"
-import -window "$(main_window)" "$shots/during.png" 2>/dev/null || fail "no image of the main window"
+import -window "$(main_window --onlyvisible)" "$shots/during.png" 2>/dev/null || fail "no image of the main window"
 shows_startup_text "$shots/during.png" || fail "no start-up text while the start is made ($shots/during.png)"
 shows_menu_bar "$shots/during.png" && fail "the menu bar shows over the start-up text ($shots/during.png)"
 kill -CONT "$SCENE_PID"
@@ -81,7 +75,7 @@ wait_for scene_ready || fail "docview did not get ready"
 ready=$(date +%s%N)
 [ $((ready - started)) -ge 2000000000 ] ||
     fail "ready $(((ready - started) / 1000000)) ms after the start, before the start-up text's 2 s"
-import -window "$(main_window)" "$shots/after.png" 2>/dev/null || fail "no image of the main window"
+import -window "$(main_window --onlyvisible)" "$shots/after.png" 2>/dev/null || fail "no image of the main window"
 shows_startup_text "$shots/after.png" && fail "the start-up text still shows after the start ($shots/after.png)"
 shows_menu_bar "$shots/after.png" || fail "no menu bar after the start ($shots/after.png)"
 wait_for is_visible topic0000 || fail "the first topic does not show"

@@ -184,10 +184,7 @@ click_named Quit
 wait_for is_visible Yes || fail "no question on Quit"
 shoot "$main" quit_question
 click_named Yes
-status=0
-wait "$SCENE_PID" || status=$?
-SCENE_PID=
-[ "$status" -eq 0 ] || fail "Quit - Yes ended with $status"
+expect_end 0 docview "$WORK/scene.out"
 
 # Searching from the Search menu, then OK with the field emptied: the
 # search ends; no colours, no marks, no status. This time "-F" names the

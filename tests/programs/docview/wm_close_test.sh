@@ -7,8 +7,7 @@
 # button.
 set -u
 : "${DOCVIEW:?path of the docview program}"
-. "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
-. "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
+. "$TORVIK_SOURCE_DIR/tests/programs/docview/docview_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/tools/wm_close_lib.sh"
 
 shots="$TORVIK_BUILD_DIR/tests/programs/docview"
@@ -18,9 +17,6 @@ mkdir -p "$root/bin" "$root/tmp"
 cp "$DOCVIEW" "$root/bin/docview"
 cp -r "$TORVIK_SOURCE_DIR/sample/msg" "$root/msg"
 
-main_window() {
-    xdotool search --name "^TORVIK - Help Browser - L.01.07" | head -n 1
-}
 # The panel's search button, the lowest of the windows named Search (the
 # menu bar's title is another).
 panel_search_button() {
@@ -44,8 +40,9 @@ shoot "$main" wm_main_window
 # question answers it as No does.
 expect_quit_question "$main" docview
 
-# The search box is a window of its own; the request on it, and on the
-# main window while it is shown, closes it as Cancel does.
+# The search box is a window of its own; the request on it closes it as
+# Cancel does; on the main window while it is shown, the request asks the
+# Quit question, and No leaves the search box as it was.
 xdotool mousemove --window "$(panel_search_button)" 5 5 click 1
 wait_for is_visible "Cancel" || fail "no search box after the requests"
 box=$(box_of "Cancel")
@@ -56,16 +53,17 @@ wait_for is_hidden "Cancel" || fail "the request left the search box shown"
 xdotool mousemove --window "$(panel_search_button)" 5 5 click 1
 wait_for is_visible "Cancel" || fail "no search box the second time"
 wm_close "$main"
-wait_for is_hidden "Cancel" || fail "the request on the main window left the search box shown"
-is_hidden "No" || fail "the request on the search box asked the Quit question"
-is_running "$SCENE_PID" || fail "the request on the search box ended docview"
+wait_for is_visible "No" || fail "the request on the main window with the search box shown asked nothing"
+click_named "No"
+wait_for is_hidden "No" || fail "No left the question shown over the search box"
+is_visible "Cancel" || fail "the question took the search box with it"
+is_running "$SCENE_PID" || fail "No over the search box ended docview"
+click_named "Cancel"
+wait_for is_hidden "Cancel" || fail "Cancel left the search box shown after the question"
 
 wm_close "$main"
 click_named "Yes"
-status=0
-wait "$SCENE_PID" || status=$?
-SCENE_PID=
-[ "$status" -eq 0 ] || fail "Yes ended docview with $status: $(cat "$WORK/docview.out")"
+expect_end 0 docview "$WORK/docview.out"
 
 # Another client destroys the main window: docview says so, status 1.
 "$root/bin/docview" > "$WORK/docview.out" 2>&1 &

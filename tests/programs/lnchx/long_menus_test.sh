@@ -35,23 +35,6 @@ awk 'BEGIN {
         printf "Rows^D^Row %04d\n<execute>\ntouch <TORVIK-ROOT>/pressed_%04d\n\n", i, i
 }' > "$root/rows/rows_cnx"
 
-start_lnchx() {
-    "$root/bin/lnchx" "$@" > "$WORK/lnchx.out" 2>&1 &
-    SCENE_PID=$!
-}
-
-quit_lnchx() {
-    click_named " QUIT "
-    status=0
-    wait "$SCENE_PID" || status=$?
-    SCENE_PID=
-    [ "$status" -eq 0 ] || fail "QUIT ended lnchx with $status: $(cat "$WORK/lnchx.out")"
-}
-
-main_window() {
-    xdotool search --name "^TORVIK Application Manager" | head -n 1
-}
-
 # labelled LEFT TOP RIGHT BOTTOM: the button there shows more than its
 # background inside its border and bevel: its label.
 labelled() {
@@ -90,7 +73,8 @@ EOF
     [ -z "$via" ] || click_in_view "$via"
     opens_at_first "$first" "$last" "$shot"
 done
-quit_lnchx
+click_named " QUIT "
+finish_lnchx 0
 
 # 5,000 entries: the first at the top; the thumb dragged to the bottom
 # brings the last into view, and a click on it runs its command alone.
@@ -121,7 +105,7 @@ row_moved() {
 }
 xdotool mousemove "$up_x" "$up_y" click 1
 wait_for row_moved || fail "a press of the up arrow at the end did not move the rows"
-"$TORVIK_BUILD_DIR/tests/settle" 30 "$SCENE_PID" "$XVFB_PID" || fail "lnchx stayed busy"
+settle
 shows_named "$first" || fail "one press of the up arrow from the end passed over \"$first\": $(where "$first")"
 shoot "$(main_window)" rows_up_from_end
 set -- $(thumb_of "$bar")
@@ -140,5 +124,6 @@ click_in_view "Row 4999"
 wait_for test -f "$root/pressed_4999" || fail "a click on the last entry ran nothing"
 set -- "$root"/pressed_*
 [ "$*" = "$root/pressed_4999" ] || fail "other entries ran: $*"
-quit_lnchx
+click_named " QUIT "
+finish_lnchx 0
 echo "ok"

@@ -9,6 +9,8 @@ set -u
 
 lnchx_setup "$WORK/my \"app\" \$(touch INJ) root"
 mkdir -p "$WORK/run" "$WORK/cwd"
+# lnchx runs from a working directory of its own.
+cd "$WORK/cwd" || fail "no working directory"
 log="$root/tmp/lnchx.log"
 printf '%s' "$root" > "$WORK/expected"
 
@@ -51,27 +53,20 @@ Tools^D^Back
 Main
 EOF
 
-# start_lnchx NAME: lnchx in the background from $WORK/cwd, its id in the
-# variable NAME; waits until NAME's page is shown (one more "Slow" button
-# on the screen than before).
-start_lnchx() {
+# start_page NAME: start_lnchx, its id also in the variable NAME; waits
+# until NAME's page is shown (one more "Slow" button on the screen than
+# before).
+start_page() {
     before=$(slow_buttons)
-    (cd "$WORK/cwd" && exec "$root/bin/lnchx" > "$WORK/$1.out" 2>&1) &
-    eval "$1=\$!"
-    wait_for more_slow_buttons_than "$before" || fail "$1 showed no page: $(cat "$WORK/$1.out")"
+    start_lnchx
+    eval "$1=\$SCENE_PID"
+    wait_for more_slow_buttons_than "$before" || fail "$1 showed no page: $(cat "$WORK/lnchx.out")"
 }
 slow_buttons() {
     xdotool search --onlyvisible --name "^Slow\$" 2>/dev/null | wc -l
 }
 more_slow_buttons_than() {
     [ "$(slow_buttons)" -gt "$1" ]
-}
-
-# end_lnchx ID EXPECTED: waits for that lnchx to end with that status.
-end_lnchx() {
-    status=0
-    wait "$1" || status=$?
-    [ "$status" -eq "$2" ] || fail "lnchx ended with $status, expected $2"
 }
 
 command_files() {
@@ -87,10 +82,6 @@ sees_root() {
     cmp -s "$root/$1" "$WORK/expected" || fail "$1 holds $(cat "$root/$1"), not the root"
 }
 
-main_window() {
-    xdotool search --name "^TORVIK Application Manager" | head -n 1
-}
-
 # Whatever lnchx still runs when the test ends goes, before the shared
 # clean-up; the slow command ends with its root.
 stop_all() {
@@ -104,27 +95,25 @@ trap stop_all EXIT
 start_xvfb
 
 # The first lnchx is ended while its multi-line command runs.
-start_lnchx first
-SCENE_PID=$first
+start_page first
 click_named "Slow"
 wait_for test -f "$root/slow_started" || fail "the slow command did not start: $(cat "$log")"
 file=$(command_files)
 [ -n "$file" ] || fail "no command file while the command runs"
 
 # A second lnchx starting meanwhile keeps the running one's file.
-start_lnchx second
+start_page second
 [ "$(command_files)" = "$file" ] || fail "the file of a running lnchx was removed: $(command_files)"
 kill "$second"
-end_lnchx "$second" 143
+finish_lnchx 143
+SCENE_PID=$first
 kill -TERM "$first"
-end_lnchx "$first" 143
-SCENE_PID=
+finish_lnchx 143
 [ "$(command_files)" = "$file" ] || fail "an ended lnchx removed its file after all"
 touch "$root/slow_go"
 
 # The next start removes it.
-start_lnchx third
-SCENE_PID=$third
+start_page third
 [ -z "$(command_files)" ] || fail "left after the next start: $(command_files)"
 main=$(main_window)
 shoot "$main" root_in_commands_page
@@ -153,8 +142,7 @@ grep -qF "lnchx error 21: Reconfigure is not implemented!" "$log" || fail "error
 click_named "OK"
 wait_for is_hidden "ABORT" || fail "OK left the box shown"
 click_named "Leave"
-end_lnchx "$third" 0
-SCENE_PID=
+finish_lnchx 0
 
 [ -z "$(find "$WORK" -name INJ)" ] || fail "text of the root ran: $(find "$WORK" -name INJ)"
 echo "ok"

@@ -33,10 +33,8 @@ EOM
 start_xvfb
 for message in "$long" "$longest"; do
     write_messages "$message"
-    "$root/bin/lnchx" > "$WORK/lnchx.out" 2>&1 &
-    SCENE_PID=$!
-    wait_for is_visible "Leave" || fail "no page of buttons: $(cat "$WORK/lnchx.out")"
-    main=$(xdotool search --name "^TORVIK Application Manager" | head -n 1)
+    start_lnchx
+    lnchx_shown "Leave"
     hints=$(xprop -id "$main" WM_NORMAL_HINTS)
     echo "$hints" | grep -q "minimum size: 500 by 400" || fail "declared smallest size: $hints"
     for size in 500x400 540x650 1000x700 1280x1005; do
@@ -52,11 +50,9 @@ for message in "$long" "$longest"; do
         wait_for is_hidden ABORT || fail "$size: OK left the error box shown"
         wait_for reaches "Leave" || fail "$size: the page's button Leave takes no click"
     done
+    # The quit entry after counted errors.
     click_named "Leave"
-    status=0
-    wait "$SCENE_PID" || status=$?
-    SCENE_PID=
-    [ "$status" -eq 2 ] || fail "the quit entry after counted errors ended lnchx with $status, not 2"
+    finish_lnchx 2
 done
 # ---- The bar title ----
 
@@ -72,19 +68,14 @@ strips() {
 # size into $WORK/strips_NAME_SIZE.
 title_strips() {
     sed "s/^Main^D^/$1^D^/" "$WORK/main_cnx" > "$root/menus/main_cnx"
-    "$root/bin/lnchx" > "$WORK/lnchx.out" 2>&1 &
-    SCENE_PID=$!
-    wait_for is_visible "Leave" || fail "no page of buttons: $(cat "$WORK/lnchx.out")"
-    main=$(xdotool search --name "^TORVIK Application Manager" | head -n 1)
+    start_lnchx
+    lnchx_shown "Leave"
     for size in 500x400 1000x700; do
         resize_main $(echo "$size" | tr x ' ')
-        "$TORVIK_BUILD_DIR/tests/settle" 30 "$SCENE_PID" "$XVFB_PID" || fail "lnchx stayed busy"
         strips "$WORK/strips_${#1}_$size"
         shoot root "title_${#1}_$size"
     done
-    kill "$SCENE_PID"
-    wait "$SCENE_PID" 2>/dev/null
-    SCENE_PID=
+    stop_scene
 }
 echo "checking: a menu name too long for the bar"
 cp "$root/menus/main_cnx" "$WORK/main_cnx"

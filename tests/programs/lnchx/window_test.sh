@@ -61,21 +61,6 @@ cp "$TORVIK_SOURCE_DIR/sample/menus/main_cnx" "$root/menus/sample_cnx"
 printf '#!/bin/sh\ntouch "$(dirname "$0")/../docview_ran"\n' > "$root/bin/docview"
 chmod +x "$root/bin/docview"
 
-# start_lnchx ARGS...: runs lnchx in the background (its id in SCENE_PID,
-# which the shared clean-up stops).
-start_lnchx() {
-    "$root/bin/lnchx" "$@" > "$WORK/lnchx.out" 2>&1 &
-    SCENE_PID=$!
-}
-
-# finish_lnchx EXPECTED: waits for lnchx to end with that status.
-finish_lnchx() {
-    status=0
-    wait "$SCENE_PID" || status=$?
-    SCENE_PID=
-    [ "$status" -eq "$1" ] || fail "lnchx ended with $status, expected $1: $(cat "$WORK/lnchx.out")"
-}
-
 # touched_by_probe: a click on "Touch marker" has run its command (the
 # clicks made before lnchx reads its input again are dropped).
 touched_by_probe() {
@@ -95,16 +80,11 @@ log_has() {
     grep -qF "$1" "$log"
 }
 
-main_window() {
-    xdotool search --name "^TORVIK Application Manager" | head -n 1
-}
-
 # start_sized GEOMETRY EXPECTED: lnchx with "-G GEOMETRY"; its main window
 # must lie at EXPECTED ("x y width height").
 start_sized() {
     start_lnchx -G "$1"
-    wait_for is_visible "Leave" || fail "no page with -G $1"
-    main=$(main_window)
+    lnchx_shown "Leave"
     [ "$(geometry_of "$main")" = "$2" ] || fail "-G $1 gave $(geometry_of "$main")"
 }
 
@@ -142,9 +122,7 @@ log_has "No menu defined" || fail "no-menu message not in the log"
 
 # The page of buttons, found by the title and the buttons' names.
 start_lnchx
-wait_for is_visible "Touch marker" || fail "no page of buttons"
-main=$(main_window)
-[ -n "$main" ] || fail "no window titled TORVIK Application Manager"
+lnchx_shown "Touch marker"
 shoot "$main" main_menu
 set -- $(geometry_of "$(visible_named "Touch marker")")
 x1=$1 y1=$2 h1=$4

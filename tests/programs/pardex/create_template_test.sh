@@ -14,10 +14,8 @@ retext SAMETEMPLATE 7
 open_editor
 # A parts file that does not exist: Add shows "NOPFFOUND" (four lines),
 # one more than "CREATESUCCESS".
-choose_parts_file "$run/missing"
-click_named "  Add  "
-created=$(($(help_box_height) - lh))
-close_help_box
+missing_file_box "  Add  "
+created=$((four_lines - lh))
 
 # ---- From a template ----
 echo "checking: A parts file from a template"

@@ -7,7 +7,6 @@ set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
 
 start_pardex -V "$WORK/table_vs"
-main=$(main_window)
 [ "$(geometry_of "$main")" = "0 0 820 550" ] || fail "main window at $(geometry_of "$main"), not the default"
 
 # at_edges: Help ends near the right edge and Parts File Editor near the

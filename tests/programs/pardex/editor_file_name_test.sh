@@ -12,10 +12,7 @@ retext PFNAMETOOLONG 7
 
 open_editor
 # The height of NOPFFOUND's four lines.
-choose_parts_file "$run/missing"
-click_named "  Add  "
-four_lines=$(help_box_height)
-close_help_box
+missing_file_box "  Add  "
 
 # The field's picture, with the stock file current.
 field_picture() {

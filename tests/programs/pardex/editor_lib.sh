@@ -49,20 +49,10 @@ expect_file() {
     cmp -s "$WORK/expected" "$1" || fail "$1 differs: $(diff "$WORK/expected" "$1" | head -20)"
 }
 
-# open_editor: pardex with the editor shown; lh and the field positions.
+# open_editor: pardex with the editor shown (show_editor).
 open_editor() {
     start_pardex -V "$WORK/table_vs"
     show_editor
-}
-# show_editor: the running pardex's editor shown, as open_editor.
-show_editor() {
-    click_named " Parts File Editor "
-    wait_for is_visible "New File Name:" || fail "no editor window"
-    set -- $(abs_of "$(visible_named "Part File Selection:")")
-    file_x=$(($1 + $3 + 20)) file_y=$2
-    # The template caption is one line height below the name caption.
-    set -- $(abs_of "$(visible_named "New File Name:")") $(abs_of "$(visible_named "Template File:")")
-    lh=$(($6 - $2 - $4))
 }
 # rx TEXT: the text as a pattern of xdotool's window names.
 rx() {
@@ -84,6 +74,15 @@ beside_caption() {
 }
 choose_parts_file() {
     type_into $((file_x + 40)) $((file_y + 8)) "$1"
+}
+# missing_file_box BUTTON: BUTTON on a parts file that does not exist
+# shows NOPFFOUND (four lines): the HELP-BOX's height into four_lines, then
+# the box closed.
+missing_file_box() {
+    choose_parts_file "$run/missing"
+    click_named "$1"
+    four_lines=$(help_box_height)
+    close_help_box
 }
 
 # The record form of the stock file.
@@ -164,6 +163,19 @@ form_type() {
 form_okay() {
     click_named "OKAY"
     wait_for is_hidden "OKAY" || fail "OKAY left the search form shown"
+}
+# search_form BUTTON TEXT...: BUTTON's search form, the texts typed into
+# its fields in order, then OKAY.
+search_form() {
+    click_named "$1"
+    shift
+    form_box
+    form_field=0
+    for form_text in "$@"; do
+        form_type "$form_field" "$form_text"
+        form_field=$((form_field + 1))
+    done
+    form_okay
 }
 
 # status_chars: the characters the editor's status line shows, from the

@@ -19,11 +19,7 @@ retext UNWRITABLE 5
 settext NOENTRYFOUND "NOENTRYFOUND NOENTRYFOUND NOENTRYFOUND"
 
 open_editor
-# A parts file that does not exist: Add shows "NOPFFOUND" (four lines).
-choose_parts_file "$run/missing"
-click_named "  Add  "
-four_lines=$(help_box_height)
-close_help_box
+missing_file_box "  Add  "
 choose_parts_file "$run/stock"
 
 # ---- List: the refusals ----
@@ -33,21 +29,14 @@ printf 'kept\n' > "$WORK/list.txt"
 # file and leaves none behind.
 cp "$WORK/list.txt" "$WORK/list.before"
 for list in "$WORK/list.txt" "$WORK/none.txt"; do
-    click_named "  List  "
-    form_box
-    form_type 0 "$list"
-    form_type 1 "$(printf '%0256d' 0)"
-    form_okay
+    search_form "  List  " "$list" "$(printf '%0256d' 0)"
     expect_status 38
 done
 expect_file "$WORK/list.txt" < "$WORK/list.before"
 [ ! -e "$WORK/none.txt" ] || fail "the check of the list file left a file"
 # The parts file itself as the list: refused, the records kept.
 cp "$stock" "$WORK/before"
-click_named "  List  "
-form_box
-form_type 0 "$stock"
-form_okay
+search_form "  List  " "$stock"
 unwritable_box=$(help_box_height)
 close_help_box
 [ "$unwritable_box" -eq $((four_lines + lh)) ] ||
@@ -56,17 +45,11 @@ expect_file "$stock" < "$WORK/before"
 # A list file that cannot be opened for writing without waiting (a FIFO
 # without a reader) is refused.
 mkfifo "$WORK/fifo"
-click_named "  List  "
-form_box
-form_type 0 "$WORK/fifo"
-form_okay
+search_form "  List  " "$WORK/fifo"
 [ "$(help_box_height)" -eq "$unwritable_box" ] || fail "a FIFO was taken as the list"
 close_help_box
 # A list in a directory that does not exist: no file there, UNWRITABLE.
-click_named "  List  "
-form_box
-form_type 0 "$WORK/nodir/list.txt"
-form_okay
+search_form "  List  " "$WORK/nodir/list.txt"
 [ "$(help_box_height)" -eq "$unwritable_box" ] || fail "a list in a missing directory: not UNWRITABLE"
 close_help_box
 [ ! -e "$WORK/nodir" ] || fail "a list in a missing directory made it"

@@ -13,10 +13,7 @@ cp "$parts_file" "$WORK/parts.before"
 # run_once: START over the settings typed, the old list replaced.
 run_once() {
     select_table_parts_file
-    start_run
-    click_named "Yes"
-    wait_for is_hidden "Yes" || fail "Yes left the question shown"
-    settle
+    run_confirmed
     grep -q "^$ready\$" "$report" || fail "the run did not end in $ready: $(cat "$report")"
 }
 
@@ -53,8 +50,7 @@ click_named " Exit "
 wait_for is_hidden "New File Name:" || fail "Exit left the editor shown"
 
 echo "checking: the second run takes the new record"
-click_named " Material Lister "
-wait_for is_visible "Matlist Output" || fail "no lister window"
+show_lister
 run_once
 cmp "$fixtures/pardex/ml_board_list_added" "$list" || fail "the second list: $(diff "$fixtures/pardex/ml_board_list_added" "$list")"
 "$TORVIK_BUILD_DIR/tests/mlrun" -m "$root/msg/pardex_ms" -l 0 -p "$parts_file" -o "$WORK/mlrun.list" "$run/board_m" \

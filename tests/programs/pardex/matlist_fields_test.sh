@@ -38,10 +38,7 @@ settle
 type_field field_right "Output Header Line" ""
 select_table_parts_file
 echo "old list" > "$list"
-start_run
-click_named "Yes"
-wait_for is_hidden "Yes" || fail "Yes left the question shown"
-settle
+run_confirmed
 cmp "$WORK/seven.want" "$list" || fail "the list of the seven inputs is not mlrun's"
 stop_pardex
 echo "all material-lister field checks passed"

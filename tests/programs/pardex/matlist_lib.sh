@@ -46,6 +46,14 @@ start_run() {
     click_named " START "
     settle
 }
+# run_confirmed: START, and Yes to the question whether to replace the
+# list.
+run_confirmed() {
+    start_run
+    click_named "Yes"
+    wait_for is_hidden "Yes" || fail "Yes left the question shown"
+    settle
+}
 # select_table_parts_file: the parts file chosen from the search table.
 select_table_parts_file() {
     click_named " Select from Search Table "
@@ -92,6 +100,5 @@ shows() {
 }
 open_lister() {
     start_pardex -V "$WORK/lister_vs" -OM "$list" -l "$report"
-    click_named " Material Lister "
-    wait_for is_visible "Matlist Output" || fail "no lister window"
+    show_lister
 }

@@ -33,10 +33,7 @@ wait_for is_hidden "No" || fail "No left the question shown"
 
 # ---- Yes: the list, the report file and "READYWAIT" ----
 echo "checking: a run through the dialogue"
-start_run
-click_named "Yes"
-wait_for is_hidden "Yes" || fail "Yes left the question shown"
-settle
+run_confirmed
 cmp "$fixtures/pardex/ml_board_list" "$list" || fail "the list is not the expected one"
 stars=$(sed -n 's/^STARS^D^//p' "$root/msg/pardex_ms")
 {
@@ -110,10 +107,7 @@ is_hidden "No" || fail "asked about the output with inputs that are no regular f
 # An input that opens but cannot be read.
 ln -s /proc/self/mem "$run/bad_m"
 type_field field_right "Matlist Input Files" "board, bad"
-start_run
-click_named "Yes"
-wait_for is_hidden "Yes" || fail "Yes left the question shown"
-settle
+run_confirmed
 [ "$(cat "$list")" = "old list" ] || fail "a failed run changed the list"
 grep -q "^Input file bad_m cannot be opened: no list is written\$" "$report" ||
     fail "no report of the unreadable input: $(cat "$report")"

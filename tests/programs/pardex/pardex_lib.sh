@@ -7,6 +7,8 @@
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/tools/program_windows_lib.sh"
 click_settle=1
+# The beginning of the main window's title (main_window).
+main_title="TORVIK - Material Lister / Parts File Editor"
 
 shots="$TORVIK_BUILD_DIR/tests/programs/pardex"
 mkdir -p "$shots"
@@ -39,27 +41,38 @@ printf '%s/empty/\n' "$WORK" > "$WORK/empty_vs"
 : > "$run/extra_pf"
 : > "$run/notes.txt"
 
-# SIGXFSZ ignored, so that a lowered file size limit (prlimit) makes
-# writes fail instead of ending pardex.
+# start_pardex [ARG...]: pardex from the working directory until its main
+# window shows, that window then in $main. SIGXFSZ ignored, so that a
+# lowered file size limit (prlimit) makes writes fail instead of ending
+# pardex.
 start_pardex() {
     (cd "$run" && trap '' XFSZ && exec "$root/bin/pardex" "$@") > "$WORK/pardex.out" 2>&1 &
     SCENE_PID=$!
     wait_for is_visible " Material Lister " || fail "no main window: $(cat "$WORK/pardex.out")"
+    expect_main_window
 }
+# finish_pardex STATUS: waits for pardex to end with that status.
 finish_pardex() {
-    status=0
-    wait "$SCENE_PID" || status=$?
-    SCENE_PID=
-    [ "$status" -eq "$1" ] || fail "pardex ended with $status, expected $1: $(cat "$WORK/pardex.out")"
+    expect_end "$1" pardex "$WORK/pardex.out"
 }
 stop_pardex() {
-    kill "$SCENE_PID" 2>/dev/null
-    wait "$SCENE_PID" 2>/dev/null
-    SCENE_PID=
+    stop_scene
 }
-
-main_window() {
-    xdotool search --name "^TORVIK - Material Lister / Parts File Editor" | head -n 1
+# show_lister: the running pardex's material lister shown.
+show_lister() {
+    click_named " Material Lister "
+    wait_for is_visible "Matlist Output" || fail "no lister window"
+}
+# show_editor: the running pardex's parts-file editor shown; where its
+# parts-file field lies (file_x, file_y) and its line height (lh).
+show_editor() {
+    click_named " Parts File Editor "
+    wait_for is_visible "New File Name:" || fail "no editor window"
+    set -- $(abs_of "$(visible_named "Part File Selection:")")
+    file_x=$(($1 + $3 + 20)) file_y=$2
+    # The template caption is one line height below the name caption.
+    set -- $(abs_of "$(visible_named "New File Name:")") $(abs_of "$(visible_named "Template File:")")
+    lh=$(($6 - $2 - $4))
 }
 # crop X Y W H FILE: the screen's pixels of that area.
 crop() {

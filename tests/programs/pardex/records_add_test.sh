@@ -16,11 +16,7 @@ drop_key PFCHANGED
 retext PFCORRUPT 5
 
 open_editor
-# A parts file that does not exist: Add shows "NOPFFOUND" (four lines).
-choose_parts_file "$run/missing"
-click_named "  Add  "
-four_lines=$(help_box_height)
-close_help_box
+missing_file_box "  Add  "
 is_hidden "$part_caption" || fail "a record form for a missing parts file"
 choose_parts_file "$run/stock"
 

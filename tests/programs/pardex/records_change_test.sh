@@ -26,10 +26,7 @@ choose_parts_file "$run/stock"
 
 # ---- Change abandoned, then confirmed ----
 echo "checking: Change abandoned and confirmed"
-click_named "  Change  "
-form_box
-form_type 0 A100
-form_okay
+search_form "  Change  " A100
 wait_for record_form_shown || fail "no record form for A100"
 below_caption "$stock_caption" 1x
 record_ok
@@ -38,10 +35,7 @@ click_named "Yes"
 expect_form_closed
 expect_file "$stock" < "$WORK/before"
 
-click_named "  Change  "
-form_box
-form_type 0 " B200 "
-form_okay
+search_form "  Change  " " B200 "
 wait_for record_form_shown || fail "no record form for B200"
 below_caption "$stock_caption" 50
 record_ok
@@ -52,10 +46,7 @@ expect_form_closed
 # ---- Change while another process gives the file other fields ----
 echo "checking: Change of a file restructured meanwhile"
 cp "$stock" "$WORK/kept"
-click_named "  Change  "
-form_box
-form_type 0 A100
-form_okay
+search_form "  Change  " A100
 wait_for record_form_shown || fail "no record form for A100"
 printf '2\n1 0 0 0 0\nPart\n8\n0..9A..Z\nNote\n20\na..z\n\nA100\nother\n\nR999\nkeep\n\n' > "$WORK/restructured"
 cp "$WORK/restructured" "$WORK/f.new"
@@ -83,10 +74,7 @@ cp "$stock" "$WORK/kept"
 echo "checking: Change on a file that cannot be written"
 limit=$(prlimit --pid "$SCENE_PID" --fsize --output SOFT --noheadings | tr -d ' ')
 prlimit --pid "$SCENE_PID" --fsize=32: || fail "no file size limit for pardex"
-click_named "  Change  "
-form_box
-form_type 0 C300
-form_okay
+search_form "  Change  " C300
 fill_record "" "" ""
 record_ok
 unwritable_question=$(question_height)
@@ -103,52 +91,34 @@ expect_file "$stock" < "$WORK/kept"
 
 # ---- Delete on a file that cannot be written: the file stays ----
 echo "checking: Delete on a file that cannot be written"
-click_named "  Delete  "
-form_box
-form_type 0 C300
-form_okay
+search_form "  Delete  " C300
 unwritable_box=$(help_box_height)
 shoot "$(main_window)" delete_unwritable
 close_help_box
 prlimit --pid "$SCENE_PID" --fsize="$limit": || fail "the file size limit was not given back"
 expect_file "$stock" < "$WORK/kept"
 # UNWRITABLE has two lines, NOPFFOUND four.
-choose_parts_file "$run/missing"
-click_named "  Delete  "
-[ $(($(help_box_height) - unwritable_box)) -eq $((2 * lh)) ] ||
+missing_file_box "  Delete  "
+[ $((four_lines - unwritable_box)) -eq $((2 * lh)) ] ||
     fail "Delete on a file that cannot be written: a box of $unwritable_box, not UNWRITABLE"
-close_help_box
 choose_parts_file "$run/stock"
 
 # ---- Delete: a missing key, a key too long, then a record ----
 echo "checking: Delete"
 cp "$stock" "$WORK/before"
-click_named "  Delete  "
-form_box
-form_type 0 Z999
-form_okay
+search_form "  Delete  " Z999
 expect_status 38
 expect_file "$stock" < "$WORK/before"
-click_named "  Delete  "
-form_box
-form_type 0 A100
-form_okay
+search_form "  Delete  " A100
 expect_status 13
 { printf '%s\n' "$header"; record C300 inductor 7; record B200 capacitor 50; } | expect_file "$stock"
 
 # ---- List: every record in key order, each followed by STARS ----
 echo "checking: List"
-click_named "  List  "
-form_box
-form_type 0 "$WORK/list.txt"
-form_okay
+search_form "  List  " "$WORK/list.txt"
 { printf '%s\n%s\n%s\n%s\n' B200 capacitor 50 "$stars"; printf '%s\n%s\n%s\n%s\n' C300 inductor 7 "$stars"; } |
     expect_file "$WORK/list.txt"
-click_named "  List  "
-form_box
-form_type 0 "$WORK/list.txt"
-form_type 1 C
-form_okay
+search_form "  List  " "$WORK/list.txt" C
 printf '%s\n%s\n%s\n%s\n' C300 inductor 7 "$stars" | expect_file "$WORK/list.txt"
 stop_pardex
 

@@ -44,19 +44,11 @@ a..z
 '
 { printf '%s\n' "$long_header"; printf '%s\n\n\n' "$long"; printf 'b\nc\n\n'; } > "$run/long_pf"
 choose_parts_file "$run/long_pf"
-click_named "  Delete  "
-form_box
-form_type 0 b
-form_type 1 c
-form_okay
+search_form "  Delete  " b c
 expect_status 13
 { printf '%s\n' "$long_header"; printf '%s\n\n\n' "$long"; } | expect_file "$run/long_pf"
 cp "$run/long_pf" "$WORK/before"
-click_named "  Delete  "
-form_box
-form_type 0 "$long"
-form_type 1 bbbbbbbbbb
-form_okay
+search_form "  Delete  " "$long" bbbbbbbbbb
 expect_status 38
 expect_file "$run/long_pf" < "$WORK/before"
 

@@ -72,10 +72,7 @@ grep -q "stock_pf ended in an unfinished record; it was moved to .*stock_pf.unfi
 
 # ---- Change of a record deleted meanwhile ----
 echo "checking: Change of a record deleted meanwhile"
-click_named "  Change  "
-form_box
-form_type 0 B200
-form_okay
+search_form "  Change  " B200
 wait_for record_form_shown || fail "no record form for B200"
 { printf '%s\n' "$header"; record A100 resistor 12; record C300 inductor 7; record D400 diode 3; } > "$WORK/without"
 cp "$WORK/without" "$WORK/f.new"
@@ -95,10 +92,7 @@ expect_form_closed
 # ---- Delete while another program gives the file other fields ----
 echo "checking: Delete of a file restructured meanwhile"
 # NOPFFOUND has four lines, PFCHANGED six.
-choose_parts_file "$run/missing"
-click_named "  Delete  "
-four_lines=$(help_box_height)
-close_help_box
+missing_file_box "  Delete  "
 choose_parts_file "$run/stock"
 click_named "  Delete  "
 form_box

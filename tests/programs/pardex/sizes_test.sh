@@ -43,7 +43,6 @@ printf '%s\n' "$header" | sed '2s/.*/1 2 3 0 0/' > "$keyed"
 record A100 resistor 12 >> "$keyed"
 
 start_pardex -V "$WORK/table_vs"
-main=$(main_window)
 hints=$(xprop -id "$main" WM_NORMAL_HINTS)
 smallest=$(echo "$hints" | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p')
 [ "$smallest" = "820x550" ] || fail "declared smallest size \"$smallest\": $hints"
@@ -60,8 +59,7 @@ for size in 820x550 1000x700 1280x1005; do
     click_named "Exit"
     wait_for is_hidden "Select help item" || fail "$size: the topic box stayed"
 
-    click_named " Material Lister "
-    wait_for is_visible "Matlist Output" || fail "$size: no lister window"
+    show_lister
     click_named " Select from Search Table "
     expect_buttons lister_table Apply All Clear Exit
     click_named "Exit"

@@ -6,8 +6,7 @@ set -u
 
 # The lister with the twenty known files.
 start_pardex -V "$WORK/table_vs"
-click_named " Material Lister "
-wait_for is_visible "Matlist Output" || fail "no lister window"
+show_lister
 find_display
 # ---- The individual choice ----
 echo "checking: The individual choice"
@@ -64,10 +63,7 @@ mv "$run/extra.txt" "$run/extra_pf"
 # ---- The editor: a typed name gets "_pf"; "-OP" names the new file ----
 echo "checking: The editor's typed parts file"
 start_pardex -OP custom_pf -V "$WORK/table_vs"
-click_named " Parts File Editor "
-wait_for is_visible "New File Name:" || fail "no editor window"
-set -- $(abs_of "$(visible_named "Part File Selection:")")
-file_x=$(($1 + $3 + 20)) file_y=$2
+show_editor
 type_into $((file_x + 40)) $((file_y + 8)) "custom"
 set -- $(abs_of "$(visible_named "New File Name:")")
 name_x=$(($1 + $3 + 10)) name_y=$2

@@ -9,8 +9,6 @@ set -u
 # ---- Main window, Help and Quit ----
 echo "checking: Main window, Help and Quit"
 start_pardex -V "$WORK/table_vs"
-main=$(main_window)
-[ -n "$main" ] || fail "no window titled by the header"
 for name in " Quit " " Help " "Search Table File" "Report File:" " Parts File Editor "; do
     is_visible "$name" || fail "main window lacks \"$name\""
 done
@@ -59,8 +57,7 @@ stop_pardex
 # ---- The lister: file check, choice from the search table ----
 echo "checking: The lister: file check, choice from the search table"
 start_pardex -V "$WORK/empty_vs"
-click_named " Material Lister "
-wait_for is_visible "Matlist Output" || fail "no lister window"
+show_lister
 [ -f "$log" ] || fail "no report file"
 click_named " Select from Search Table "
 help_box_height > /dev/null
@@ -70,8 +67,7 @@ click_named " Exit "
 stop_pardex
 
 start_pardex -V "$WORK/table_vs"
-click_named " Material Lister "
-wait_for is_visible "Matlist Output" || fail "no lister window"
+show_lister
 shoot "$(main_window)" lister_window
 find_display
 crop "$display_x" "$display_y" 400 80 "$WORK/none.rgb"
@@ -112,8 +108,7 @@ stop_pardex
 # ---- The editor's three windows ----
 echo "checking: The editor's three windows"
 start_pardex -OP custom_pf -V "$WORK/table_vs"
-click_named " Parts File Editor "
-wait_for is_visible "New File Name:" || fail "no editor window"
+show_editor
 shoot "$(main_window)" editor_window
 
 # The editor, creation and record windows lie on one place with one size.

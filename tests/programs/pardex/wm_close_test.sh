@@ -11,8 +11,6 @@ set -u
 . "$TORVIK_SOURCE_DIR/tests/tools/wm_close_lib.sh"
 
 start_pardex -V "$WORK/table_vs"
-main=$(main_window)
-[ -n "$main" ] || fail "no window titled by the header"
 expect_wm_properties "$main" pardex
 shoot "$main" wm_main_window
 
@@ -49,7 +47,6 @@ grep -q "X connection" "$WORK/pardex.out" && fail "the connection broke: $(cat "
 # Another client destroys the main window while the Quit question waits
 # for its answer: pardex says so and ends with status 1.
 start_pardex -V "$WORK/table_vs"
-main=$(main_window)
 wm_close "$main"
 wait_for is_visible "No" || fail "the request asks nothing after the restart"
 expect_end_when_destroyed "$main" pardex "$WORK/pardex.out"
