@@ -409,8 +409,12 @@ int wtk_run_modal(WtkModalRequest request)
         if (type == ButtonPress && claimed_press(&event))
             continue;
         int index = wtk_find_object(event.xany.window, WTK_CLASS_BUTTON, nullptr);
-        if (index < 0 || wtk_dialog_button_position(index) <= 0)
+        if (index < 0 || wtk_dialog_button_position(index) <= 0) {
+            // A click beside the box brings it back over what covers it.
+            if (type == ButtonPress)
+                wtk_shell_raise_box(box);
             continue;
+        }
         if (type == KeyPress) {
             if (character == 27 && !request.hide_after)
                 return -1;
