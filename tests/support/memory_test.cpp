@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/tools/captured_stdout.h"
+
 namespace {
 
 bool all_bytes_are(const void *block, std::size_t from, std::size_t to, unsigned char value)
@@ -28,12 +30,6 @@ void dirty_heap(std::size_t size)
     void *block = std::malloc(size);
     std::memset(block, 0xAB, size);
     std::free(block);
-}
-
-std::string captured_stdout_after_flush()
-{
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
 
 TEST(MemGrow, GrowsFromNullZeroedThenKeepsOldBytesAndZeroesNewOnes)

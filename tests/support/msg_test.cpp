@@ -16,6 +16,7 @@
 
 #include "support/memory.h"
 #include "support/string.h"
+#include "tests/tools/captured_stdout.h"
 #include "tests/tools/msg_reference.h"
 #include "tests/tools/temp_dir.h"
 
@@ -24,12 +25,6 @@ namespace {
 const std::string kFixtures = std::string(TORVIK_FIXTURES) + "/msg/";
 
 using test_files::TempDir;
-
-std::string captured_stdout_after_flush()
-{
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 std::vector<std::string> table_keys(const MsgTable &table)
 {
