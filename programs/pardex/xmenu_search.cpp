@@ -44,13 +44,24 @@ WtkFormItem form_item(int kind, int row, int y, const char *label)
     return item;
 }
 
+// A close request on the form abandons the search: the form goes, and the
+// parts file opened for it is closed.
+int abandon_search(void *)
+{
+    xm_hide(&g_pfe.search_box);
+    pdx_close(&g_open_pf);
+    return 0;
+}
+
 // The form box of these captioned fields and OKAY, which hides it and runs
 // ok; shown, its fields in g_pfe.search_fields in order.
 void show_search_box(const std::vector<std::string> &captions, WtkCallback ok)
 {
     int lh = g_xm_line_height;
-    if (g_pfe.search_box > 0)
+    if (g_pfe.search_box > 0) {
+        wtk_set_close_action(wtk_window_of(g_pfe.search_box), nullptr, nullptr);
         wtk_destroy(&g_pfe.search_box);
+    }
     std::vector<WtkFormItem> items;
     int y = 2 * lh;
     for (const std::string &caption : captions) {
@@ -69,6 +80,7 @@ void show_search_box(const std::vector<std::string> &captions, WtkCallback ok)
     wtk_set_arg(WTK_ARG_CENTRE_X, 1);
     g_pfe.search_box = wtk_create_form_box(wtk_window_of(g_xm.work_area), "", WTK_FRAME_RAISED,
                                            static_cast<int>(items.size()), items.data());
+    wtk_set_close_action(wtk_window_of(g_pfe.search_box), abandon_search, nullptr);
     for (int &field : g_pfe.search_fields)
         field = 0;
     for (std::size_t i = 0; i + 1 < items.size() && i < PFE_SEARCH_FIELDS; i++)
