@@ -166,4 +166,13 @@ start_wm() {
     HOME="$WORK/wm-home" XDG_CONFIG_HOME="$WORK/wm-home" "$@" > "$WORK/wm.log" 2>&1 &
     WM_PID=$!
     "$TORVIK_BUILD_DIR/tests/wmready" 30 || fail "$1 did not start: $(cat "$WORK/wm.log")"
+    # openbox holds the root's redirection before it has set itself up and
+    # drops the windows mapped meanwhile: its client list, set once it is
+    # ready, is waited for too.
+    case $1 in
+    openbox) wait_for has_client_list || fail "openbox never listed its clients: $(cat "$WORK/wm.log")" ;;
+    esac
+}
+has_client_list() {
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '^_NET_CLIENT_LIST(WINDOW)'
 }

@@ -94,7 +94,10 @@ on_screen() {
 }
 # box_of NAME: the window of the box that holds the visible button NAME.
 box_of() {
-    xwininfo -children -id "$(visible_named "$1")" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'
+    # xwininfo without an id would wait for a click.
+    box_button=$(visible_named "$1")
+    [ -n "$box_button" ] || return 1
+    xwininfo -children -id "$box_button" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p'
 }
 
 # expect_box SHOT NAME...: the box of the visible button NAME lies wholly

@@ -28,18 +28,9 @@ fail() {
     exit 1
 }
 
-# start_manager: the manager of $setting, waited for until it takes new
-# windows: openbox holds the root's redirection before it has set itself
-# up and drops the windows mapped meanwhile, so its client list, set once
-# it is ready, is waited for too.
-has_client_list() {
-    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '^_NET_CLIENT_LIST(WINDOW)'
-}
+# start_manager: the manager of $setting on the test's server.
 start_manager() {
     start_wm "$setting"
-    case $setting in
-    openbox-*) wait_for has_client_list || fail "openbox never listed its clients: $(cat "$WORK/wm.log")" ;;
-    esac
 }
 
 # settle_all: the program, the X server and the manager are idle, so that
