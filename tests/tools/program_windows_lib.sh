@@ -125,3 +125,14 @@ has_size() {
     set -- "$1" "$2" $(geometry_of "$main")
     [ "$1" = "$5" ] && [ "$2" = "$6" ]
 }
+
+# lines KEY N: a message-file entry KEY of N lines ("KEY", then "line 1"
+# on), so that a box's height tells such messages apart.
+lines() {
+    printf '%s^D^%s\n' "$1" "$1"
+    i=1
+    while [ "$i" -lt "$2" ]; do
+        echo "line $i"
+        i=$((i + 1))
+    done
+}

@@ -26,26 +26,12 @@ sed -i 's/^XSIZE^D^.*/XSIZE^D^800 560/' "$root/msg/docview_ms"
 grep -aqx 'XSIZE^D^800 560' "$root/msg/docview_ms" || fail "no XSIZE in docview_ms"
 # The help file, a book too: the Help entries' texts of 4, 6 and 8 lines,
 # told apart by the help box's height; "line" stands in all three.
-lines() {
-    printf '%s^D^%s\n' "$1" "$1"
-    i=1
-    while [ "$i" -lt "$2" ]; do
-        echo "line $i"
-        i=$((i + 1))
-    done
-}
 { lines ABOUT_PROGRAM 4; lines ABOUT_HELP 6; lines CMD_LINE 8; } > "$root/msg/docview_he"
 # A second book.
 printf 'alpha^D^The first topic.\nbeta^D^The second topic.\n' > "$root/msg/wm_he"
 
 # ---- docview's windows ----
 
-# press ID: a click into the window.
-press() {
-    [ -n "$1" ] || fail "no window to click"
-    xdotool mousemove --window "$1" 5 5 click 1
-    settle_all
-}
 # The windows made at the start: the menu bar's titles (the topmost
 # window of each name: the panel has a Search button too) and the boxes
 # with their buttons (the help box holds the OK without a Cancel beside
@@ -89,9 +75,6 @@ pulldown_open() {
         is_visible "$entry" && return 0
     done
     return 1
-}
-running() {
-    is_running "$SCENE_PID" || fail "docview ended: $(tail -n 5 "$WORK/scene.out")"
 }
 no_boxes() {
     shown=$(torvik_viewable)
@@ -368,22 +351,8 @@ resize_under_question() {
 
 start_xvfb
 start_manager
-DOCVIEWDRV_HOLD_STARTUP=1
-export DOCVIEWDRV_HOLD_STARTUP
-launch_docview
-said_startup_made() {
-    scene_said "startup made"
-}
-is_stopped() {
-    case $(ps -o stat= -p "$SCENE_PID" 2>/dev/null) in
-    T*) return 0 ;;
-    esac
-    return 1
-}
-wait_for said_startup_made || fail "docview never said that the start was made"
-wait_for is_stopped || fail "docview did not stop at the end of its start"
+launch_held_docview
 run_case startup_text startup_text
-unset DOCVIEWDRV_HOLD_STARTUP
 kill -CONT "$SCENE_PID"
 docview_ready
 find_windows

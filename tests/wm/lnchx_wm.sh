@@ -14,30 +14,11 @@ set -u
 lnchx_setup "$WORK/app"
 wm_setup lnchx "${1:-}"
 program_output="$WORK/lnchx.out"
-cat > "$root/msg/lnch_ms" <<'EOM'
-system_shell^D^#!/bin/sh
-system_xterminal^D^sh
-help1^D^Help text
-EOM
-cat > "$root/menus/main_cnx" <<'EOM'
-Main^D^Exit three
-<execute>
-exit 3
-
-Main^D^Leave
-<quit>
-EOM
+lnchx_messages
+exit_three_menu
 
 # ---- lnchx's windows ----
 
-press() {
-    [ -n "$1" ] || fail "no window to click"
-    xdotool mousemove --window "$1" 5 5 click 1
-    settle_all
-}
-running() {
-    is_running "$SCENE_PID" || fail "lnchx ended: $(tail -n 5 "$WORK/lnchx.out")"
-}
 # The boxes, made at the start: the error box holds ABORT, the help box
 # the other OK.
 find_windows() {

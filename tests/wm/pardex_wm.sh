@@ -19,14 +19,6 @@ program_output="$WORK/pardex.out"
 
 # ---- pardex's windows ----
 
-press() {
-    [ -n "$1" ] || fail "no window to click"
-    xdotool mousemove --window "$1" 5 5 click 1
-    settle_all
-}
-running() {
-    is_running "$SCENE_PID" || fail "pardex ended: $(tail -n 5 "$WORK/pardex.out")"
-}
 # The Quit question, made at the start, and the search form, made anew at
 # each show (search_box once it is shown).
 find_windows() {

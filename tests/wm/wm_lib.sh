@@ -16,6 +16,7 @@ wm_setup() {
     none | openbox-click | openbox-follow | twm) ;;
     *) echo "FAIL: no window manager setting \"$setting\"" >&2; exit 1 ;;
     esac
+    wm_program=$1
     shots="$TORVIK_BUILD_DIR/tests/wm/$1/$setting"
     rm -rf "$shots"
     mkdir -p "$shots"
@@ -39,6 +40,16 @@ settle_all() {
     "$TORVIK_BUILD_DIR/tests/settle" 30 "$SCENE_PID" "$XVFB_PID" ${WM_PID:+"$WM_PID"} && return 0
     kill -0 "$XVFB_PID" 2>/dev/null || fail "the X server ended"
     program_ended || fail "the program, the X server or the manager stayed busy"
+}
+# press ID: a click into the window, then everything settled.
+press() {
+    [ -n "$1" ] || fail "no window to click"
+    xdotool mousemove --window "$1" 5 5 click 1
+    settle_all
+}
+# running: fails when the program has ended, with its last output.
+running() {
+    is_running "$SCENE_PID" || fail "$wm_program ended: $(tail -n 5 "$program_output")"
 }
 # soon COMMAND...: a condition that should hold once everything settled,
 # tried for 2 seconds more.

@@ -29,6 +29,26 @@ launch_docview() {
     "$root/bin/docview" "$@" > "$WORK/scene.out" 2>&1 &
     SCENE_PID=$!
 }
+# launch_held_docview [ARG...]: launch_docview, the driver holding docview
+# (stopped) at the moment everything under its start-up text is made, until
+# kill -CONT "$SCENE_PID" continues it.
+launch_held_docview() {
+    DOCVIEWDRV_HOLD_STARTUP=1
+    export DOCVIEWDRV_HOLD_STARTUP
+    launch_docview "$@"
+    unset DOCVIEWDRV_HOLD_STARTUP
+    wait_for said_startup_made || fail "docview never said that the start was made"
+    wait_for is_stopped || fail "docview did not stop at the end of its start"
+}
+said_startup_made() {
+    scene_said "startup made"
+}
+is_stopped() {
+    case $(ps -o stat= -p "$SCENE_PID" 2>/dev/null) in
+    T*) return 0 ;;
+    esac
+    return 1
+}
 # docview_ready: waits until the launched driver is ready; its font's
 # measures in cw and lh, its main window found by its title in $main.
 docview_ready() {

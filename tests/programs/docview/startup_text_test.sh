@@ -39,26 +39,13 @@ start() {
     started=$(date +%s%N)
     launch_docview -H1 "$WORK/topics_he"
 }
-said_startup_made() {
-    scene_said "startup made"
-}
-is_stopped() {
-    case $(ps -o stat= -p "$SCENE_PID" 2>/dev/null) in
-    T*) return 0 ;;
-    esac
-    return 1
-}
 
 start_xvfb
 
 # While the text stands: the driver holds docview at the moment everything
 # under the text is made, before the text's end, however long that took; the
 # window then shows the start-up text and no menu bar.
-DOCVIEWDRV_HOLD_STARTUP=1
-export DOCVIEWDRV_HOLD_STARTUP
-start
-wait_for said_startup_made || fail "docview never said that the start was made"
-wait_for is_stopped || fail "docview did not stop at the end of its start"
+launch_held_docview -H1 "$WORK/topics_he"
 has_last_topic || fail "the topic list was not made under the start-up text"
 import -window "$(main_window --onlyvisible)" "$shots/during.png" 2>/dev/null || fail "no image of the main window"
 shows_startup_text "$shots/during.png" || fail "no start-up text while the start is made ($shots/during.png)"
@@ -66,7 +53,6 @@ shows_menu_bar "$shots/during.png" && fail "the menu bar shows over the start-up
 kill -CONT "$SCENE_PID"
 wait_for scene_ready || fail "docview did not get ready"
 kill "$SCENE_PID" && wait "$SCENE_PID"
-unset DOCVIEWDRV_HOLD_STARTUP
 
 # Unheld: not ready before 2 seconds from the start, then the work area in
 # the text's place.

@@ -21,6 +21,27 @@ lnchx_setup() {
         fail "cannot make the application root"
 }
 
+# lnchx_messages [ENTRY...]: the message file of the root: the shell, the
+# terminal and the help text "Help text", then each ENTRY as a line.
+lnchx_messages() {
+    {
+        printf 'system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nhelp1^D^Help text\n'
+        [ $# -eq 0 ] || printf '%s\n' "$@"
+    } > "$root/msg/lnch_ms"
+}
+# exit_three_menu: the main menu of two entries: "Exit three", a command
+# that ends with status 3, and "Leave", which quits.
+exit_three_menu() {
+    cat > "$root/menus/main_cnx" <<'EOM'
+Main^D^Exit three
+<execute>
+exit 3
+
+Main^D^Leave
+<quit>
+EOM
+}
+
 # start_lnchx [ARG...]: lnchx from the root in the background, not waited
 # for: its id in SCENE_PID (which the shared clean-up stops), its output in
 # $WORK/lnchx.out.

@@ -16,23 +16,12 @@ long=$(awk 'BEGIN { s = ""; for (i = 0; length(s) < 117; i++) s = s "error" i % 
 longest=$(awk 'BEGIN { s = ""; while (length(s) < 499) s = s "status "; printf "%s", substr(s, 1, 499); printf "Status was %%s" }')
 [ ${#long} -eq 130 ] || fail "the long message has ${#long} characters"
 [ ${#longest} -eq 512 ] || fail "the longest message has ${#longest} characters"
-write_messages() {
-    printf 'system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nhelp1^D^Help text\nerrmsg_22^D^%s\n' "$1" \
-        > "$root/msg/lnch_ms"
-}
-cat > "$root/menus/main_cnx" <<'EOM'
-Main^D^Exit three
-<execute>
-exit 3
-
-Main^D^Leave
-<quit>
-EOM
+exit_three_menu
 
 
 start_xvfb
 for message in "$long" "$longest"; do
-    write_messages "$message"
+    lnchx_messages "errmsg_22^D^$message"
     start_lnchx
     lnchx_shown "Leave"
     hints=$(xprop -id "$main" WM_NORMAL_HINTS)
@@ -79,7 +68,7 @@ title_strips() {
 }
 echo "checking: a menu name too long for the bar"
 cp "$root/menus/main_cnx" "$WORK/main_cnx"
-write_messages "$long"
+lnchx_messages "errmsg_22^D^$long"
 far="A menu name far too long for the bar of the main window at any of its sizes"
 title_strips Main
 title_strips "$far"

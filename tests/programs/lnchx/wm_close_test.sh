@@ -9,19 +9,8 @@ set -u
 . "$TORVIK_SOURCE_DIR/tests/tools/wm_close_lib.sh"
 
 lnchx_setup "$WORK/app"
-cat > "$root/msg/lnch_ms" <<'EOM'
-system_shell^D^#!/bin/sh
-system_xterminal^D^sh
-help1^D^Help text
-EOM
-cat > "$root/menus/main_cnx" <<'EOM'
-Main^D^Exit three
-<execute>
-exit 3
-
-Main^D^Leave
-<quit>
-EOM
+lnchx_messages
+exit_three_menu
 
 start_xvfb
 start_lnchx

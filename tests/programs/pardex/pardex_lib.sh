@@ -23,14 +23,6 @@ log="$root/tmp/pardex.log"
 # and eight lines long so that the HELP-BOX's height tells them apart.
 grep -a -v -e '^NOPFFOUND' -e '^TOMUCHPARTFILES' -e '^NOPARTSFILES' \
     "$TORVIK_SOURCE_DIR/sample/msg/pardex_ms" > "$root/msg/pardex_ms"
-lines() {
-    printf '%s^D^%s\n' "$1" "$1"
-    i=1
-    while [ "$i" -lt "$2" ]; do
-        echo "line $i"
-        i=$((i + 1))
-    done
-}
 { lines NOPFFOUND 4; lines TOMUCHPARTFILES 6; lines NOPARTSFILES 8; } >> "$root/msg/pardex_ms"
 # Twenty known parts files; the working directory holds a 21st.
 for n in 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20; do
