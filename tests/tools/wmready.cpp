@@ -1,7 +1,8 @@
 // wmready SECONDS: waits until a window manager runs on the display, that
-// is until selecting SubstructureRedirect on the root window is refused
-// (only one client may hold it). Status 0 once one runs, 1 when none came
-// within SECONDS or the display cannot be opened.
+// is until some client holds the root's substructure redirection. Status 0
+// once one runs, 1 when none came within SECONDS or the display cannot be
+// opened. It only looks: trying to select the redirection itself would
+// make a manager starting at that moment find it taken and give up.
 #include <X11/Xlib.h>
 #include <time.h>
 
@@ -10,15 +11,6 @@
 
 namespace {
 
-bool s_refused = false;
-
-int note_error(Display *, XErrorEvent *error)
-{
-    if (error->error_code == BadAccess)
-        s_refused = true;
-    return 0;
-}
-
 double monotonic_seconds()
 {
     timespec now{};
@@ -26,19 +18,14 @@ double monotonic_seconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Whether another client holds the root's substructure redirection; a
-// selection that went through is taken back at once.
+// Whether any client selected SubstructureRedirect on the root: the
+// root's all-event mask is the union of every client's selection.
 bool manager_runs(Display *display)
 {
-    s_refused = false;
-    Window root = DefaultRootWindow(display);
-    XSelectInput(display, root, SubstructureRedirectMask);
-    XSync(display, False);
-    if (s_refused)
-        return true;
-    XSelectInput(display, root, NoEventMask);
-    XSync(display, False);
-    return false;
+    XWindowAttributes root{};
+    if (!XGetWindowAttributes(display, DefaultRootWindow(display), &root))
+        return false;
+    return (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
 } // namespace
@@ -55,7 +42,6 @@ int main(int argc, char **argv)
         std::fputs("wmready: cannot open the display\n", stderr);
         return 1;
     }
-    XSetErrorHandler(note_error);
     double until = monotonic_seconds() + seconds;
     bool runs = manager_runs(display);
     while (!runs && monotonic_seconds() < until) {

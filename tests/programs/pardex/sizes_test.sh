@@ -5,7 +5,11 @@
 # centre reaches it, and the editor's caption under the search form is
 # painted again when the form closes. A screenshot of the screen is kept
 # for each.
+#
+#   sizes_test.sh CASE: CASE is a size WIDTHxHEIGHT (820x550, 1000x700 or
+#   1280x1005) or "grown" (a selector shown while the window grows).
 set -u
+case=${1:?usage: sizes_test.sh WIDTHxHEIGHT or grown}
 XVFB_SCREEN=1280x1024x24
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/editor_lib.sh"
@@ -42,12 +46,8 @@ keyed="$run/keyed_pf"
 printf '%s\n' "$header" | sed '2s/.*/1 2 3 0 0/' > "$keyed"
 record A100 resistor 12 >> "$keyed"
 
-start_pardex -V "$WORK/table_vs"
-hints=$(xprop -id "$main" WM_NORMAL_HINTS)
-smallest=$(echo "$hints" | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p')
-[ "$smallest" = "820x550" ] || fail "declared smallest size \"$smallest\": $hints"
-
-for size in 820x550 1000x700 1280x1005; do
+# check_size: every box, form and selector at the main window's $size.
+check_size() {
     echo "checking: boxes at $size"
     resize_main $(echo "$size" | tr x ' ')
 
@@ -101,16 +101,31 @@ for size in 820x550 1000x700 1280x1005; do
     expect_buttons quit_question Yes No
     click_named "No"
     wait_for is_hidden "No" || fail "$size: No left the question shown"
-done
+}
 
-# A size reached while a selector is shown.
-echo "checking: a selector shown while the main window grows"
-resize_main 820 550
-click_named " Material Lister "
-click_named " Select individual "
-size=grown_while_shown
-resize_main 1100 800
-expect_buttons lister_selector Apply Exit
-click_named "Exit"
+# check_grown: a size reached while a selector is shown.
+check_grown() {
+    echo "checking: a selector shown while the main window grows"
+    resize_main 820 550
+    click_named " Material Lister "
+    click_named " Select individual "
+    size=grown_while_shown
+    resize_main 1100 800
+    expect_buttons lister_selector Apply Exit
+    click_named "Exit"
+}
+
+start_pardex -V "$WORK/table_vs"
+hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+smallest=$(echo "$hints" | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1x\2/p')
+[ "$smallest" = "820x550" ] || fail "declared smallest size \"$smallest\": $hints"
+case $case in
+820x550 | 1000x700 | 1280x1005)
+    size=$case
+    check_size
+    ;;
+grown) check_grown ;;
+*) fail "no case \"$case\"" ;;
+esac
 stop_pardex
-echo "all size checks passed"
+echo "size checks passed: $case"
