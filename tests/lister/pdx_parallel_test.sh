@@ -2,6 +2,10 @@
 # and 20 adds beside 20 deletes. Every operation that exits 0 has taken
 # effect, none that failed has, and the file reads back whole.
 . "$TORVIK_SOURCE_DIR/tests/lister/pdx_lib.sh"
+# Forty sanitized writers on a loaded machine may queue for the lock longer
+# than the store's usual wait; what is checked here is that they serialize.
+PDXTOOL_LOCK_WAIT=120
+export PDXTOOL_LOCK_WAIT
 
 # Starts "pdxtool ARGS" in the background; its status goes to $dir/NAME.status.
 start() {

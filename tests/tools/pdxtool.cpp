@@ -21,6 +21,8 @@
 // positive and 100 - r when it is negative (for several keys, that of the
 // first key that failed); 64 for a faulty command line.
 // Reports go to standard error, one line each.
+// PDXTOOL_LOCK_WAIT (seconds) replaces the store's wait for another
+// writer's lock, for tests that run many writers at once.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "lister/pdx.h"
+#include "lister/pdx_internal.h"
 #include "lister/pdx_report.h"
 #include "lister/settings.h"
 #include "lister/vt.h"
@@ -268,6 +271,8 @@ int command_scan(int argc, char **argv)
 int main(int argc, char **argv)
 {
     pdx_set_status_sink(print_report);
+    if (const char *wait = std::getenv("PDXTOOL_LOCK_WAIT"); wait != nullptr && std::atof(wait) > 0)
+        pdx_set_lock_wait(std::atof(wait));
     int first = 1;
     if (argc > 2 && std::strcmp(argv[1], "-m") == 0) {
         if (STR_COPY(g_msg_file, argv[2]) == nullptr || msg_load_texts(g_msg_file) != 0) {
