@@ -46,6 +46,7 @@ enum {
     PDX_TEXT_SIZE = 256,          // room of a value or a key
     PDX_MAX_WIDTH = 250,          // widths read from a file are capped here
     PDX_CHARSET_TEXT_SIZE = 512,  // room of any allowed-characters text in written form
+    PDX_ASIDE_PATH_SIZE = PDX_PATH_SIZE + 32,  // room of a path with ".unfinished-N" after it
 };
 
 // The bytes of a file as last read, read into a block. A read into 2 MiB
@@ -102,6 +103,7 @@ struct PdxFile {
     int records_end_break;                // kind of the line end in front of records_end
     int header_missing_lines;             // header lines the file ends without
     bool header_only;                     // read without its records
+    char aside_path[PDX_ASIDE_PATH_SIZE]; // where the last change moved an unfinished record, "" for nowhere
 };
 
 // ---- Handles ----
@@ -126,6 +128,10 @@ CList *pdx_field_defs(PdxFile *pf);
 void pdx_get_keys(PdxFile *pf, int *keys);
 int pdx_field_count(PdxFile *pf);
 int pdx_record_count(PdxFile *pf);
+// The file that the last add, delete or replace through the handle moved
+// the file's unfinished last record into (path.unfinished or
+// path.unfinished-N, as "M0129" names it); "" when that change moved none.
+const char *pdx_aside_path(const PdxFile *pf);
 // 1 when n equals one of the five numbers (so 0 counts when a slot is empty).
 int pdx_is_key_field(const int *keys, int n);
 
@@ -153,8 +159,10 @@ long pdx_find(PdxFile **var, const char *key);
 // The file is locked from its reading to the end of the write. A writer
 // under the lock knows that no other is within an append, so it mends the
 // end of the file first: a last record that lacks only its empty line gets
-// it, and an unfinished last record (fewer value lines) is moved into a
-// file of its own beside the parts file ("M0129" names it). Appending
+// it, and an unfinished last record (fewer value lines, or a NUL byte) is
+// moved into a file of its own beside the parts file, named by "M0129" and
+// by pdx_aside_path (the file that a writer killed before it replaced the
+// parts file left with the same bytes is taken as it is). Appending
 // removes the temporaries that replaces killed before their end left.
 int pdx_add_record(PdxFile **var, CList *values);
 // The place (0 or more, in key order) of the first record with this key;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -138,14 +139,20 @@ std::string pdx_record_lead(int last_break, int missing_lines);
 // with the key numbers keys, NULL for the file's own, indexed when index)
 // before a change: a last record that has all its values and lacks only
 // its empty line gets it; an unfinished last record (from its first line
-// that is neither blank nor a comment to the end of the file) is taken off
-// the bytes into *aside. pf is then read again from its new bytes. 0, or
+// that is neither blank nor a comment, or that runs into a NUL byte, to the
+// end of the file) is taken off the bytes into *aside. pf is then read again from its new bytes. 0, or
 // -1 when they do not read.
 int pdx_settle_tail(PdxFile *pf, const int *keys, bool index, std::string *aside);
-// Writes bytes to a new file beside path, named path.unfinished (or
-// path.unfinished-N when that is taken), complete or not at all; its name
-// goes to aside_path. 0, or -1 with errno telling why.
-int pdx_write_aside(const char *path, std::string_view bytes, char *aside_path, std::size_t capacity);
+// Puts bytes into a file beside path, complete or not at all: the first of
+// path.unfinished, path.unfinished-2, ... that is free, or that already
+// holds exactly these bytes with stamp as its modification time (the file
+// that a writer killed before it replaced the parts file left: it is not
+// written again). A file written here gets the modification time stamp,
+// the parts file's while the tail is in it. Its name goes to aside_path.
+// 0 a new file was written, 1 the bytes were found there already, or -1
+// with errno telling why.
+int pdx_write_aside(const char *path, std::string_view bytes, const timespec &stamp, char *aside_path,
+                    std::size_t capacity);
 
 // Reads pf->data into the handle (see pdx_load_header); quiet leaves out
 // the "M0125" report, and without index the records are only checked.

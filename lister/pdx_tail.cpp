@@ -1,9 +1,12 @@
 // Parts-file store: what a writer under the lock makes of the end of a
 // file that does not end with a complete record, and the file that an
 // unfinished last record is moved to.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,6 +14,7 @@
 #include "lister/pdx_internal.h"
 #include "support/dir.h"
 #include "support/string.h"
+#include "support/sys.h"
 
 namespace {
 
@@ -41,11 +45,13 @@ TailShape tail_shape(const PdxFile *pf)
     while (values < pf->field_count) {
         pdx_skip_comments(&r);
         long at = r.pos;
-        if (!pdx_read_line(&r, false, &line))
+        bool read = pdx_read_line(&r, false, &line);
+        // A line refused for a NUL byte in it starts the record too.
+        if (first_value < 0 && (read ? !pdx_is_blank(line) : r.pos > at))
+            first_value = at;
+        if (!read)
             break;
         values++;
-        if (first_value < 0 && !pdx_is_blank(line))
-            first_value = at;
     }
     shape.last_break = r.last_break;
     bool has_nul = nul != std::string_view::npos;
@@ -54,6 +60,59 @@ TailShape tail_shape(const PdxFile *pf)
     shape.kind = values == pf->field_count && !has_nul ? TAIL_NO_SEPARATOR : TAIL_UNFINISHED;
     shape.start = first_value >= 0 ? first_value : r.pos;
     return shape;
+}
+
+// True when the file at name (lstat gave st) is a regular file of exactly
+// bytes whose modification time is stamp.
+bool holds_tail(const char *name, const struct stat &st, std::string_view bytes, const timespec &stamp)
+{
+    if (!S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(bytes.size()) ||
+        st.st_mtim.tv_sec != stamp.tv_sec || st.st_mtim.tv_nsec != stamp.tv_nsec)
+        return false;
+    int fd = sys_open_nowait(AT_FDCWD, name, O_RDONLY | O_NOFOLLOW | O_NOCTTY, SYS_OPEN_REGULAR);
+    if (fd < 0)
+        return false;
+    std::string content(bytes.size() + 1, '\0');
+    std::size_t got = 0;
+    while (got < content.size()) {
+        ssize_t n = read(fd, content.data() + got, content.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    return got == bytes.size() && content.compare(0, got, bytes) == 0;
+}
+
+// Writes bytes to a new file at name, modified at stamp: 0, or -1 with
+// errno telling why (EEXIST when the name is taken).
+int place_new(const char *name, std::string_view bytes, const timespec &stamp)
+{
+    DirReplace replace;
+    if (dir_replace_open(&replace, name) != 0) {
+        int why = errno;
+        struct stat st;
+        errno = lstat(name, &st) == 0 ? EEXIST : why;
+        return -1;
+    }
+    if (!replace.is_new) {
+        dir_replace_abort(&replace);
+        errno = EEXIST;
+        return -1;
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), replace.fp) != bytes.size() || std::fflush(replace.fp) != 0) {
+        int why = errno;
+        dir_replace_abort(&replace);
+        errno = why;
+        return -1;
+    }
+    // Without the stamp the file is only not recognised again.
+    const timespec times[2] = {{0, UTIME_OMIT}, stamp};
+    futimens(fileno(replace.fp), times);
+    int placed = dir_replace_commit(&replace);
+    if (placed > 0)
+        errno = EEXIST;
+    return placed == 0 ? 0 : -1;
 }
 
 }  // namespace
@@ -87,37 +146,32 @@ int pdx_settle_tail(PdxFile *pf, const int *keys, bool index, std::string *aside
     return pdx_parse(pf, 0, keys != nullptr, keys, true, index) == 0 ? 0 : PDX_MALFORMED;
 }
 
-int pdx_write_aside(const char *path, std::string_view bytes, char *aside_path, std::size_t capacity)
+const char *pdx_aside_path(const PdxFile *pf)
 {
-    for (int n = 1; n < 1000; n++) {
-        char name[PDX_PATH_SIZE + 32];
+    return pf != nullptr ? pf->aside_path : "";
+}
+
+int pdx_write_aside(const char *path, std::string_view bytes, const timespec &stamp, char *aside_path,
+                    std::size_t capacity)
+{
+    for (int n = 1; n < INT_MAX; n++) {
+        char name[PDX_ASIDE_PATH_SIZE];
         int made = n == 1 ? STR_FORMAT(name, "%s.unfinished", path) : STR_FORMAT(name, "%s.unfinished-%d", path, n);
         if (made < 0)
             break;
-        DirReplace replace;
-        if (dir_replace_open(&replace, name) != 0) {
-            int why = errno;
-            struct stat st;
-            if (lstat(name, &st) == 0)
-                continue;  // the name is taken by something else
-            errno = why;
+        int r;
+        struct stat st;
+        if (lstat(name, &st) == 0)
+            r = holds_tail(name, st, bytes, stamp) ? 1 : 2;
+        else if (errno != ENOENT)
             return -1;
-        }
-        if (!replace.is_new) {
-            dir_replace_abort(&replace);
-            continue;
-        }
-        if (std::fwrite(bytes.data(), 1, bytes.size(), replace.fp) != bytes.size()) {
-            int why = errno;
-            dir_replace_abort(&replace);
-            errno = why;
+        else
+            r = place_new(name, bytes, stamp) == 0 ? 0 : -1;
+        if (r == 2 || (r < 0 && errno == EEXIST))
+            continue;  // the name is taken by another file
+        if (r < 0)
             return -1;
-        }
-        int placed = dir_replace_commit(&replace);
-        if (placed < 0)
-            return -1;
-        if (placed == 0)
-            return str_copy_sized(aside_path, name, capacity, __FILE__, __LINE__) != nullptr ? 0 : -1;
+        return str_copy_sized(aside_path, name, capacity, __FILE__, __LINE__) != nullptr ? r : -1;
     }
     errno = EEXIST;
     return -1;

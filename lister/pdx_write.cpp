@@ -107,7 +107,9 @@ struct Locked {
     PdxLock lock;
     PdxFile *current = nullptr;
     std::size_t on_disk = 0;  // the bytes the file holds
+    timespec stamp{};         // its modification time
     std::string aside;        // an unfinished last record taken off its end
+    char moved_to[PDX_ASIDE_PATH_SIZE] = "";  // where aside went
 };
 
 // Locks and reads the file at path with the key numbers keys (NULL: the
@@ -123,6 +125,7 @@ int lock_and_read(const char *path, const int *keys, bool index, Locked *l)
     if (fstat(l->lock.fd, &st) != 0 || !pdx_read_fd(l->lock.fd, l->current))
         return pdx_unreadable(path);
     l->on_disk = l->current->data.size();
+    l->stamp = st.st_mtim;
     if (static_cast<off_t>(l->on_disk) != st.st_size ||
         pdx_parse(l->current, 0, keys != nullptr, keys, true, index) != 0)
         return PDX_MALFORMED;
@@ -137,22 +140,29 @@ void unlock_and_close(Locked *l)
 
 // Replaces the locked file by content; an unfinished record taken off its
 // end is first put into a file of its own, which is named in the report
-// "M0129" once the parts file has its new content. 0, 13 or 17.
-int replace_locked(const Locked &l, std::string_view content)
+// "M0129" and kept in l->moved_to once the parts file has its new content.
+// 0, 13 or 17.
+int replace_locked(Locked *l, std::string_view content)
 {
-    const char *path = l.current->path;
-    char aside_path[PDX_PATH_SIZE + 32] = "";
-    if (!l.aside.empty() && pdx_write_aside(path, l.aside, aside_path, sizeof aside_path) != 0)
-        return pdx_not_written(path);
-    if (pdx_replace_file(path, content, l.lock) != 0) {
+    const char *path = l->current->path;
+    char aside_path[PDX_ASIDE_PATH_SIZE] = "";
+    int aside = 1;  // 0 when a new side file was written
+    if (!l->aside.empty()) {
+        aside = pdx_write_aside(path, l->aside, l->stamp, aside_path, sizeof aside_path);
+        if (aside < 0)
+            return pdx_not_written(path);
+    }
+    if (pdx_replace_file(path, content, l->lock) != 0) {
         int why = errno;
-        if (aside_path[0] != '\0')
+        if (aside == 0)
             unlink(aside_path);
         errno = why;
         return pdx_not_written(path);
     }
-    if (aside_path[0] != '\0')
+    if (aside_path[0] != '\0') {
         pdx_report("M0129", path, aside_path);
+        STR_COPY(l->moved_to, aside_path);
+    }
     return PDX_OK;
 }
 
@@ -183,9 +193,9 @@ bool bytes_with_record(const PdxFile *file, const std::string &record, std::stri
 // Appends record to the locked file: one write of the bytes its end was
 // settled with and the record, cut off again when it fails; a file whose
 // unfinished end was taken off is replaced instead. 0, -1, 13 or 17.
-int append_checked(const Locked &l, const std::string &record)
+int append_checked(Locked *l, const std::string &record)
 {
-    const PdxFile *current = l.current;
+    const PdxFile *current = l->current;
     std::string bytes;
     bool whole = false;
     if (!bytes_with_record(current, record, &bytes, &whole))
@@ -193,23 +203,24 @@ int append_checked(const Locked &l, const std::string &record)
     if (whole)
         return replace_locked(l, bytes);
     std::string_view now = pdx_bytes(current);
-    if (!l.aside.empty())
+    if (!l->aside.empty())
         return replace_locked(l, std::string(now) + bytes);
-    bytes.insert(0, now.substr(l.on_disk));
-    if (sys_write_all(l.lock.fd, bytes.data(), bytes.size()) && fsync(l.lock.fd) == 0)
+    bytes.insert(0, now.substr(l->on_disk));
+    if (sys_write_all(l->lock.fd, bytes.data(), bytes.size()) && fsync(l->lock.fd) == 0)
         return PDX_OK;
     int why = errno;
-    if (ftruncate(l.lock.fd, static_cast<off_t>(l.on_disk)) == 0)
-        fsync(l.lock.fd);
+    if (ftruncate(l->lock.fd, static_cast<off_t>(l->on_disk)) == 0)
+        fsync(l->lock.fd);
     errno = why;
     return pdx_not_written(current->path);
 }
 
 // Appends the values to the file as it is on disk now, under its lock: the
 // file is read and checked first, so a key added meanwhile is found; the
-// temporaries of replaces killed before their end are removed.
-// 0, 10, 11, 12, 15, -1, 1, 13, 14, 17 or 18.
-int append_locked(const PdxFile *pf, CList *values)
+// temporaries of replaces killed before their end are removed; where an
+// unfinished record went is kept in pf. 0, 10, 11, 12, 15, -1, 1, 13, 14,
+// 17 or 18.
+int append_locked(PdxFile *pf, CList *values)
 {
     Locked l;
     std::string record;
@@ -222,8 +233,9 @@ int append_locked(const PdxFile *pf, CList *values)
     if (r == 0 && !pf->header_only && pdx_find(&l.current, key) > 0)
         r = PDX_KEY;
     if (r == 0)
-        r = append_checked(l, record);
+        r = append_checked(&l, record);
     unlock_and_close(&l);
+    STR_COPY(pf->aside_path, l.moved_to);
     return r;
 }
 
@@ -309,6 +321,7 @@ int pdx_add_record(PdxFile **var, CList *values)
     if (var == nullptr || *var == nullptr)
         return PDX_MALFORMED;
     PdxFile *pf = *var;
+    pf->aside_path[0] = '\0';
     if (!clist_is_valid(values))
         return PDX_VALUE_COUNT;
     std::string record;
@@ -332,6 +345,7 @@ int pdx_delete_record(PdxFile **var, const char *key)
     if (var == nullptr || *var == nullptr)
         return PDX_KEY;
     PdxFile *pf = *var;
+    pf->aside_path[0] = '\0';
     if (pdx_find(var, key) <= 0)
         return PDX_KEY;
     // The record is removed from the file as it is under the lock, so that
@@ -344,8 +358,9 @@ int pdx_delete_record(PdxFile **var, const char *key)
     if (r == 0 && offset <= 0)
         r = PDX_KEY;
     if (r == 0)
-        r = replace_locked(l, without_record(l.current, offset));
+        r = replace_locked(&l, without_record(l.current, offset));
     unlock_and_close(&l);
+    STR_COPY(pf->aside_path, l.moved_to);
     if (r == PDX_OK)
         pf->changed = 1;
     return r;
@@ -356,6 +371,7 @@ int pdx_replace_record(PdxFile **var, const char *old_key, CList *values)
     if (var == nullptr || *var == nullptr || old_key == nullptr)
         return PDX_MALFORMED;
     PdxFile *pf = *var;
+    pf->aside_path[0] = '\0';
     std::string record;
     char key[PDX_TEXT_SIZE] = "";
     if (values != nullptr && !clist_is_valid(values))
@@ -376,8 +392,9 @@ int pdx_replace_record(PdxFile **var, const char *old_key, CList *values)
     else if (r == 0 && !replaced_content(l.current, offset, record, &content))
         r = PDX_MALFORMED;
     else if (r == 0)
-        r = replace_locked(l, content);
+        r = replace_locked(&l, content);
     unlock_and_close(&l);
+    STR_COPY(pf->aside_path, l.moved_to);
     if (r == PDX_OK || r == PDX_GONE) {
         pf->changed = 1;
         pdx_refresh(pf);

@@ -1,5 +1,9 @@
 // Parts-file store: the end a killed writer or a text editor leaves behind
 // the last complete record, as the next writer under the lock mends it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <functional>
@@ -8,6 +12,7 @@
 
 #include "lister/pdx.h"
 #include "tests/lister/pdx_test_support.h"
+#include "tests/support/dir_replace_steps.h"
 
 namespace {
 
@@ -48,7 +53,10 @@ std::vector<std::string> unfinished_ends()
     for (std::size_t length = 1; length <= before_last; length++)
         ends.push_back(kCut.substr(0, length));
     ends.push_back(std::string("30\nthi\0rty\n", 11));
-    ends.push_back(std::string("\0\0\0\0", 4));
+    // Zeros from any byte of its first or a later line on; from its first
+    // byte on, zeros only.
+    for (std::size_t length = 0; length <= before_last; length++)
+        ends.push_back(kCut.substr(0, length) + std::string(4, '\0'));
     return ends;
 }
 
@@ -79,6 +87,135 @@ TEST(PdxTail, AnUnfinishedLastRecordIsMovedAsideByEveryWriter)
             }
         }
     }
+}
+
+// The end of a file that a crash left zeros in, what stays of it before
+// the new record and what is moved aside.
+struct CutCase {
+    const char *name;
+    std::string end;
+    std::string kept;
+    std::string moved;
+};
+
+TEST(PdxTail, ALineRunningIntoANulByteIsMovedFromItsFirstByte)
+{
+    using namespace std::string_literals;
+    const CutCase cases[] = {
+        {"first line cut", "W7N77\0"s, "", "W7N77\0"s},
+        {"one byte cut", "W\0"s, "", "W\0"s},
+        {"behind an empty line", "\nW1\0"s, "", "W1\0"s},
+        {"behind a comment", "$$ c\nW1\0"s, "$$ c\n", "W1\0"s},
+        {"zeros after the first line's start", "W1\0\0\0"s, "", "W1\0\0\0"s},
+        {"zeros in the second line", "W1\nst\0\0"s, "", "W1\nst\0\0"s},
+        {"zeros after two lines", "W1\nx\n\0\0\0\0"s, "", "W1\nx\n\0\0\0\0"s},
+        {"zeros only", "\0\0\0"s, "", "\0\0\0"s},
+    };
+    TempDir dir;
+    pdx_test::load_messages();
+    for (const CutCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.write("z_pf", kHeader + kFirst + c.end);
+        PdxFile *pf = open_full(path);
+        ReportCapture reports;
+        EXPECT_EQ(0, add(&pf, {"20", "twenty", "n2"}));
+        EXPECT_EQ(kHeader + kFirst + c.kept + "20\ntwenty\nn2\n\n", read_file(path));
+        EXPECT_EQ(c.moved, read_file(path + ".unfinished"));
+        EXPECT_EQ(path + ".unfinished", pdx_aside_path(pf));
+        EXPECT_EQ(1u, ReportCapture::lines().size());
+        // Later changes find the file whole and move nothing.
+        EXPECT_EQ(0, replace(&pf, "20", {"20", "TWENTY", "n2"}));
+        EXPECT_STREQ("", pdx_aside_path(pf));
+        EXPECT_EQ(0, add(&pf, {"40", "forty", "n4"}));
+        EXPECT_EQ(std::vector<std::string>({"10", "20", "40"}), index_keys(pf));
+        pdx_close(&pf);
+        EXPECT_EQ(std::vector<std::string>({"z_pf", "z_pf.unfinished"}), dir.names());
+        unlink((path + ".unfinished").c_str());
+    }
+}
+
+// Waits until a file written now gets another modification time than
+// path's, so that a change made next cannot share its time stamp.
+void wait_for_clock_past(const TempDir &dir, const std::string &path)
+{
+    struct stat old_st, probe;
+    ASSERT_EQ(0, stat(path.c_str(), &old_st));
+    timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        std::string probe_path = dir.write("probe", "x");
+        ASSERT_EQ(0, stat(probe_path.c_str(), &probe));
+        unlink(probe_path.c_str());
+        if (probe.st_mtim.tv_sec != old_st.st_mtim.tv_sec || probe.st_mtim.tv_nsec != old_st.st_mtim.tv_nsec)
+            return;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        ASSERT_LT(now.tv_sec - start.tv_sec, 5) << "the file clock does not move";
+        const timespec pause = {0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+TEST(PdxTail, ARecordPutAsideByAKilledWriterIsNotPutAsideAgain)
+{
+    TempDir dir;
+    pdx_test::load_messages();
+    const std::string torn = "W7N77\n";
+    std::string path = dir.write("k_pf", kHeader + kFirst + torn);
+    // Killed when it starts to replace the parts file, its side file placed.
+    ASSERT_TRUE(replace_steps::killed_at(DIR_REPLACE_STEP_MADE, [&path] {
+        g_dir_replace_hook = [](int step) {
+            static int made = 0;
+            if (step == DIR_REPLACE_STEP_MADE && ++made == 2)
+                kill(getpid(), SIGKILL);
+        };
+        PdxFile *pf = open_full(path);
+        add(&pf, {"20", "twenty", "n2"});
+    }));
+    ASSERT_EQ(kHeader + kFirst + torn, read_file(path));
+    ASSERT_EQ(torn, read_file(path + ".unfinished"));
+
+    PdxFile *pf = open_full(path);
+    ReportCapture reports;
+    EXPECT_EQ(0, add(&pf, {"20", "twenty", "n2"}));
+    EXPECT_EQ(kHeader + kFirst + "20\ntwenty\nn2\n\n", read_file(path));
+    EXPECT_EQ(torn, read_file(path + ".unfinished"));
+    EXPECT_EQ(path + ".unfinished", pdx_aside_path(pf));
+    EXPECT_EQ(std::vector<std::string>({path + " ended unfinished, moved to " + path + ".unfinished"}),
+              ReportCapture::lines());
+    EXPECT_EQ(std::vector<std::string>({"k_pf", "k_pf.unfinished"}), dir.names());
+
+    // The same bytes torn off by a later crash are another record.
+    wait_for_clock_past(dir, path + ".unfinished");
+    dir.write("k_pf", read_file(path) + torn);
+    EXPECT_EQ(0, pdx_delete_record(&pf, "20"));
+    EXPECT_EQ(path + ".unfinished-2", pdx_aside_path(pf));
+    EXPECT_EQ(torn, read_file(path + ".unfinished-2"));
+    EXPECT_EQ(kHeader + kFirst, read_file(path));
+    pdx_close(&pf);
+}
+
+TEST(PdxTail, ARecordPutAsideFindsANameBeyondAThousandTakenOnes)
+{
+    TempDir dir;
+    pdx_test::load_messages();
+    std::string path = dir.write("m_pf", kHeader + kFirst + "W1\nx\n");
+    for (int n = 1; n < 1000; n++) {
+        std::string name = path + ".unfinished" + (n == 1 ? "" : "-" + std::to_string(n));
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << name;
+        close(fd);
+    }
+    PdxFile *pf = open_full(path);
+    ReportCapture reports;
+    EXPECT_EQ(0, add(&pf, {"20", "twenty", "n2"}));
+    EXPECT_EQ(kHeader + kFirst + "20\ntwenty\nn2\n\n", read_file(path));
+    EXPECT_EQ("W1\nx\n", read_file(path + ".unfinished-1000"));
+    EXPECT_EQ(path + ".unfinished-1000", pdx_aside_path(pf));
+    EXPECT_EQ(std::vector<std::string>({path + " ended unfinished, moved to " + path + ".unfinished-1000"}),
+              ReportCapture::lines());
+    EXPECT_EQ("", read_file(path + ".unfinished"));
+    EXPECT_EQ("", read_file(path + ".unfinished-999"));
+    pdx_close(&pf);
 }
 
 TEST(PdxTail, ASecondUnfinishedRecordGetsAFileOfItsOwn)
