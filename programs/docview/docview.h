@@ -21,6 +21,7 @@ enum {
     DV_KEY_SIZE = 256,
     DV_TITLE_SIZE = DV_DISPLAY_NAME_SIZE + DV_TOPIC_NAME_SIZE + DV_KEY_SIZE + 16,
     DV_STATUS_SIZE = 8192 + DV_KEY_SIZE + 32,
+    DV_NOTE_SIZE = 96,
 };
 
 // The text shown for a key that the message table lacks.
@@ -71,6 +72,9 @@ int dv_load_books(const char *root, const char *const *help_books, int help_coun
 // The part of a book's name after its last "/".
 const char *dv_book_display_name(const DvBook *book);
 
+// 1 when a book was left out because the table was full.
+int dv_books_left_out(void);
+
 // Empties the book table (for tests).
 void dv_free_books(void);
 
@@ -94,9 +98,11 @@ struct DvTopic {
 std::size_t dv_topic_length(DvTopic *topic);
 
 // The listing of the current book; book is -1 before any book is chosen.
+// left_out counts the book's topics beyond DV_MAX_TOPICS.
 struct DvTopicList {
     int book;
     int count;
+    int left_out;
     DvTopic topics[DV_MAX_TOPICS];
 };
 extern DvTopicList g_dv_topics;
@@ -120,6 +126,11 @@ const char *dv_topic_label(const char *key);
 // The window code destroys the buttons of the old listing first: every
 // slot of the new one starts without a button.
 int dv_choose_book(int n);
+
+// The status line's note on what is not shown: topics of the current book
+// beyond DV_MAX_TOPICS, books beyond DV_MAX_BOOKS; empty when nothing is
+// left out.
+void dv_left_out_text(char *dst, std::size_t capacity);
 
 // The index of the topic whose text is text in the listing, -1 when none.
 int dv_topic_of_text(const char *text);

@@ -12,8 +12,9 @@
 DvBook g_dv_books[DV_MAX_BOOKS];
 int g_dv_book_count;
 
-// Set once the table was found full, so that it is said only once.
-static int s_books_full_reported;
+// Set once the table was found full: said once in the log, and in the
+// status line whenever a book is shown.
+static int s_books_left_out;
 
 int dv_is_book_name(const char *name)
 {
@@ -27,9 +28,9 @@ int dv_is_book_name(const char *name)
 // Says once that the book table is full and path is left out.
 static void report_books_full(const char *path)
 {
-    if (s_books_full_reported)
+    if (s_books_left_out)
         return;
-    s_books_full_reported = 1;
+    s_books_left_out = 1;
     std::string line = "docview: only " + std::to_string(DV_MAX_BOOKS) + " books can be listed; " + path +
                        " and the books after it are left out\n";
     kvs_log(line.c_str(), KVS_LOG_BOTH);
@@ -128,10 +129,15 @@ const char *dv_book_display_name(const DvBook *book)
     return slash != nullptr ? slash + 1 : book->name;
 }
 
+int dv_books_left_out(void)
+{
+    return s_books_left_out;
+}
+
 void dv_free_books(void)
 {
     for (int i = 0; i < g_dv_book_count; i++)
         msg_free_keyed(&g_dv_books[i].header, &g_dv_books[i].sentinel);
     g_dv_book_count = 0;
-    s_books_full_reported = 0;
+    s_books_left_out = 0;
 }

@@ -92,6 +92,20 @@ static void create_spacer(int y)
     wtk_create_button2(wtk_window_of(g_dv_windows.topic_page), WTK_BUTTON_PUSH, "", 1);
 }
 
+// Tells in the status line what the book's listing leaves out; a book
+// without such a note clears the note of the book before.
+static void show_left_out(void)
+{
+    static bool s_note_shown;
+    char note[DV_NOTE_SIZE];
+    dv_left_out_text(note, sizeof note);
+    if (note[0] != '\0')
+        dv_show_status(note);
+    else if (s_note_shown)
+        dv_show_status(" ");
+    s_note_shown = note[0] != '\0';
+}
+
 int dv_show_book(const int *index)
 {
     if (index == nullptr || *index < 0 || *index >= g_dv_book_count)
@@ -112,6 +126,7 @@ int dv_show_book(const int *index)
     y += static_cast<int>(2.1 * lh);
     create_spacer(y);
     wtk_pane_scroll_up(&w.topic_page);
+    show_left_out();
     return 0;
 }
 

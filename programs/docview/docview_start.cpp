@@ -167,7 +167,10 @@ void dv_start(int argc, char **argv)
     dv_create_search_bar();
     dv_create_panes();
     dv_end_startup_text();
-    dv_show_status(dv_msg("BOTTOM_MSG_1"));
+    // What the first book leaves out matters more than the greeting.
+    char note[DV_NOTE_SIZE];
+    dv_left_out_text(note, sizeof note);
+    dv_show_status(note[0] != '\0' ? note : dv_msg("BOTTOM_MSG_1"));
 }
 
 void dv_main(int argc, char **argv)

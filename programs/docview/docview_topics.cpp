@@ -8,7 +8,7 @@
 #include "support/libkvs.h"
 #include "support/string.h"
 
-DvTopicList g_dv_topics = {-1, 0, {}};
+DvTopicList g_dv_topics = {-1, 0, 0, {}};
 DvView g_dv_view;
 
 // Books whose surplus topics were reported already.
@@ -41,6 +41,7 @@ static void list_topics(const DvBook *book)
         g_dv_topics.topics[i] = DvTopic{};
     g_dv_topics.book = book->index;
     g_dv_topics.count = 0;
+    g_dv_topics.left_out = 0;
     char **keys = nullptr;
     char **texts = nullptr;
     int total = tree_collect(book->header, book->sentinel, &keys, &texts);
@@ -58,6 +59,7 @@ static void list_topics(const DvBook *book)
         topic->button = 0;
     }
     g_dv_topics.count = count;
+    g_dv_topics.left_out = total - count;
     std::free(keys);
     std::free(texts);
 }
@@ -79,6 +81,23 @@ int dv_choose_book(int n)
     dv_search_clear_hits();
     list_topics(book);
     return 0;
+}
+
+void dv_left_out_text(char *dst, std::size_t capacity)
+{
+    bool topics = g_dv_topics.book >= 0 && g_dv_topics.left_out > 0;
+    bool books = dv_books_left_out() != 0;
+    if (topics && books)
+        str_format_sized(__FILE__, __LINE__, capacity, dst, "Topics beyond %d and books beyond %d are left out.",
+                         DV_MAX_TOPICS, DV_MAX_BOOKS);
+    else if (topics)
+        str_format_sized(__FILE__, __LINE__, capacity, dst, "Topics beyond %d are left out of this book.",
+                         DV_MAX_TOPICS);
+    else if (books)
+        str_format_sized(__FILE__, __LINE__, capacity, dst, "Books beyond %d are left out of the menu.",
+                         DV_MAX_BOOKS);
+    else if (capacity > 0)
+        dst[0] = '\0';
 }
 
 int dv_topic_of_text(const char *text)

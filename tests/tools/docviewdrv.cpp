@@ -5,7 +5,9 @@
 // CHAR-WIDTH LINE-HEIGHT", "slept NS" (the time the start-up spent in
 // wtk_sleep, measured: what its start-up text's 2 seconds left after the
 // books and windows made meanwhile), "ready" when the
-// loop starts, and after every press of the search box's OK
+// loop starts, after every press of the search box's Cancel button one
+// line "cancel STATUS" (the status line's text, which Cancel leaves as it
+// stood), and after every press of the search box's OK
 // button, an arrow or a topic button one line "state" followed by
 // "title TEXT", "status TEXT", "hits N", "position P" and "text TOPIC"
 // (the topic whose text is shown, "-" for none). With DOCVIEWDRV_HOLD_STARTUP
@@ -98,6 +100,12 @@ int report_state(void *)
     return 0;
 }
 
+int report_cancel(void *)
+{
+    say("cancel " + text_of(g_dv_windows.status_line));
+    return 0;
+}
+
 void name_window(const char *name, int window)
 {
     say(std::string("window ") + name + " " + std::to_string(window));
@@ -111,11 +119,13 @@ int main(int argc, char **argv)
     const DvWindows &w = g_dv_windows;
     for (int window : {w.search_ok, w.left_arrow, w.right_arrow})
         wtk_add_callback(win(window), report_state, nullptr);
+    wtk_add_callback(win(w.search_abort), report_cancel, nullptr);
     for (int i = 0; i < g_dv_topics.count; i++)
         wtk_add_callback(win(g_dv_topics.topics[i].button), report_state, nullptr);
     name_window("main", w.main_window);
     name_window("search_button", w.search_button);
     name_window("search_ok", w.search_ok);
+    name_window("search_abort", w.search_abort);
     name_window("search_field", w.search_field);
     name_window("left_arrow", w.left_arrow);
     name_window("right_arrow", w.right_arrow);

@@ -1,6 +1,9 @@
 #!/bin/sh
 # docview at its default size (1000 x 650) with 60 books in msg/, of which
 # it takes 50, under a private Xvfb of 1280 x 1024 with real clicks:
+# - the first book holds 3,001 topics, of which it lists 3,000: the status
+#   line says at the start that topics and books were left out, and after
+#   the 50th book is chosen that books were;
 # - the Books pull-down shows all 50 wholly on the screen, one below the
 #   other, far below the main window, and the 50th, chosen with a click,
 #   lists its topic, which shows its text;
@@ -11,20 +14,51 @@ set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/docview/docview_lib.sh"
 
 docview_setup books_resize
-# b01_he to b60_he, each with one topic tNN; the books come in byte order,
-# so b01_he to b50_he are taken.
+# b01_he to b60_he, each with one topic tNN but b01_he with the 3,001
+# topics t01_0000 to t01_3000; the books come in byte order, so b01_he to
+# b50_he are taken.
 awk -v dir="$root/msg" 'BEGIN {
     for (i = 1; i <= 60; i++) {
         file = sprintf("%s/b%02d_he", dir, i)
-        printf "t%02d^D^Text of book %02d.\n", i, i > file
+        if (i == 1)
+            for (k = 0; k <= 3000; k++)
+                printf "t01_%04d^D^Topic %d of book 01.\n", k, k > file
+        else
+            printf "t%02d^D^Text of book %02d.\n", i, i > file
         close(file)
     }
 }'
+
+# expect_status TEXT: the status line reads TEXT, as the driver reports
+# it when the search box is opened and closed with Cancel, which changes
+# no text.
+cancels() {
+    grep -c '^cancel ' "$WORK/scene.out"
+}
+has_cancels() {
+    [ "$(cancels)" -ge "$1" ]
+}
+expect_status() {
+    n=$(($(cancels) + 1))
+    xdotool mousemove --window "$(window_of search_button)" 5 5 click 1
+    wait_for is_visible Cancel || fail "no search box"
+    xdotool mousemove --window "$(window_of search_abort)" 5 5 click 1
+    wait_for has_cancels "$n" || fail "no report after Cancel"
+    wait_for is_hidden Cancel || fail "Cancel left the search box shown"
+    status=$(sed -n 's/^cancel //p' "$WORK/scene.out" | sed -n "${n}p")
+    [ "$status" = "$1" ] || fail "the status line reads \"$status\", not \"$1\""
+}
 
 
 start_xvfb -screen 0 1280x1024x24
 run_docview
 [ "$(geometry_of "$main")" = "0 0 1000 650" ] || fail "main window at $(geometry_of "$main"), not the default"
+
+# ---- what is left out, in the status line ----
+xdotool search --name '^t01_2999$' > /dev/null || fail "the 3,000th topic t01_2999 is not listed"
+[ -z "$(xdotool search --name '^t01_3000$')" ] || fail "the 3,001st topic t01_3000 is listed"
+expect_status "Topics beyond 3000 and books beyond 50 are left out."
+shoot "$main" left_out_start
 
 # ---- the Books pull-down ----
 click_named Books
@@ -44,6 +78,8 @@ set -- $(tail -n 1 "$WORK/entries")
 click_named b50_he
 wait_for is_visible t50 || fail "choosing b50_he did not list its topic t50"
 wait_for is_hidden b50_he || fail "the Books menu stayed open"
+expect_status "Books beyond 50 are left out of the menu."
+shoot "$main" left_out_books
 click_named t50
 click_reported "$(window_of right_arrow)"
 expect_state "title <b50_he> t50"

@@ -213,8 +213,46 @@ TEST_F(DocviewBooks, TopicsBeyondTheSlotsAreDroppedWithOneLinePerBook)
         ASSERT_EQ(dv_choose_book(0), 0);
         EXPECT_EQ(g_dv_topics.count, DV_MAX_TOPICS);
         EXPECT_STREQ(g_dv_topics.topics[DV_MAX_TOPICS - 1].label, "t12999");
+        EXPECT_EQ(g_dv_topics.left_out, 5);
     }
     expect_one_log_line_naming("3005");
+}
+
+// The status line's note names what is not shown: the topics of the book
+// beyond the slots, the books beyond the table, both or nothing.
+TEST_F(DocviewBooks, LeftOutNoteNamesWhatIsNotShown)
+{
+    std::string big_text;
+    for (int i = 0; i <= DV_MAX_TOPICS; i++)
+        big_text += "t" + std::to_string(10000 + i) + "^D^text\n";
+    std::string big = dir_.write("big_he", big_text);
+    std::string small = dir_.write("small_he", "t^D^text\n");
+    static const struct {
+        bool extra_book;
+        const char *big_note;
+        const char *small_note;
+    } k_cases[] = {
+        {false, "Topics beyond 3000 are left out of this book.", ""},
+        {true, "Topics beyond 3000 and books beyond 50 are left out.", "Books beyond 50 are left out of the menu."},
+    };
+    for (const auto &c : k_cases) {
+        dv_free_books();
+        ASSERT_EQ(dv_load_book(big.c_str(), nullptr, nullptr), 0);
+        for (int i = 1; i < DV_MAX_BOOKS + (c.extra_book ? 1 : 0); i++)
+            dv_load_book(small.c_str(), nullptr, nullptr);
+        ASSERT_EQ(g_dv_book_count, DV_MAX_BOOKS);
+        EXPECT_EQ(dv_books_left_out(), c.extra_book ? 1 : 0);
+        char note[DV_NOTE_SIZE];
+        ASSERT_EQ(dv_choose_book(0), 0);
+        EXPECT_EQ(g_dv_topics.left_out, 1);
+        dv_left_out_text(note, sizeof note);
+        EXPECT_STREQ(note, c.big_note);
+        ASSERT_EQ(dv_choose_book(1), 0);
+        EXPECT_EQ(g_dv_topics.left_out, 0);
+        dv_left_out_text(note, sizeof note);
+        EXPECT_STREQ(note, c.small_note);
+    }
+    EXPECT_EQ(log().find("internal error"), std::string::npos) << log();
 }
 
 TEST_F(DocviewBooks, TitleLineWithAndWithoutKey)

@@ -1,7 +1,8 @@
 // docview's windows in this process on a private Xvfb: the object count
 // over many showings of a book, the search over more topics than a screen
 // shows, an empty search, another book after a search, book choices out
-// of range and a search without hits.
+// of range, a search without hits and the status line's note on a book
+// with more topics than are listed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,6 +44,24 @@ void write_big_book(const std::string &path)
         text += std::string(key) + "^D^Topic " + key + " has a Word in it.\n";
     }
     test_files::write_file(path, text);
+}
+
+// A book of one topic more than are listed.
+void write_huge_book(const std::string &path)
+{
+    std::string text;
+    for (int i = 0; i <= DV_MAX_TOPICS; i++)
+        text += "h" + std::to_string(10000 + i) + "^D^text\n";
+    test_files::write_file(path, text);
+}
+
+// The row of the book of that display name, -1 when there is none.
+int book_named(const char *name)
+{
+    for (int i = 0; i < g_dv_book_count; i++)
+        if (std::string(dv_book_display_name(&g_dv_books[i])) == name)
+            return i;
+    return -1;
 }
 
 std::string text_of(int window)
@@ -92,7 +111,8 @@ int count_windows(Display *display, Window window)
 }
 
 // Started once per process: the server, a root with the sample message
-// and help files, the big book in msg and the search book as -H1 (book 0).
+// and help files, the big and the huge book in msg and the search book as
+// -H1 (book 0).
 class DocviewWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -107,6 +127,7 @@ protected:
         copy_file(k_sample + "docview_ms", root + "/msg/docview_ms");
         copy_file(k_sample + "docview_he", root + "/msg/docview_he");
         write_big_book(root + "/msg/big_he");
+        write_huge_book(root + "/msg/huge_he");
         static std::string program = root + "/bin/docview";
         static std::string book = k_search_book;
         static std::vector<char *> argv = {program.data(), const_cast<char *>("-H1"), book.data()};
@@ -247,6 +268,23 @@ TEST_F(DocviewWindows, ASearchWithoutHitsKeepsTitleAndText)
     EXPECT_EQ(text_of(g_dv_windows.title_line), "<search_he> b_none");
     EXPECT_EQ(g_dv_view.current_text, g_dv_topics.topics[1].text);
     EXPECT_EQ(background_of(g_dv_topics.topics[0].button), static_cast<int>(row_pixel(250)));
+}
+
+// The note stands in the status line while its book is shown; the next
+// book clears it, and a status that is no note stays.
+TEST_F(DocviewWindows, TheStatusLineTellsOfTopicsLeftOut)
+{
+    const int huge = book_named("huge_he");
+    ASSERT_GE(huge, 0);
+    ASSERT_EQ(show(huge), 0);
+    EXPECT_EQ(g_dv_topics.count, DV_MAX_TOPICS);
+    EXPECT_EQ(text_of(g_dv_windows.status_line), "Topics beyond 3000 are left out of this book.");
+    ASSERT_EQ(show(0), 0);
+    EXPECT_EQ(text_of(g_dv_windows.status_line), " ");
+    char kept[] = "kept";
+    dv_show_status(kept);
+    ASSERT_EQ(show(1), 0);
+    EXPECT_EQ(text_of(g_dv_windows.status_line), "kept");
 }
 
 TEST_F(DocviewWindows, TheSearchMenuStepsAsTheArrowsDo)
