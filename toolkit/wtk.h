@@ -8,6 +8,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstddef>
+
 // ---- Module wtkint: window ids and creation attributes ----
 
 // The X window of a window id as programs hold it (an int).
@@ -395,6 +397,13 @@ void wtk_text_draw(Window window, WtkLabel label);
 // the object's for this drawing.
 void wtk_text_draw_styled(Window window, int x, int y, const char *text, int foreground, int background,
                           const char *font_name);
+// How many characters of the object's font fit its width less margin at
+// each side; 0 for no toolkit object.
+int wtk_text_columns(Window window, int margin);
+// The text into out, shortened to at most columns characters (and to the
+// capacity) by leaving out its middle, marked "..."; a room too small for
+// both ends keeps the start. The length written, -1 for no room at all.
+int wtk_text_shorten(const char *text, int columns, char *out, std::size_t capacity);
 
 // ---- Module wtkpane: scroll panes ----
 
@@ -599,6 +608,9 @@ int wtk_sel_fill_list(Window selector, const char *const *texts, int count, int 
 char *wtk_sel_get_list_choice(Window selector);
 // A callback: empties the selection line; 0.
 int wtk_sel_clear_list_choice(int *selector);
+// Draws the item of that position in the last filling in reverse colours
+// (marked nonzero) or in its own; 0, -1 for no such item.
+int wtk_sel_mark_list_item(Window selector, int item, int marked);
 
 // ---- Module wtktool: the application window every program opens first ----
 

@@ -21,6 +21,7 @@ struct WtkSelItem {
     char *text;    // own copy
     int x;
     int y;
+    bool marked;  // drawn in reverse colours
 };
 
 struct WtkSelBox {

@@ -173,7 +173,7 @@ int wtk_sel_fill_list(Window selector, const char *const *texts, int count, int 
             x = 10;
         }
         WtkSelItem &item = box->items[i];
-        item = {box->selection_line, &box->item_windows[i], str_dup(texts[i]), 10, 0};
+        item = {box->selection_line, &box->item_windows[i], str_dup(texts[i]), 10, 0, false};
         Window button = per_row == 1 ? make_item(box->page, item.text, 10, y, right, 0)
                                      : make_item(box->page, item.text, x, y, 0, w + 25);
         box->item_windows[i] = button;
@@ -216,5 +216,26 @@ int wtk_sel_fill_list(Window selector, const char *const *texts, int count, int 
     }
     wtk_sel_set_text(box->selection_line, selection != nullptr ? selection : "");
     wtk_relayout_flush(box->selection_line);
+    return 0;
+}
+
+int wtk_sel_mark_list_item(Window selector, int item, int marked)
+{
+    WtkSelBox *box = wtk_sel_find(selector);
+    if (box == nullptr || box->kind != WTK_SEL_LIST || item < 0 || item >= box->item_count)
+        return -1;
+    WtkSelItem &entry = box->items[item];
+    int index = box->item_windows[item] != 0 ? wtk_sel_index(box->item_windows[item], WTK_CLASS_BUTTON) : -1;
+    if (index < 0)
+        return -1;
+    if (entry.marked == (marked != 0))
+        return 0;
+    entry.marked = marked != 0;
+    WtkObject &o = g_wtk_objects[index];
+    unsigned long fg = o.fg, bg = o.bg;
+    wtk_set_object_colour(o.window, bg, WTK_COLOUR_FG);
+    wtk_set_object_colour(o.window, fg, WTK_COLOUR_BG);
+    if (o.shown)
+        wtk_draw_button(index);
     return 0;
 }

@@ -332,6 +332,10 @@ void pfe_show_status_key(const char *key);
 // delete of a record: what kept the file as it was. OK of the record
 // window asks instead, with the same text, whether to leave the form.
 void pfe_show_not_stored(int result);
+// After a change of the file by the store through pf: when the store put
+// an unfinished last record aside into a file of its own, the editor's
+// status line says so and names that file; 1 then, else 0.
+int pfe_tell_put_aside(const PdxFile *pf);
 // The names of the key fields of g_open_pf in field order; their numbers
 // go to g_key_fields.
 std::vector<std::string> pfe_key_field_names(void);

@@ -107,9 +107,19 @@ static int select_from_table(int *box)
     return 0;
 }
 
+// The lister's box shows the selected rows marked, as it lists them.
+static void mark_selected_rows(void)
+{
+    for (int i = 0; i < g_parts_file_count; i++)
+        wtk_sel_mark_list_item(wtk_window_of(g_xm_pf.ml_box), i, g_parts_files[i].selected);
+}
+
 int xm_pf_select_from_table(void *)
 {
-    return select_from_table(&g_xm_pf.ml_box);
+    int result = select_from_table(&g_xm_pf.ml_box);
+    if (result == 0)
+        mark_selected_rows();
+    return result;
 }
 
 int pfe_select_from_table(void *)
@@ -128,6 +138,7 @@ int xm_pf_toggle(void *box)
         }
     }
     mem_free(&choice);
+    mark_selected_rows();
     return 0;
 }
 
@@ -135,6 +146,7 @@ static void select_every_row(char selected)
 {
     for (int i = 0; i < g_parts_file_count; i++)
         g_parts_files[i].selected = selected;
+    mark_selected_rows();
 }
 
 int xm_pf_select_all(void *)

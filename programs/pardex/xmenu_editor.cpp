@@ -123,6 +123,24 @@ static void button_row(int body, int reference, int distance, int count, const c
     wtk_align_buttons(10, 20, count, buttons);
 }
 
+// The key-fields caption starts at the template field, or right of the
+// number-of-fields caption and its field (lh wider) when they reach further.
+static void set_key_caption_left(int count_caption, int template_field)
+{
+    int lh = g_xm_line_height;
+    WtkPoint count_at{}, field_at{};
+    WtkSize count_size{}, field_size{};
+    wtk_get_geometry(wtk_window_of(count_caption), &count_at, &count_size);
+    wtk_get_geometry(wtk_window_of(template_field), &field_at, &field_size);
+    if (count_at.x + count_size.width + lh + 10 <= field_at.x) {
+        wtk_set_arg(WTK_ARG_REFERENCE, template_field);
+        wtk_set_arg(WTK_ARG_LEFT, 0);
+    } else {
+        wtk_set_arg(WTK_ARG_REFERENCE, count_caption);
+        wtk_set_arg(WTK_ARG_LEFT_FROM_RIGHT, -(lh + 10));
+    }
+}
+
 static void make_editor_body(int body)
 {
     int lh = g_xm_line_height;
@@ -173,8 +191,7 @@ static void make_editor_body(int body)
     wtk_set_arg(WTK_ARG_RIGHT, 20);
     wtk_set_arg(WTK_ARG_REFERENCE, count_caption);
     wtk_set_arg(WTK_ARG_TOP, 0);
-    wtk_set_arg(WTK_ARG_REFERENCE, g_pfe.template_field);
-    wtk_set_arg(WTK_ARG_LEFT, 0);
+    set_key_caption_left(count_caption, g_pfe.template_field);
     int key_caption = xm_make_caption(body, label);
     wtk_set_arg(WTK_ARG_REFERENCE, key_caption);
     wtk_set_arg(WTK_ARG_TOP_FROM_BOTTOM, -(lh / 2));

@@ -157,9 +157,11 @@ void xm_show_status(const char *text)
         text = "";
     if (g_current_status_line > 0) {
         clear_status_line(g_current_status_line);
+        // The line centres its text: a longer one loses its middle, not its ends.
+        Window window = wtk_window_of(g_current_status_line);
         char copy[XM_LINE_TEXT_SIZE];
-        STR_COPY(copy, text);
-        wtk_text_draw(wtk_window_of(g_current_status_line), {15, g_xm_line_height / 2, copy});
+        wtk_text_shorten(text, wtk_text_columns(window, 15), copy, sizeof copy);
+        wtk_text_draw(window, {15, g_xm_line_height / 2, copy});
     }
     char line[512];
     STR_FORMAT(line, "%s\n", text);

@@ -5,6 +5,7 @@
 // xmenu_search.cpp.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lister/pdx.h"
 #include "programs/pardex/xmenu.h"
@@ -14,11 +15,13 @@
 
 namespace {
 
-// The key of the record a Change shows in the form. The record stays in
-// the file until the edited one replaces it.
+// The record a Change shows in the form: its key and its values as the
+// form was opened with them. The record stays in the file until the edited
+// one replaces it.
 struct ChangedRecord {
     bool active = false;
     std::string key;
+    std::vector<std::string> values;
 };
 ChangedRecord s_changed;
 
@@ -26,9 +29,32 @@ void forget_changed_record(void)
 {
     s_changed.active = false;
     s_changed.key.clear();
+    s_changed.values.clear();
+}
+
+std::vector<std::string> value_texts(CList *values)
+{
+    std::vector<std::string> texts;
+    StrObj *value = nullptr;
+    while (values != nullptr && clist_next(values, &value) == 1)
+        texts.emplace_back(strobj_text(value));
+    return texts;
 }
 
 }  // namespace
+
+int pfe_tell_put_aside(const PdxFile *pf)
+{
+    const char *aside = pdx_aside_path(pf);
+    if (aside[0] == '\0')
+        return 0;
+    const char *slash = std::strrchr(aside, '/');
+    char text[XM_LINE_TEXT_SIZE];
+    xm_label_text("UNFINISHED_ASIDE", "Unfinished last record put aside:", nullptr, text);
+    std::string line = std::string(text) + " " + (slash != nullptr ? slash + 1 : aside);
+    pfe_show_status(line.c_str());
+    return 1;
+}
 
 void pfe_show_status_key(const char *key)
 {
@@ -43,6 +69,8 @@ int pfe_open_current(int delete_check)
 {
     if (!pfe_may_start_operation())
         return -1;
+    // What the status line told of an earlier operation no longer applies.
+    pfe_show_status("");
     if (g_current_pf[0] == '\0') {
         xm_show_message("NOPFSPEC");
         return -1;
@@ -114,6 +142,7 @@ int pfe_begin_change(const char *key, CList *values)
     forget_changed_record();
     s_changed.active = true;
     s_changed.key = key;
+    s_changed.values = value_texts(values);
     pfe_show_record_form(values);
     return 0;
 }
@@ -245,16 +274,99 @@ int ask_add_gone_record(void)
     return xm_ask_text_buf();
 }
 
-// Stores what the form holds: 0, the store's result, or PDX_GONE when a
-// Change's record has gone and the user keeps the form. A Change replaces
-// its record in one step; with every value empty it removes it.
+// The result of store_record when the user keeps the form unstored.
+const int k_form_kept = PDX_GONE;
+
+// Whether both handles read the same names, widths and allowed characters.
+bool same_field_defs(PdxFile *a, PdxFile *b)
+{
+    CList *defs_a = pdx_field_defs(a), *defs_b = pdx_field_defs(b);
+    PdxFieldDef *def_a = nullptr, *def_b = nullptr;
+    bool same = true;
+    for (;;) {
+        int more_a = clist_next(defs_a, &def_a), more_b = clist_next(defs_b, &def_b);
+        if (more_a != 1 || more_b != 1) {
+            same = same && more_a == more_b;
+            break;
+        }
+        same = same && def_a->width == def_b->width &&
+               std::strcmp(strobj_text(def_a->name), strobj_text(def_b->name)) == 0 &&
+               std::memcmp(def_a->allowed, def_b->allowed, sizeof def_a->allowed) == 0;
+    }
+    // A walk that stops before the end still holds the last element.
+    pdx_fielddef_release(&def_a);
+    pdx_fielddef_release(&def_b);
+    clist_release(&defs_a);
+    clist_release(&defs_b);
+    return same;
+}
+
+// The values of the Change's record as the file holds it now, when the
+// file still has the fields it was read with and holds the record; false
+// otherwise (the store's replace then tells what has become of them).
+bool record_now(std::vector<std::string> *now)
+{
+    PdxFile *pf = nullptr;
+    CList *values = nullptr;
+    bool found = pdx_new(&pf, g_open_pf->path) == 0 && pdx_open(&pf, 0, 0, nullptr) == PDX_OK &&
+                 pdx_field_count(pf) == pdx_field_count(g_open_pf) && same_field_defs(pf, g_open_pf);
+    if (found) {
+        int keys_now[PDX_KEY_COUNT], keys_then[PDX_KEY_COUNT];
+        pdx_get_keys(pf, keys_now);
+        pdx_get_keys(g_open_pf, keys_then);
+        found = std::memcmp(keys_now, keys_then, sizeof keys_now) == 0 &&
+                pdx_read_record(&pf, s_changed.key.c_str(), &values) == PDX_OK;
+    }
+    if (found)
+        *now = value_texts(values);
+    clist_release(&values);
+    pdx_close(&pf);
+    return found;
+}
+
+// Whether to overwrite the Change's record, which another program has
+// changed since the form was opened: 1 yes.
+int ask_overwrite_changed_record(void)
+{
+    xm_msg_text("RECORDCHANGED", g_text_buf, -1);
+    if (g_text_buf[0] == '\0')
+        STR_COPY(g_text_buf, "The record was changed meanwhile by another program.\n"
+                             "Nothing was written. Overwrite it with the values\n"
+                             "of the record window ?\n");
+    return xm_ask_text_buf();
+}
+
+// 1 when the Change may replace its record: the file holds it as the form
+// was opened with it, or the user lets the form overwrite what another
+// program made of it (which then counts as what the form was opened with).
+int may_replace_record(void)
+{
+    std::vector<std::string> now;
+    if (!record_now(&now) || now == s_changed.values)
+        return 1;
+    if (ask_overwrite_changed_record() != 1)
+        return 0;
+    s_changed.values = now;
+    return 1;
+}
+
+// Stores what the form holds: 0, the store's result, or k_form_kept when
+// a Change's record has gone or was changed meanwhile and the user keeps
+// the form. A Change replaces its record in one step; with every value
+// empty it removes it.
 int store_record(CList *values, bool any_value)
 {
-    if (!s_changed.active)
-        return any_value ? pdx_add_record(&g_open_pf, values) : PDX_OK;
-    int r = pdx_replace_record(&g_open_pf, s_changed.key.c_str(), any_value ? values : nullptr);
-    if (r == PDX_GONE && ask_add_gone_record() == 1)
+    if (!s_changed.active && !any_value)
+        return PDX_OK;
+    if (s_changed.active && may_replace_record() != 1)
+        return k_form_kept;
+    int r = s_changed.active ? pdx_replace_record(&g_open_pf, s_changed.key.c_str(), any_value ? values : nullptr)
+                             : pdx_add_record(&g_open_pf, values);
+    if (r == PDX_GONE && ask_add_gone_record() != 1)
+        return k_form_kept;
+    if (r == PDX_GONE)
         r = pdx_add_record(&g_open_pf, values);
+    pfe_tell_put_aside(g_open_pf);
     return r;
 }
 
@@ -304,7 +416,7 @@ int pfe_record_ok(void *record_window)
         result = -1;
     } else {
         int r = store_record(values, any_value);
-        if (r == PDX_OK || (r != PDX_GONE && ask_leave_not_stored(r) == 1))
+        if (r == PDX_OK || (r != k_form_kept && ask_leave_not_stored(r) == 1))
             close_record_form(window);
         result = r == PDX_OK ? 0 : -1;
     }

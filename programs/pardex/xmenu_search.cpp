@@ -173,16 +173,20 @@ int pfe_delete_key_ok(void *)
         return key_not_found();
     clist_release(&values);
     int r = pdx_delete_record(&g_open_pf, key.c_str());
+    // Told after a delete, the put-aside takes the place of its success.
+    int put_aside = pfe_tell_put_aside(g_open_pf);
     if (r == PDX_KEY)
         return key_not_found();
-    if (r != PDX_OK) {
+    if (r == PDX_VALUE_COUNT)
+        xm_show_message_default("PFCHANGED_DELETE",
+                                "The parts file was changed meanwhile: its fields are no longer\n"
+                                "those the key was searched with. Nothing was deleted.\n");
+    else if (r != PDX_OK)
         pfe_show_not_stored(r);
-        pdx_close(&g_open_pf);
-        return -1;
-    }
-    pfe_show_status_key("DELETESUCCESS");
+    else if (put_aside == 0)
+        pfe_show_status_key("DELETESUCCESS");
     pdx_close(&g_open_pf);
-    return 0;
+    return r == PDX_OK ? 0 : -1;
 }
 
 int pfe_list(void *)
@@ -231,6 +235,12 @@ int pfe_list_ok(void *)
     char path[256];
     xm_field_text(g_pfe.search_fields[0], path);
     str_trim(path);
+    if (path[0] != '\0' && pdx_same_file(path, g_open_pf->path)) {
+        xm_show_message_default("LIST_IS_PF", "The output file is the parts file itself.\n"
+                                              "Name another file for the list.\n");
+        pdx_close(&g_open_pf);
+        return -1;
+    }
     if (path[0] != '\0' && pfe_probe_output(path, g_open_pf->path) != 0) {
         xm_show_message("UNWRITABLE");
         pdx_close(&g_open_pf);

@@ -215,6 +215,41 @@ TEST_F(WtkSelAndBars, FileSelectorRecordHoldsWindowsAndSurvivesGrowth)
     EXPECT_EQ(wtk_sel_open_file(win(area_), "", "/", "*"), -1);
     EXPECT_EQ(wtk_sel_get_file(win(area_)), nullptr);
     EXPECT_EQ(wtk_sel_fill_list(win(selector), nullptr, 0, 1, ""), -1);
+    EXPECT_EQ(wtk_sel_mark_list_item(win(selector), 0, 1), -1);
+}
+
+TEST_F(WtkSelAndBars, MarkedListItemsSwapTheirColoursOnceAndBack)
+{
+    WtkButtonSpec specs[1] = {};
+    specs[0].label = "Apply";
+    WtkMargins edges = {10, 10, 10, 10};
+    int selector = wtk_sel_create_list(win(area_), WTK_FRAME_RAISED, 1, specs, &edges, {{"List", "Choice"}});
+    ASSERT_GT(selector, 0);
+    const char *texts[3] = {"first", nullptr, "third"};
+    ASSERT_EQ(wtk_sel_fill_list(win(selector), texts, 3, 1, ""), 0);
+    WtkSelBox *box = wtk_sel_find(win(selector));
+    ASSERT_NE(box, nullptr);
+    const unsigned long fg = record(static_cast<int>(box->item_windows[2])).fg;
+    const unsigned long bg = record(static_cast<int>(box->item_windows[2])).bg;
+    ASSERT_NE(fg, bg);
+    // Marking twice swaps once; unmarking gives the item its own colours.
+    const std::pair<int, bool> steps[] = {{1, true}, {1, true}, {0, false}, {0, false}};
+    for (auto [marked, swapped] : steps) {
+        EXPECT_EQ(wtk_sel_mark_list_item(win(selector), 2, marked), 0);
+        const WtkObject &item = record(static_cast<int>(box->item_windows[2]));
+        EXPECT_EQ(item.fg, swapped ? bg : fg) << marked;
+        EXPECT_EQ(item.bg, swapped ? fg : bg) << marked;
+        EXPECT_EQ(record(static_cast<int>(box->item_windows[0])).bg, bg);
+    }
+    // No button for a null text, no item outside the filling.
+    for (int item : {1, -1, 3})
+        EXPECT_EQ(wtk_sel_mark_list_item(win(selector), item, 1), -1) << item;
+    // A new filling starts unmarked.
+    EXPECT_EQ(wtk_sel_mark_list_item(win(selector), 0, 1), 0);
+    ASSERT_EQ(wtk_sel_fill_list(win(selector), texts, 3, 1, ""), 0);
+    EXPECT_EQ(record(static_cast<int>(box->item_windows[0])).bg, bg);
+    EXPECT_EQ(wtk_sel_mark_list_item(win(selector), 0, 0), 0);
+    EXPECT_EQ(record(static_cast<int>(box->item_windows[0])).bg, bg);
 }
 
 }  // namespace

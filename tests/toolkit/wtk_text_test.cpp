@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,44 @@ TEST(WtkLines, SplitThenJoinInModeOneEndsTheTextWithALineFeed)
         std::free(joined);
         wtk_edit_free_lines(lines, count);
     }
+}
+
+TEST(WtkShorten, LongTextsLoseTheirMiddleAndKeepBothEnds)
+{
+    struct Case {
+        const char *text;
+        int columns;
+        const char *shortened;
+    };
+    const Case cases[] = {
+        {"short", 10, "short"},
+        {"exactly10!", 10, "exactly10!"},
+        {"abcdefghijk", 10, "abcd...ijk"},
+        {"abcdefghijk", 9, "abc...ijk"},
+        {"File /a/very/long/directory/list is in use", 20, "File /a/v...s in use"},
+        {"abcdefgh", 5, "a...h"},
+        // Too narrow for both ends: the start alone.
+        {"abcdefgh", 4, "abcd"},
+        {"abcdefgh", 0, ""},
+        {"abcdefgh", -3, ""},
+        {"", 5, ""},
+        {nullptr, 5, ""},
+    };
+    for (const Case &c : cases) {
+        char out[64];
+        int length = wtk_text_shorten(c.text, c.columns, out, sizeof out);
+        EXPECT_STREQ(out, c.shortened) << c.columns;
+        EXPECT_EQ(length, static_cast<int>(std::strlen(c.shortened))) << c.columns;
+    }
+}
+
+TEST(WtkShorten, TheCapacityBoundsTheColumns)
+{
+    char out[8];
+    EXPECT_EQ(wtk_text_shorten("abcdefghijklmnop", 100, out, sizeof out), 7);
+    EXPECT_STREQ(out, "ab...op");
+    EXPECT_EQ(wtk_text_shorten("abc", 10, out, 0), -1);
+    EXPECT_EQ(wtk_text_shorten("abc", 10, nullptr, 8), -1);
 }
 
 class WtkText : public WtkArea {
@@ -366,6 +405,19 @@ TEST_F(WtkText, CentredButtonLabelIsPlacedAgainAndDrawingStoresNothing)
     wtk_text_draw(win(b), {0, 0, const_cast<char *>("Other")});
     wtk_text_draw_styled(win(b), 0, 0, "Styled", 0, 1, "no-such-font-at-all");
     EXPECT_STREQ(o.label->text, "OK");
+}
+
+TEST_F(WtkText, ColumnsAreTheCharactersThatFitTheWidthLessBothMargins)
+{
+    wtk_set_arg(WTK_ARG_X, 10);
+    wtk_set_arg(WTK_ARG_Y, 10);
+    wtk_set_arg(WTK_ARG_WIDTH, 200);
+    wtk_set_arg(WTK_ARG_HEIGHT, 40);
+    int c = wtk_create_container(win(area_), nullptr, WTK_FRAME_LINE);
+    EXPECT_EQ(wtk_text_columns(win(c), 15), (200 - 30) / 8);
+    EXPECT_EQ(wtk_text_columns(win(c), 0), 200 / 8);
+    EXPECT_EQ(wtk_text_columns(win(c), 100), 0);
+    EXPECT_EQ(wtk_text_columns(0, 0), 0);
 }
 
 TEST_F(WtkText, StyledTextUsesTheGivenColoursForThatDrawingOnly)

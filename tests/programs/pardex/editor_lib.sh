@@ -22,6 +22,14 @@ settext() {
     printf '%s^D^%s\n' "$1" "$2" >> "$root/msg/pardex_ms"
 }
 
+# sample_text KEY: the key's text in the sample message file, its first
+# line without the key; empty when it has none.
+sample_text() {
+    awk -v key="$1^D^" 'index($0, key) == 1 { on = 1; print substr($0, length(key) + 1); next }
+        on && (index($0, "^D^") > 0 || substr($0, 1, 2) == "$$") { exit }
+        on' "$TORVIK_SOURCE_DIR/sample/msg/pardex_ms"
+}
+
 stars=$(grep -a '^STARS^D^' "$root/msg/pardex_ms" | sed 's/^STARS^D^//')
 [ -n "$stars" ] || fail "the sample message file has no STARS"
 

@@ -80,6 +80,31 @@ status_ink() {
     set -- $(abs_of "$line")
     ink "$name" $(($1 + 2)) $(($2 + 2)) $(($3 - 4)) $(($4 - 4))
 }
+# status_extent: "LEFT RIGHT WIDTH INK CW" of the lister's status line:
+# the free pixels left and right of its text inside the frame, the line's
+# width, the text's width in pixels and the font's character width.
+status_extent() {
+    bar=$(parent_of "$(visible_named " START ")")
+    line=$(xwininfo -children -id "$bar" | awk '/^ +0x/ && !/" START "/ { print $1; exit }')
+    set -- $(abs_of "$line")
+    sw=$(($3 - 4)) sh=$(($4 - 4))
+    crop $(($1 + 2)) $(($2 + 2)) "$sw" "$sh" "$WORK/status.rgb"
+    # A caption is one character wider than its text.
+    cw=$(($(abs_of "$(visible_named "Matlist Output")" | cut -d' ' -f3) / 15))
+    # The screen's pixels come with 16 bits per channel.
+    od -An -v -tu1 -w$((sw * 6)) "$WORK/status.rgb" | awk -v sw="$sw" -v cw="$cw" '
+        NR == 1 { bg = $1 " " $3 " " $5; left = sw }
+        {
+            for (i = 1; i + 5 <= NF; i += 6) {
+                if ($i " " $(i + 2) " " $(i + 4) == bg)
+                    continue
+                x = (i - 1) / 6
+                if (x > right) right = x
+                if (x < left) left = x
+            }
+        }
+        END { print left, sw - 1 - right, sw + 4, right - left + 1, cw }'
+}
 # field_ink NAME WHERE CAPTION: the ink of the caption's field.
 field_ink() {
     name=$1 where=$2

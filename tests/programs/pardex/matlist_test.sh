@@ -146,5 +146,32 @@ kill "$holder"
 ls -A "$WORK/out" > "$WORK/out.names"
 [ "$(cat "$WORK/out.names")" = "$(printf 'list\nreport')" ] || fail "left beside the list: $(cat "$WORK/out.names")"
 
+# ---- A long status text keeps its start and its end ----
+echo "checking: the in-use report of a list in a 40-character directory"
+long_list="$WORK/$(printf '%040d' 0 | tr 0 d)/list"
+mkdir -p "${long_list%/list}"
+echo "old list" > "$long_list"
+type_field field_right "Matlist Output" "$long_list"
+(exec 9<"$long_list" && flock -x 9 && exec sleep 600) >/dev/null 2>&1 &
+holder=$!
+long_locked() {
+    ! flock -n "$long_list" true
+}
+wait_for long_locked || fail "the long list's lock was not taken"
+run_confirmed
+in_use="File $long_list is in use by another program; nothing was written"
+wait_for report_has_in_use || fail "no report of the long list in use: $(cat "$report")"
+settle
+# The text is drawn whole or shortened to the line, both ends inside it.
+set -- $(status_extent)
+[ "$1" -ge 10 ] && [ "$2" -ge 10 ] || fail "the status text is cut at an end: $1 and $2 pixels left free"
+room=$((($3 - 30) / $5))
+[ ${#in_use} -gt "$room" ] || fail "the text of ${#in_use} characters fits $room, no shortening to see"
+[ $(($4 / $5)) -ge $((room - 1)) ] && [ $(($4 / $5)) -le "$room" ] ||
+    fail "the status line shows $(($4 / $5)) characters, not the $room that fit"
+shoot "$(main_window)" lister_long_in_use
+kill "$holder"
+[ "$(cat "$long_list")" = "old list" ] || fail "a start while the long list was locked changed it"
+
 stop_pardex
 echo "all material-lister checks passed"

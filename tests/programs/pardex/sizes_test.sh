@@ -2,9 +2,9 @@
 # pardex's boxes, forms and selectors with the main window at its declared
 # smallest size, its default size and two larger ones (one reached while a
 # selector is shown): every button is found by its name and a click at its
-# centre reaches it, and the editor's caption under the search form is
-# painted again when the form closes. A screenshot of the screen is kept
-# for each.
+# centre reaches it, the editor's number-of-fields and key-fields captions
+# lie apart, and the editor's caption under the search form is painted
+# again when the form closes. A screenshot of the screen is kept for each.
 #
 #   sizes_test.sh CASE: CASE is a size WIDTHxHEIGHT (820x550, 1000x700 or
 #   1280x1005) or "grown" (a selector shown while the window grows).
@@ -32,6 +32,21 @@ expect_halves() {
     set -- $(xwininfo -id "$box" | awk '/Absolute upper-left X:/ { x = $NF } /Width:/ { w = $NF }
         /Border width:/ { b = $NF } END { print x + b, w }') $(abs_of "$(visible_named "Directories:")")
     [ $(($3 - $1)) -eq $(($2 / 2)) ] || fail "$size: the tree starts at $(($3 - $1)) in a selector $2 wide"
+}
+# expect_captions_apart: the captions "Number of fields" and "Field numbers
+# for key" lie on one row without overlapping, each as wide as its text
+# and inside the main window; the screen is kept.
+expect_captions_apart() {
+    # A caption is one character wider than its text.
+    cw=$(($(abs_of "$(visible_named "Part File Selection:")" | cut -d' ' -f3) / 21))
+    set -- $(abs_of "$(visible_named "Number of fields")") $(abs_of "$(visible_named "Field numbers for key")") \
+        $(screen_geometry_of "$main")
+    [ "$2" -eq "$6" ] || fail "$size: the captions lie at y $2 and $6"
+    [ $(($1 + $3)) -le "$5" ] || fail "$size: \"Number of fields\" ends at $(($1 + $3)), the key caption starts at $5"
+    [ "$3" -ge $((16 * cw)) ] || fail "$size: \"Number of fields\" is $3 wide"
+    [ "$7" -ge $((21 * cw)) ] || fail "$size: \"Field numbers for key\" is $7 wide"
+    [ $(($5 + $7)) -le $(($9 + ${11})) ] || fail "$size: the key caption ends at $(($5 + $7)), past the window"
+    shoot root "sizes_${size}_editor_captions"
 }
 # caption_image FILE: the screen's pixels of the caption under the search
 # form.
@@ -73,6 +88,7 @@ check_size() {
     wait_for is_hidden "Matlist Output" || fail "$size: the lister stayed"
 
     show_editor
+    expect_captions_apart
     click_named " Select from Search Table "
     expect_buttons editor_table Apply Exit
     click_named "Exit"

@@ -1,8 +1,8 @@
 #!/bin/sh
 # pardex under a private Xvfb with real clicks: the main window and its
 # labels, Help in English and German, Quit, the file check of the dialogue
-# entries, the choice of parts files from the search table, and the
-# editor's three windows.
+# entries, the choice of parts files from the search table (the box showing
+# the chosen entries marked), and the editor's three windows.
 set -u
 . "$TORVIK_SOURCE_DIR/tests/programs/pardex/pardex_lib.sh"
 
@@ -83,24 +83,51 @@ leave_table() {
     wait_for is_hidden "Found Parts Files" || fail "Exit left the box shown"
     crop "$display_x" "$display_y" 400 80 "$WORK/$1.rgb"
 }
+# item_colour NAME: the colour of the box's entry NAME right of its text.
+item_colour() {
+    set -- $(abs_of "$(visible_named "$1")")
+    crop $(($1 + $3 - 8)) $(($2 + $4 / 2)) 1 1 "$WORK/item.rgb"
+    od -An -tx1 "$WORK/item.rgb" | tr -d ' \n'
+}
+# marks MARKED... -- PLAIN...: the box shows the first entries marked (not
+# in the colour of an unchosen entry, $plain) and the others plain.
+marks() {
+    marked=true
+    for entry in "$@"; do
+        if [ "$entry" = "--" ]; then
+            marked=false
+            continue
+        fi
+        colour=$(item_colour "$parts/$entry")
+        if $marked; then [ "$colour" != "$plain" ]; else [ "$colour" = "$plain" ]; fi || return 1
+    done
+}
 open_table
 shoot "$(main_window)" lister_table
+plain=$(item_colour "$parts/p01_pf")
+[ "$(item_colour "$parts/p02_pf")" = "$plain" ] || fail "the entries are not drawn alike"
 click_named "$parts/p01_pf"
 click_named "Apply"
+wait_for marks p01_pf -- p02_pf || fail "Apply does not show p01_pf chosen"
 leave_table one
 cmp -s "$WORK/none.rgb" "$WORK/one.rgb" && fail "Apply selected nothing"
 open_table
+marks p01_pf -- p02_pf || fail "the box does not show p01_pf chosen when shown again"
 click_named "$parts/p01_pf"
 click_named "Apply"
+wait_for marks -- p01_pf p02_pf || fail "a second Apply does not show p01_pf unchosen"
 leave_table none_again
 cmp -s "$WORK/none.rgb" "$WORK/none_again.rgb" || fail "a second Apply did not deselect"
 open_table
 click_named "All"
+wait_for marks p01_pf p02_pf p03_pf || fail "All does not show every entry chosen"
+shoot "$(main_window)" lister_table_all
 leave_table all
 cmp -s "$WORK/one.rgb" "$WORK/all.rgb" && fail "All selected one file only"
 cmp -s "$WORK/none.rgb" "$WORK/all.rgb" && fail "All selected nothing"
 open_table
 click_named "Clear"
+wait_for marks -- p01_pf p02_pf p03_pf || fail "Clear does not show the entries unchosen"
 leave_table cleared
 cmp -s "$WORK/none.rgb" "$WORK/cleared.rgb" || fail "Clear left a selection"
 stop_pardex
