@@ -43,6 +43,7 @@ struct Track {
     int last = -1;  // the thumb position applied last
     long long last_position = LLONG_MIN;
     mutable bool released = false;  // a release of the first button was seen
+    mutable XButtonEvent release{};  // that release
 };
 
 // The bar's index again (a callback may have moved or removed it).
@@ -57,6 +58,16 @@ Bool is_first_button_release(Display *, XEvent *event, XPointer)
     return event->type == ButtonRelease && event->xbutton.button == Button1;
 }
 
+// Motion events queued while the button is held tell no more than the
+// pointer query that follows them: dropped, so that none piles up behind
+// a drag and only the latest position counts.
+void drop_motion(void)
+{
+    XEvent motion;
+    while (wtk_x_check_mask_event(PointerMotionMask | ButtonMotionMask | Button1MotionMask, &motion)) {
+    }
+}
+
 // Pointer position along the bar and whether the first button is still
 // held. A queued release ends the hold even when the button is down again
 // by the time the pointer is asked: that is the next press, not this one.
@@ -66,10 +77,13 @@ bool pointer_along(const Track &t, int *position)
     if (bar < 0 || g_wtk_osd.display == nullptr)
         return false;
     XEvent release;
-    if (t.released || wtk_x_check_if_event(&release, is_first_button_release, nullptr))
+    if (!t.released && wtk_x_check_if_event(&release, is_first_button_release, nullptr)) {
         t.released = true;
+        t.release = release.xbutton;
+    }
     if (t.released)
         return false;
+    drop_motion();
     Window root = 0, child = 0;
     int root_x = 0, root_y = 0, x = 0, y = 0;
     unsigned int mask = 0;
@@ -245,12 +259,39 @@ void track_trough(Track &t, int from, int pointer)
     }
 }
 
-// Thumb dragged: it follows the pointer, held at the grab offset.
+// Where the first button was released, along the bar; false when no
+// release came (the bar went, or the button is up without one queued).
+bool release_along(const Track &t, int *position)
+{
+    if (!t.released) {
+        XEvent release;
+        wtk_x_sync();
+        if (!wtk_x_check_if_event(&release, is_first_button_release, nullptr))
+            return false;
+        t.released = true;
+        t.release = release.xbutton;
+    }
+    int bar = bar_again(t);
+    int x = 0, y = 0;
+    Window child = 0;
+    // From the root: the event's own window may be the thumb, moved since.
+    if (bar < 0 || !wtk_x_translate_coordinates(t.release.root, t.bar_window, t.release.x_root, t.release.y_root,
+                                                &x, &y, &child))
+        return false;
+    *position = g_wtk_objects[bar].vertical ? y : x;
+    return true;
+}
+
+// Thumb dragged: it follows the pointer, held at the grab offset; the
+// release puts it where the pointer was let go, so that a quick flick
+// past an end shows that end.
 void track_thumb(Track &t, int grab)
 {
     int pointer = 0;
     while (pointer_along(t, &pointer))
         idle(apply(t, clamp(pointer - grab, t.start, t.end)));
+    if (release_along(t, &pointer))
+        apply(t, clamp(pointer - grab, t.start, t.end));
 }
 
 void finish(void)

@@ -2,7 +2,8 @@
 # directory, then the scroll pane of 40 buttons driven by real input
 # (xdotool, through XTest) and measured with xwininfo: one step per arrow
 # click, a held arrow repeating only after 0.4 s, a trough click, and the
-# thumb dragged to the end showing the last button. The page's position is
+# thumb dragged to the end showing the last button, and flicked past
+# either end and let go at once showing that end. The page's position is
 # read off a button in view: its place in the page's window less its place
 # in the content (button N at 5 + 30 (N - 1)).
 . "$TORVIK_SOURCE_DIR/tests/toolkit/wtkscene_lib.sh"
@@ -92,4 +93,17 @@ shown_at=$(geometry_of "$(window_of last)" | cut -d' ' -f2)
 [ "$shown_at" -ge 0 ] && [ "$shown_at" -le $((264 - 12)) ] || fail "last button at $shown_at in the viewport"
 import -window root -crop 640x480+0+0 "$WORK/end.png" &&
     cp "$WORK/end.png" "$TORVIK_BUILD_DIR/screenshots/widgets-end.png"
+
+# The thumb pressed, moved in one motion 30 pixels past an end of the bar
+# and let go at once: the page shows that end, whatever the drag saw.
+set -- $(screen_geometry_of "$bar")
+bar_x=$(($1 + 12)) bar_top=$2 bar_bottom=$(($2 + $4))
+for flick in "upper $((bar_top - 30)) 0" "lower $((bar_bottom + 30)) -940"; do
+    set -- $flick
+    set -- "$@" $(screen_geometry_of "$(window_of thumb)")
+    xdotool mousemove "$bar_x" $(($5 + $7 / 2)) mousedown 1 mousemove "$bar_x" "$2" mouseup 1
+    wait_for page_at "$3" || fail "the thumb flicked past the $1 end leaves the page at $(page_y), not $3"
+    import -window root -crop 640x480+0+0 "$WORK/flick.png" &&
+        cp "$WORK/flick.png" "$TORVIK_BUILD_DIR/screenshots/widgets-flick-$1.png"
+done
 echo "ok"

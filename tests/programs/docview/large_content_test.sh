@@ -2,7 +2,8 @@
 # docview with content far beyond 32,767 pixels, under a private Xvfb with
 # real input: a book of 3,000 topics (as many as a book lists) whose list
 # is scrolled to its end by the thumb and by its arrows, a topic of 20,000 lines opened at its
-# first line and dragged to its last, a line of 100,000 bytes opened at its first column, and the
+# first line and dragged to its last, both also flicked past either end of
+# their bars and let go at once, a line of 100,000 bytes opened at its first column, and the
 # search's mark over an occurrence on line 19,000.
 # What the text pane shows is read back from its pixels: the cells of a
 # short topic's first line teach the font's glyphs, and every text row of
@@ -284,6 +285,27 @@ thumb_to_end() {
     drag_thumb "$end_pane" "$end_page" $(($6 + $8 / 2 - ($2 + $4 / 2)))
 }
 
+# flick_thumb PANE PAGE END: the thumb of the pane's vertical bar pressed
+# at its middle, moved in one motion 20 pixels past the bar's END (upper
+# or lower) and released at once; then until docview has handled it and
+# the viewport stands still.
+flick_thumb() {
+    pane_parts "$1" "$2"
+    view=$(viewport_window "$1" "$2")
+    flick_end=$3
+    set -- $(part vthumb) $(part vbar)
+    [ $# -eq 8 ] || fail "no thumb on the vertical bar: $(cat "$WORK/parts")"
+    x=$(($1 + $3 / 2)) y=$(($2 + $4 / 2))
+    case $flick_end in
+    upper) to=$(($6 - 20)) ;;
+    *) to=$(($6 + $8 + 20)) ;;
+    esac
+    [ "$to" -ge 0 ] || to=0
+    xdotool mousemove "$x" "$y" mousedown 1 mousemove "$x" "$to" mouseup 1
+    in_step
+    settle "$view"
+}
+
 # ---- groups of checks ----
 
 failed=
@@ -387,6 +409,17 @@ topic_list() {
     click_reported "$(tail -n 1 "$WORK/in_view" | cut -d' ' -f4)"
     expect_state "text $last_name"
     expect_state "title <topics_he> $last_name"
+    # Flicked past either end and let go at once: the list shows that end.
+    flick_thumb "$topic_pane" "$topic_page" upper
+    shoot "$view" topics_flick_start_view
+    in_view
+    first=$(head -n 1 "$WORK/in_view" | cut -d' ' -f3)
+    [ "$first" = topic0000 ] || fail "the thumb flicked past the upper end left $first first in view, not topic0000"
+    flick_thumb "$topic_pane" "$topic_page" lower
+    shoot "$view" topics_flick_end_view
+    in_view
+    last=$(tail -n 1 "$WORK/in_view" | cut -d' ' -f3)
+    [ "$last" = "$last_name" ] || fail "the thumb flicked past the lower end left $last last in view, not $last_name"
 }
 
 # The arrows of the topic list: from the middle, the held down arrow brings
@@ -472,6 +505,21 @@ long_text() {
     [ "$last" = "$long_lines" ] || fail "with the thumb at the end the last line shown is ${last:-none}, not $long_lines"
     consecutive "$WORK/rows" $((vh / lh / 2)) ||
         fail "the rows above line $long_lines do not follow each other: $(tr '\n' ',' < "$WORK/rows")"
+    # Flicked past either end and let go at once: the text shows that end.
+    flick_thumb "$text_pane" "$canvas" upper
+    text_view
+    shoot "$view" long_flick_start
+    line_rows "$WORK/view.map" > "$WORK/rows"
+    set -- $(head -n 1 "$WORK/rows") - -
+    [ "$1 $2" = "$text_top 1" ] ||
+        fail "the thumb flicked past the upper end shows line $2 at y $1 first, not line 1 at y $text_top"
+    flick_thumb "$text_pane" "$canvas" lower
+    text_view
+    shoot "$view" long_flick_end
+    line_rows "$WORK/view.map" > "$WORK/rows"
+    last=$(tail -n 1 "$WORK/rows" | cut -d' ' -f2)
+    [ "$last" = "$long_lines" ] ||
+        fail "the thumb flicked past the lower end shows ${last:-no line} last, not line $long_lines"
 }
 
 # The wide line opens at its first column: its cells from x 10 read
