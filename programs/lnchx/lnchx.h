@@ -222,8 +222,9 @@ bool lx_read_line(LxLineReader &r, std::string &line);
 int lx_exit_code(int wait_status);
 // Quotes text for the shell between apostrophes.
 std::string lx_shell_quote(const char *text);
-// A setting of at most 255 characters from the message table; the empty
-// text when it is missing or longer.
+enum { LX_SETTING_SIZE = 256 };
+// A setting of at most LX_SETTING_SIZE - 1 characters from the message
+// table; the empty text when it is missing or longer.
 std::string lx_setting(const char *key);
 // A command file while it exists: its path and the descriptor whose lock
 // tells other lnchx processes that it is in use.
@@ -239,8 +240,11 @@ struct LxCommandFile {
 bool lx_write_command_file(const char *exec_file, const char *shell, const LxCommandLine *command,
                            LxCommandFile &file);
 void lx_remove_command_file(LxCommandFile &file);
-// Removes the command files of exec_file that no process holds locked:
-// those of an lnchx that ended before it could remove them.
+// Removes the command files of exec_file that an lnchx made (the user's own
+// regular files named exec_file + "." and six letters or digits, of mode
+// 0500, beginning with a line that ends in a blank and an empty line) and
+// that no process holds locked: those of an lnchx that ended before it
+// could remove them. Every other file stays.
 void lx_remove_abandoned_command_files(const char *exec_file);
 // Runs a multi-line command through the command file in the terminal;
 // the wait status, or 0 when the file was not made or the line would not fit.

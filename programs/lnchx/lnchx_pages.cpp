@@ -63,11 +63,62 @@ static int build_page(LxMenu &menu, int *last_button)
     return gap + (skipped ? LX_SPACER_GAP : 0);
 }
 
+// The name of the menu shown, whole; the bar shows what fits of it.
+static std::string s_title;
+
+// Characters of a title centred in the button bar that keep a character's
+// room from QUIT and from HELP at the bar's present width.
+static size_t title_room(void)
+{
+    WtkPoint quit{}, help{};
+    WtkSize quit_size{}, bar{};
+    wtk_get_geometry(wtk_window_of(g_lx_windows.quit_button), &quit, &quit_size);
+    wtk_get_geometry(wtk_window_of(g_lx_windows.help_button), &help, nullptr);
+    wtk_get_geometry(wtk_window_of(g_lx_windows.button_bar), nullptr, &bar);
+    int cw = g_lx_windows.char_width > 0 ? g_lx_windows.char_width : 1;
+    int centre = bar.width / 2;
+    int left = centre - (quit.x + quit_size.width + 2 * LX_BAR_BUTTON_BORDER) - cw;
+    int right = help.x - centre - cw;
+    int half = left < right ? left : right;
+    return half > 0 ? static_cast<size_t>(2 * half / cw) : 0;
+}
+
+// The bar's text: the title cut at its end to the room of the bar as it
+// is now; set only when it differs from what the bar holds.
+static void fit_title(void)
+{
+    std::string name = s_title;
+    size_t room = title_room();
+    if (name.size() > room)
+        name.resize(room);
+    Window bar = wtk_window_of(g_lx_windows.button_bar);
+    const WtkLabel *shown = wtk_get_text(bar);
+    if (shown != nullptr && shown->text != nullptr && name == shown->text)
+        return;
+    WtkLabel label = {0, 0, const_cast<char *>(name.c_str())};
+    wtk_text_set(bar, label);
+}
+
+// Runs each time the bar is drawn, so also after the main window's size
+// changed and the bar with it.
+static int refit_title_callback(void *)
+{
+    fit_title();
+    return 0;
+}
+
+void lx_show_menu_title(const LxMenu &menu)
+{
+    s_title = menu.name;
+    fit_title();
+}
+
 void lx_build_menu_pages(void)
 {
     wtk_add_callback(wtk_window_of(g_lx_windows.quit_button), lx_exit_callback, nullptr);
     wtk_set_close_action(wtk_window_of(g_lx_windows.main_window), lx_exit_callback, nullptr);
     wtk_add_callback(wtk_window_of(g_lx_windows.help_button), lx_help_callback, nullptr);
+    wtk_add_callback(wtk_window_of(g_lx_windows.button_bar), refit_title_callback, nullptr);
     create_menu_pane();
     for (int m = 0; m < g_lx_menu_table.count; m++) {
         LxMenu &menu = g_lx_menu_table.menus[m];
@@ -85,36 +136,6 @@ void lx_build_menu_pages(void)
         wtk_pane_scroll_up(&g_lx_menu_table.menus[m].page);
         wtk_hide(&g_lx_menu_table.menus[m].page);
     }
-}
-
-// Characters of a title centred in the button bar that keep a character's
-// room from QUIT and from HELP at the smallest main window, and so at
-// every size: HELP keeps its distance from the right edge.
-static size_t title_room(void)
-{
-    WtkPoint quit{}, help{};
-    WtkSize quit_size{}, bar{}, main{};
-    wtk_get_geometry(wtk_window_of(g_lx_windows.quit_button), &quit, &quit_size);
-    wtk_get_geometry(wtk_window_of(g_lx_windows.help_button), &help, nullptr);
-    wtk_get_geometry(wtk_window_of(g_lx_windows.button_bar), nullptr, &bar);
-    wtk_get_geometry(wtk_window_of(g_lx_windows.main_window), nullptr, &main);
-    int shrink = main.width > LX_MIN_WIDTH ? main.width - LX_MIN_WIDTH : 0;
-    int cw = g_lx_windows.char_width > 0 ? g_lx_windows.char_width : 1;
-    int centre = (bar.width - shrink) / 2;
-    int left = centre - (quit.x + quit_size.width + 2 * LX_BAR_BUTTON_BORDER) - cw;
-    int right = help.x - shrink - centre - cw;
-    int half = left < right ? left : right;
-    return half > 0 ? static_cast<size_t>(2 * half / cw) : 0;
-}
-
-void lx_show_menu_title(const LxMenu &menu)
-{
-    std::string name = menu.name;
-    size_t room = title_room();
-    if (name.size() > room)
-        name.resize(room);
-    WtkLabel label = {0, 0, const_cast<char *>(name.c_str())};
-    wtk_text_set(wtk_window_of(g_lx_windows.button_bar), label);
 }
 
 void lx_show_menu(int n)

@@ -9,7 +9,7 @@
 #include "support/msg.h"
 #include "support/string.h"
 
-enum { LX_SETTING_SIZE = 256, LX_TERMINAL_LINE_SIZE = 1024 };
+enum { LX_TERMINAL_LINE_SIZE = 1024 };
 
 int lx_exit_code(int wait_status)
 {

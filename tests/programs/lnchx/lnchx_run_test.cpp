@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -207,37 +208,109 @@ std::vector<std::string> names_from(const std::string &dir, const std::string &p
     return found;
 }
 
-// An lnchx (a child process here) killed while its two-line command runs
-// leaves its command file; the cleaner keeps it while that lnchx lives and
-// removes it once it is gone, although the command itself still runs.
-TEST_F(LnchxRun, CommandFileOfAKilledLnchxIsRemovedByTheNextOne)
+// An lnchx (a child process here) whose two-line command waits for the
+// file go; its id. Its command file exists once started appears.
+pid_t start_waiting_lnchx(const TempDir &dir, const std::string &started, const std::string &done)
+{
+    std::string touch = "touch " + lx_shell_quote(dir.file(started).c_str());
+    std::string wait = "until [ -e " + lx_shell_quote(dir.file("go").c_str()) + " ]; do sleep 0.05; done; touch " +
+                       lx_shell_quote(dir.file(done).c_str());
+    CommandList command({touch.c_str(), wait.c_str()});
+    pid_t lnchx = fork();
+    if (lnchx == 0) {
+        lx_run_command(command.head);
+        _exit(g_lx_errors.count == 0 ? 0 : 1);
+    }
+    return lnchx;
+}
+
+// The names in dir that begin with prefix and are not in others.
+std::vector<std::string> new_names(const std::string &dir, const std::string &prefix,
+                                   const std::vector<std::string> &others)
+{
+    std::vector<std::string> found;
+    for (const std::string &name : names_from(dir, prefix))
+        if (std::find(others.begin(), others.end(), name) == others.end())
+            found.push_back(name);
+    return found;
+}
+
+// Two lnchx run two-line commands beside the user's files named like the
+// exec file in every shape, some of a command file's mode or beginning.
+// The cleaner keeps every command file while its lnchx lives; once one is
+// killed it removes that one's file, although the command still runs, and
+// nothing else: not the file of the live lnchx, nor any of the user's.
+TEST_F(LnchxRun, OnlyTheOwnCommandFileOfAKilledLnchxIsRemoved)
 {
     std::string run = dir_.make_dir("run");
     std::string exec_file = run + "/cmd";
-    messages("system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nsystem_exec_file^D^" + exec_file + "\n");
-    std::string started = "touch " + lx_shell_quote(dir_.file("started").c_str());
-    std::string wait = "until [ -e " + lx_shell_quote(dir_.file("go").c_str()) + " ]; do sleep 0.05; done; touch " +
-                       lx_shell_quote(dir_.file("done").c_str());
-    CommandList command({started.c_str(), wait.c_str()});
-    pid_t lnchx = fork();
-    ASSERT_GE(lnchx, 0);
-    if (lnchx == 0) {
-        lx_run_command(command.head);
-        _exit(0);
+    const std::string head = "#!/bin/sh \n\ntrue\n";
+    struct UserFile {
+        const char *name, *content;
+        mode_t mode;
+    } user_files[] = {
+        {"cmd.txt", "notes\n", 0644},          {"cmd.backup", "#!/bin/sh\necho saved\n", 0644},
+        {"cmd.README", "Read me.\n", 0644},    {"cmd.Abc123", head.c_str(), 0644},
+        {"cmd.Exe500", "#!/bin/sh\nls\n", 0500}, {"cmd.Run700", head.c_str(), 0700},
+        {"cmd.Empty0", "", 0500},              {"cmd.OneLn0", "#!/bin/sh \n", 0500},
+        {"cmd.Blank0", " \nls\n", 0500},        {"cmd", head.c_str(), 0500},
+        {"cmd.abc", head.c_str(), 0500},       {"cmd.abcdefg", head.c_str(), 0500},
+        {"cmd-abcdef", head.c_str(), 0500},    {"cmd.Abc12-", head.c_str(), 0500},
+        {"xcmd.Abc123", head.c_str(), 0500},   {"other.Abc123", head.c_str(), 0500},
+    };
+    std::vector<std::string> users;
+    for (const UserFile &f : user_files) {
+        dir_.write(std::string("run/") + f.name, f.content, f.mode);
+        users.push_back(f.name);
     }
-    ASSERT_TRUE(appears(dir_.file("started")));
-    std::vector<std::string> files = names_from(run, "cmd.");
-    ASSERT_EQ(files.size(), 1u);
+    // A second name of a file as lnchx writes it, a link to one, a folder.
+    ASSERT_EQ(link(dir_.write("twin", head, 0500).c_str(), (run + "/cmd.Twin12").c_str()), 0);
+    ASSERT_EQ(symlink(dir_.write("target", head, 0500).c_str(), (run + "/cmd.Linked").c_str()), 0);
+    dir_.make_dir("run/cmd.Folder");
+    users.insert(users.end(), {"cmd.Twin12", "cmd.Linked", "cmd.Folder"});
+    std::sort(users.begin(), users.end());
+    messages("system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nsystem_exec_file^D^" + exec_file + "\n");
+
+    pid_t killed = start_waiting_lnchx(dir_, "started_killed", "done_killed");
+    ASSERT_GE(killed, 0);
+    ASSERT_TRUE(appears(dir_.file("started_killed")));
+    std::vector<std::string> killed_file = new_names(run, "cmd.", users);
+    ASSERT_EQ(killed_file.size(), 1u);
+    std::vector<std::string> others = users;
+    others.push_back(killed_file[0]);
+    pid_t live = start_waiting_lnchx(dir_, "started_live", "done_live");
+    ASSERT_GE(live, 0);
+    ASSERT_TRUE(appears(dir_.file("started_live")));
+    std::vector<std::string> live_file = new_names(run, "cmd.", others);
+    ASSERT_EQ(live_file.size(), 1u);
+    others.push_back(live_file[0]);
+    std::sort(others.begin(), others.end());
+
     lx_remove_abandoned_command_files(exec_file.c_str());
-    EXPECT_EQ(names_from(run, "cmd."), files) << "the file of a live lnchx was removed";
-    kill(lnchx, SIGKILL);
+    EXPECT_EQ(test_files::names_in(run), others) << "the file of a live lnchx or of the user was removed";
+    kill(killed, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(lnchx, &status, 0), lnchx);
-    EXPECT_EQ(names_from(run, "cmd."), files) << "a killed lnchx cannot remove its file";
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    EXPECT_EQ(test_files::names_in(run), others) << "a killed lnchx cannot remove its file";
     lx_remove_abandoned_command_files(exec_file.c_str());
-    EXPECT_TRUE(names_from(run, "cmd.").empty()) << "left behind: " << files[0];
+    std::vector<std::string> kept = users;
+    kept.push_back(live_file[0]);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(test_files::names_in(run), kept) << "only " << killed_file[0] << " was to go";
+    for (const UserFile &f : user_files) {
+        struct stat st {};
+        EXPECT_EQ(lstat((run + "/" + f.name).c_str(), &st), 0) << f.name;
+        EXPECT_EQ(st.st_mode & 07777, f.mode) << f.name;
+        EXPECT_EQ(dir_.read(std::string("run/") + f.name), f.content) << f.name;
+    }
+    EXPECT_EQ(dir_.read("target"), head);
+
     dir_.write("go", "");
-    EXPECT_TRUE(appears(dir_.file("done"))) << "the command did not run to its end";
+    EXPECT_TRUE(appears(dir_.file("done_killed"))) << "the killed lnchx's command did not run to its end";
+    ASSERT_EQ(waitpid(live, &status, 0), live);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(appears(dir_.file("done_live")));
+    EXPECT_EQ(test_files::names_in(run), users) << "the live lnchx did not remove its own file";
 }
 
 // Only unlocked regular files named like a command file of that exec file
@@ -250,7 +323,7 @@ TEST_F(LnchxRun, OnlyAbandonedCommandFilesOfThatNameAreRemoved)
         dir_.write(std::string("run/") + name, "");
     ASSERT_EQ(symlink(target.c_str(), (run + "/cmd.Linked").c_str()), 0);
     dir_.make_dir("run/cmd.Folder");
-    dir_.write("run/cmd.Abc123", "left by a killed lnchx", 0500);
+    dir_.write("run/cmd.Abc123", "#!/bin/sh \n\nleft by a killed lnchx\n", 0500);
     messages("system_shell^D^#!/bin/sh\nsystem_xterminal^D^sh\nsystem_exec_file^D^" + run + "/cmd\n");
     std::string record = "ls " + lx_shell_quote(run.c_str()) + " > " + lx_shell_quote(dir_.file("seen").c_str());
     CommandList command({record.c_str(), "true"});
