@@ -35,6 +35,7 @@ enum {
     PDX_GONE = 16,           // (replace) the record is no longer in the file
     PDX_NO_SPACE = 17,       // no room left for the file (reported, "M0132")
     PDX_UNREADABLE = 18,     // the file could not be read (reported, "M0133")
+    PDX_CHANGED = 19,        // (replace) the record no longer holds the values expected
 };
 
 // Results of pdx_validate_value.
@@ -199,7 +200,10 @@ int pdx_delete_record(PdxFile **var, const char *key);
 // pdx_add_record; 10 another record has the new key; 1 the file has gone
 // or is no regular file; -1 it is malformed now; 13, 14, 17, 18 as for
 // pdx_add_record. Unless 0 or 16 the file and the handle are as before.
-int pdx_replace_record(PdxFile **var, const char *old_key, CList *values);
+// With expected given, the old record is replaced only while it holds
+// exactly those values; 19 when it holds others, nothing written.
+int pdx_replace_record(PdxFile **var, const char *old_key, CList *values,
+                       const std::vector<std::string> *expected = nullptr);
 
 // Writes a header with no records to the handle's file (replacing it
 // completely, under its lock); the handle takes count, keys and a reference

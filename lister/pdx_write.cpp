@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lister/pdx_internal.h"
 #include "lister/pdx_report.h"
@@ -256,6 +257,24 @@ std::string without_record(PdxFile *pf, long offset)
     return content;
 }
 
+// Whether the record at offset in current holds exactly the values, one
+// for each field.
+bool holds_values(const PdxFile *current, long offset, const std::vector<std::string> &values)
+{
+    if (values.size() != static_cast<std::size_t>(current->field_count))
+        return false;
+    PdxReader r;
+    pdx_reader_start(&r, current, offset);
+    std::string_view line;
+    for (const std::string &value : values) {
+        if (!pdx_read_line(&r, true, &line))
+            line = std::string_view();
+        if (pdx_value_text(line) != value)
+            return false;
+    }
+    return true;
+}
+
 // The new content of the file read in current: the record at offset taken
 // out and, unless record is empty, record added at the end. false after
 // "M0126".
@@ -366,7 +385,7 @@ int pdx_delete_record(PdxFile **var, const char *key)
     return r;
 }
 
-int pdx_replace_record(PdxFile **var, const char *old_key, CList *values)
+int pdx_replace_record(PdxFile **var, const char *old_key, CList *values, const std::vector<std::string> *expected)
 {
     if (var == nullptr || *var == nullptr || old_key == nullptr)
         return PDX_MALFORMED;
@@ -389,6 +408,8 @@ int pdx_replace_record(PdxFile **var, const char *old_key, CList *values)
     std::string content;
     if (r == 0 && offset <= 0)
         r = values != nullptr ? PDX_GONE : PDX_OK;  // nothing is left to remove
+    else if (r == 0 && expected != nullptr && !holds_values(l.current, offset, *expected))
+        r = PDX_CHANGED;
     else if (r == 0 && !replaced_content(l.current, offset, record, &content))
         r = PDX_MALFORMED;
     else if (r == 0)

@@ -336,18 +336,26 @@ int ask_overwrite_changed_record(void)
     return xm_ask_text_buf();
 }
 
-// 1 when the Change may replace its record: the file holds it as the form
-// was opened with it, or the user lets the form overwrite what another
-// program made of it (which then counts as what the form was opened with).
-int may_replace_record(void)
+// Replaces the Change's record while the file holds it as the form was
+// opened with it. When another program changed it meanwhile the user is
+// asked; with a Yes what the file now holds counts as what the form was
+// opened with, and the replace is tried again. The store's result; *kept
+// is set with a No, nothing then written.
+int replace_changed_record(CList *values, bool *kept)
 {
-    std::vector<std::string> now;
-    if (!record_now(&now) || now == s_changed.values)
-        return 1;
-    if (ask_overwrite_changed_record() != 1)
-        return 0;
-    s_changed.values = now;
-    return 1;
+    for (;;) {
+        int r = pdx_replace_record(&g_open_pf, s_changed.key.c_str(), values, &s_changed.values);
+        if (r != PDX_CHANGED)
+            return r;
+        std::vector<std::string> now;
+        if (!record_now(&now))
+            now.clear();  // gone again or the file changed: the next try tells
+        if (ask_overwrite_changed_record() != 1) {
+            *kept = true;
+            return r;
+        }
+        s_changed.values = now;
+    }
 }
 
 // Stores what the form holds: 0, the store's result, or k_form_kept when
@@ -358,10 +366,11 @@ int store_record(CList *values, bool any_value)
 {
     if (!s_changed.active && !any_value)
         return PDX_OK;
-    if (s_changed.active && may_replace_record() != 1)
-        return k_form_kept;
-    int r = s_changed.active ? pdx_replace_record(&g_open_pf, s_changed.key.c_str(), any_value ? values : nullptr)
+    bool kept = false;
+    int r = s_changed.active ? replace_changed_record(any_value ? values : nullptr, &kept)
                              : pdx_add_record(&g_open_pf, values);
+    if (kept)
+        return k_form_kept;
     if (r == PDX_GONE && ask_add_gone_record() != 1)
         return k_form_kept;
     if (r == PDX_GONE)

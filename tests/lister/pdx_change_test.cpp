@@ -190,6 +190,45 @@ TEST(PdxMeanwhile, AReplaceOfARecordDeletedMeanwhileWritesNothingAndLeavesTheAdd
     pdx_close(&pf);
 }
 
+TEST(PdxMeanwhile, AReplaceExpectingTheOldValuesWritesNothingOnceAnotherProgramChangedThem)
+{
+    const std::vector<std::string> opened = {"10", "ten"};
+    struct Meanwhile {
+        const char *what;
+        std::vector<std::string> values;  // the other program's record 10
+        int result;
+    } const cases[] = {
+        {"left alone", {"10", "ten"}, PDX_OK},
+        {"changed", {"10", "edited by other"}, PDX_CHANGED},
+        {"deleted and added anew", {"10", "its own"}, PDX_CHANGED},
+    };
+    TempDir dir;
+    for (const Meanwhile &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.write("m_pf", kTwo);
+        PdxFile *pf = open_full(path);
+        PdxFile *other = open_full(path);
+        if (std::string(c.what) == "deleted and added anew") {
+            ASSERT_EQ(0, pdx_delete_record(&other, "10"));
+            ASSERT_EQ(0, add(&other, c.values));
+        } else if (c.values != opened) {
+            ASSERT_EQ(0, replace(&other, "10", c.values));
+        }
+        pdx_close(&other);
+        const std::string before = read_file(path);
+        EXPECT_EQ(c.result, replace(&pf, "10", {"10", "fifty-five"}, &opened));
+        if (c.result == PDX_OK) {
+            EXPECT_EQ(kHeader + "20\ntwenty\n\n10\nfifty-five\n\n", read_file(path));
+        } else {
+            EXPECT_EQ(before, read_file(path));
+            // The values the file now holds let the replace go on.
+            EXPECT_EQ(0, replace(&pf, "10", {"10", "fifty-five"}, &c.values));
+            EXPECT_NE(std::string::npos, read_file(path).find("10\nfifty-five\n\n"));
+        }
+        pdx_close(&pf);
+    }
+}
+
 TEST(PdxRead, AReadErrorUnderTheLockIsToldApartFromADamagedFile)
 {
     // Reading this process's memory from address 0 fails with EIO.

@@ -43,11 +43,13 @@ inline int add(PdxFile **pf, const std::vector<std::string> &texts)
     return r;
 }
 
-// pdx_replace_record of the record of key by the texts.
-inline int replace(PdxFile **pf, const char *key, const std::vector<std::string> &texts)
+// pdx_replace_record of the record of key by the texts (only while it
+// holds the expected ones, when given).
+inline int replace(PdxFile **pf, const char *key, const std::vector<std::string> &texts,
+                   const std::vector<std::string> *expected = nullptr)
 {
     CList *values = make_values(texts);
-    int r = pdx_replace_record(pf, key, values);
+    int r = pdx_replace_record(pf, key, values, expected);
     clist_release(&values);
     return r;
 }
