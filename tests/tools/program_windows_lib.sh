@@ -10,7 +10,7 @@
 # first mapped one) whose title begins with $main_title, which the
 # program's lib sets; empty when there is none.
 main_window() {
-    xdotool search "$@" --name "^$main_title" 2>/dev/null | head -n 1
+    "$TORVIK_BUILD_DIR/tests/findwindow" "$@" --first "^$main_title" || :
 }
 # expect_main_window: the main window into $main; fails when there is none.
 expect_main_window() {
@@ -26,8 +26,10 @@ expect_end() {
     [ "$status" -eq "$1" ] || fail "$2 ended with $status, expected $1: $(cat "$3")"
 }
 
+# visible_named NAME: the first mapped window of that name (as xdotool
+# search lists them), empty when there is none.
 visible_named() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+    "$TORVIK_BUILD_DIR/tests/findwindow" --onlyvisible --first "^$1\$" || :
 }
 is_visible() {
     [ -n "$(visible_named "$1")" ]
