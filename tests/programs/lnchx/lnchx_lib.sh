@@ -49,11 +49,12 @@ start_lnchx() {
     "$root/bin/lnchx" "$@" > "$WORK/lnchx.out" 2>&1 &
     SCENE_PID=$!
 }
-# lnchx_shown BUTTON: waits until lnchx shows a page with the button; its
-# main window then in $main.
+# lnchx_shown BUTTON: waits until lnchx shows a page with the button and
+# waits for input; its main window then in $main.
 lnchx_shown() {
     wait_for is_visible "$1" || fail "no page with \"$1\": $(cat "$WORK/lnchx.out")"
     expect_main_window
+    settle
 }
 # finish_lnchx STATUS: waits for lnchx to end with that status.
 finish_lnchx() {

@@ -34,14 +34,16 @@ printf '%s/empty/\n' "$WORK" > "$WORK/empty_vs"
 : > "$run/notes.txt"
 
 # start_pardex [ARG...]: pardex from the working directory until its main
-# window shows, that window then in $main. SIGXFSZ ignored, so that a
-# lowered file size limit (prlimit) makes writes fail instead of ending
-# pardex.
+# window shows and pardex waits for input (a click before that may land
+# on a button not yet laid out), that window then in $main. SIGXFSZ
+# ignored, so that a lowered file size limit (prlimit) makes writes fail
+# instead of ending pardex.
 start_pardex() {
     (cd "$run" && trap '' XFSZ && exec "$root/bin/pardex" "$@") > "$WORK/pardex.out" 2>&1 &
     SCENE_PID=$!
     wait_for is_visible " Material Lister " || fail "no main window: $(cat "$WORK/pardex.out")"
     expect_main_window
+    settle
 }
 # finish_pardex STATUS: waits for pardex to end with that status.
 finish_pardex() {
