@@ -1,6 +1,8 @@
 // Module dir: file and directory operations with access checks.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdio>
 
@@ -130,9 +132,11 @@ void dir_replace_abort(DirReplace *r);
 // True when tail is the six letters or digits that mkstemp puts in.
 bool dir_is_temporary_suffix(const char *tail);
 // Removes the regular files of the directory whose names pass is_ours
-// (called with stem) and whose lock can be taken at once; a link is never
-// followed.
-void dir_remove_abandoned(const char *dir_path, bool (*is_ours)(const char *name, const char *stem), const char *stem);
+// (called with stem), that pass holds_ours when given (called with the file
+// open for reading and its status) and whose lock can be taken at once; a
+// link is never followed.
+void dir_remove_abandoned(const char *dir_path, bool (*is_ours)(const char *name, const char *stem), const char *stem,
+                          bool (*holds_ours)(int fd, const struct stat &status) = nullptr);
 
 // The steps of a replacement, for tests that stop a writer at one of them:
 // the temporary made, its content written, synced.

@@ -3,7 +3,6 @@
 // own only once it is locked: the user's, mode 0500, beginning as lnchx
 // writes it. The own files of an lnchx that ended in the middle of a run
 // are known so and removed; every other file is left alone.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -140,39 +139,11 @@ static bool is_own_command_file(int fd, const struct stat &st)
            (st.st_mode & 07777) == LX_COMMAND_FILE_MODE && has_command_file_head(fd);
 }
 
-// Removes the entry name of the directory dir when it is an lnchx's own
-// command file whose lock can be taken at once; a link is never followed.
-static void remove_if_abandoned(int dir, const char *name)
-{
-    int fd = sys_open_nowait(dir, name, O_RDONLY | O_NOFOLLOW | O_NOCTTY, SYS_OPEN_REGULAR);
-    if (fd < 0)
-        return;
-    struct stat held, named;
-    if (fstat(fd, &held) == 0 && is_own_command_file(fd, held) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sys_same_inode(held, named))
-        unlinkat(dir, name, 0);
-    close(fd);
-}
-
 void lx_remove_abandoned_command_files(const char *exec_file)
 {
     std::string name = absolute_exec_file(exec_file);
     std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos)
-        return;
-    int dir = open(name.substr(0, slash + 1).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    int listed = dup(dir);
-    DIR *listing = listed >= 0 ? fdopendir(listed) : nullptr;
-    if (listing != nullptr) {
-        const char *stem = name.c_str() + slash + 1;
-        while (const dirent *entry = readdir(listing))
-            if (has_command_file_name(entry->d_name, stem))
-                remove_if_abandoned(dir, entry->d_name);
-        closedir(listing);
-    } else if (listed >= 0) {
-        close(listed);
-    }
-    close(dir);
+    if (slash != std::string::npos)
+        dir_remove_abandoned(name.substr(0, slash + 1).c_str(), has_command_file_name, name.c_str() + slash + 1,
+                             is_own_command_file);
 }
