@@ -110,3 +110,65 @@ median() {
 paired_medians() {
     echo "$(median 1 <"$1") $(median 2 <"$1") $(awk '{ print $1 / $2 }' "$1" | median 1)"
 }
+
+# paired_runs FILE F G ARG...: $repeat rounds of F ARG... and G ARG..., by
+# turns, the side that goes first changing from round to round; each
+# round's two times in ns are appended to FILE as a row "F_NS G_NS", which
+# paired_medians reads.
+paired_runs() {
+    pairs_file=$1
+    pair_first=$2
+    pair_second=$3
+    shift 3
+    pair_n=0
+    while [ "$pair_n" -lt "$repeat" ]; do
+        if [ $((pair_n % 2)) -eq 0 ]; then
+            timed "$pair_first" "$@"
+            first_took=$took
+            timed "$pair_second" "$@"
+            second_took=$took
+        else
+            timed "$pair_second" "$@"
+            second_took=$took
+            timed "$pair_first" "$@"
+            first_took=$took
+        fi
+        echo "$first_took $second_took" >>"$pairs_file"
+        pair_n=$((pair_n + 1))
+    done
+}
+
+# Instruction counts, which the machine's load does not move: callgrind,
+# when valgrind is installed and TORVIK_BENCH_COUNT is not 0.
+counting() {
+    [ "${TORVIK_BENCH_COUNT:-1}" != 0 ] && command -v valgrind >/dev/null
+}
+
+# instructions CMD ARG...: the instructions that CMD ARG... and every
+# process it starts execute, summed; nothing when not counting. Standard
+# input is /dev/null unless redirected by the caller; the command's own
+# output is dropped. A shell function is counted as sh -c '...' with what
+# it needs in the environment. The options of callgrind in
+# TORVIK_CALLGRIND_OPTIONS (such as --toggle-collect=FUNCTION) are added.
+instructions() {
+    counting || return 0
+    counted_logs=$(mktemp -d)
+    # One log a process (%p: its pid).
+    # shellcheck disable=SC2086
+    valgrind --tool=callgrind --trace-children=yes --callgrind-out-file=/dev/null \
+        ${TORVIK_CALLGRIND_OPTIONS:-} --log-file="$counted_logs/%p" "$@" >/dev/null 2>&1 || true
+    cat "$counted_logs"/* 2>/dev/null |
+        awk '/Collected :/ { sum += $NF } END { if (sum > 0) printf "%d\n", sum }'
+    rm -rf "$counted_logs"
+}
+
+# millions N: N instructions as millions with one decimal ("-" when N is
+# empty).
+millions() {
+    if [ -z "$1" ]; then echo "-"; else awk -v n="$1" 'BEGIN { printf "%.1fM", n / 1e6 }'; fi
+}
+
+# count_ratio A B: A / B with two decimals, "-" when either is empty.
+count_ratio() {
+    if [ -z "$1" ] || [ -z "$2" ]; then echo "-"; else ratio "$1" "$2"; fi
+}
