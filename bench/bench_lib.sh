@@ -146,9 +146,10 @@ counting() {
 
 # instructions CMD ARG...: the instructions that CMD ARG... and every
 # process it starts execute, summed; nothing when not counting. Standard
-# input is /dev/null unless redirected by the caller; the command's own
-# output is dropped. A shell function is counted as sh -c '...' with what
-# it needs in the environment. The options of callgrind in
+# input is the caller's. The command's output goes to a file that is then
+# removed, not to /dev/null: grep, for one, stops at its first match when
+# its output is /dev/null. A shell function is counted as sh -c '...' with
+# what it needs in the environment. The options of callgrind in
 # TORVIK_CALLGRIND_OPTIONS (such as --toggle-collect=FUNCTION) are added.
 instructions() {
     counting || return 0
@@ -156,8 +157,8 @@ instructions() {
     # One log a process (%p: its pid).
     # shellcheck disable=SC2086
     valgrind --tool=callgrind --trace-children=yes --callgrind-out-file=/dev/null \
-        ${TORVIK_CALLGRIND_OPTIONS:-} --log-file="$counted_logs/%p" "$@" >/dev/null 2>&1 || true
-    cat "$counted_logs"/* 2>/dev/null |
+        ${TORVIK_CALLGRIND_OPTIONS:-} --log-file="$counted_logs/log.%p" "$@" >"$counted_logs/output" 2>&1 || true
+    cat "$counted_logs"/log.* 2>/dev/null |
         awk '/Collected :/ { sum += $NF } END { if (sum > 0) printf "%d\n", sum }'
     rm -rf "$counted_logs"
 }

@@ -85,9 +85,11 @@ start_docview() {
     [ -n "$slept" ] || fail "docview did not say how long it slept"
     took=$((took - startup_text_ns))
 }
+# The count goes to a file: with its output on /dev/null, grep stops at the
+# first match.
 grep_lines() {
     start=$(now_ns)
-    grep -c '' "$book" >/dev/null || fail "grep -c cannot run"
+    grep -c '' "$book" >"$work/grep.out" || fail "grep -c cannot run"
     took=$(($(now_ns) - start))
 }
 

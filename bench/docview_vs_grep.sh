@@ -2,12 +2,19 @@
 # The help browser on a generated book of 3,000 topics (about 20 MB; topic
 # lengths from a few lines to 40,000 bytes, as manual pages vary), with its
 # windows under a private Xvfb (bench/tools/dvsearch.cpp), against grep on
-# the same file; both sides measured in this run, by turns:
+# the same file; both sides measured in this run, in rounds by turns, the
+# side that goes first changing from round to round. Each round gives one
+# pair; the figures are the medians of either side and of the pairs'
+# ratios:
 #  - the search as the search box's OK button runs it, from its callbacks'
 #    start (after the button's 0.1 s flash): the box hidden, the topic
 #    buttons recoloured, the first hit shown, the status drawn and the
-#    server synchronised; against grep -ci TEXT, for five texts. The time
-#    of dv_search_run alone is printed beside it.
+#    server synchronised; against grep -ci TEXT, for ten texts, one of them
+#    in no topic. Each measured search follows one of a text found nowhere
+#    (never one measured), so that it starts from the buttons of a first
+#    search. Beside it the median time of dv_search_run alone, and the
+#    instructions (callgrind) of dv_search_run, the book's load not counted
+#    (dvsearch count), and of grep -ci TEXT.
 #  - the book's load as the start-up does it under the start-up text: the
 #    program's loader, the topic list built, the server synchronised;
 #    against grep -c ''.
@@ -20,8 +27,10 @@
 #
 #   sh bench/docview_vs_grep.sh [BUILD_DIR]
 # BUILD_DIR holds bench/dvsearch (default build/release). TORVIK_BENCH_REPEAT
-# (default 5): rounds, the sides by turns; the fastest round counts, for a
-# scroll step the fastest of the rounds' medians of 20 steps.
+# (default 5): rounds; a scroll step's figure of a round is the median of
+# its 20 steps. With one round only the texts file, signal, deprecated,
+# "regular expression" and semaphore are counted; TORVIK_BENCH_COUNT=0
+# counts none.
 set -eu
 
 LC_ALL=C
@@ -77,12 +86,6 @@ ask() {
     r1=${1-} r2=${2-} r3=${3-} r4=${4-}
 }
 
-# keep_fastest NAME NS: NS into the variable NAME when that is empty or more.
-keep_fastest() {
-    eval "kept=\${$1}"
-    if [ -z "$kept" ] || [ "$2" -lt "$kept" ]; then eval "$1=\$2"; fi
-}
-
 book=$work/big_he
 small=$work/small_he
 "$tool" generate "$book" || fail "cannot write the book"
@@ -101,72 +104,147 @@ case $answer in
 *) fail "dvsearch did not start: $answer" ;;
 esac
 topics=${answer#ready }
-echo "book: $(wc -c <"$book") bytes, $topics topics; $repeat rounds, the sides by turns"
+echo "book: $(wc -c <"$book") bytes, $topics topics; $repeat rounds, the sides by turns;" \
+    "$(uptime | sed 's/.*load/load/')"
 
-# grep finding nothing is no failure; grep unable to run is.
-grep_text() { grep -ci -- "$text" "$book" >/dev/null || [ $? -eq 1 ]; }
-grep_lines() { grep -c '' "$book" >/dev/null; }
+# grep finding nothing is no failure; grep unable to run is. Its count goes
+# to a file: with its output on /dev/null, grep stops at the first match.
+grep_text() { grep -ci -- "$text" "$book" >"$work/grep.out" || [ $? -eq 1 ]; }
+grep_lines() { grep -c '' "$book" >"$work/grep.out"; }
+
+# The search before each measured one: a text in no topic, none of the
+# measured ones.
+prior=zyzzyva
+# search_docview: ours, run and hits of a search of $text after one of
+# $prior.
+search_docview() {
+    ask search "$prior"
+    ask search "$text"
+    ours=$r1 run=$r2 hits=$r3
+}
+
+# count_search TEXT: the instructions of dv_search_run for TEXT alone, after
+# a search of $prior.
+count_search() {
+    saved_options=${TORVIK_CALLGRIND_OPTIONS-}
+    TORVIK_CALLGRIND_OPTIONS="$saved_options --toggle-collect=dvsearch_counted_search"
+    instructions "$tool" count "$book" "$1" "$prior" </dev/null
+    TORVIK_CALLGRIND_OPTIONS=$saved_options
+}
+
+# count_grep TEXT: the instructions of grep -ci TEXT, its count to a file as
+# above (and the few of the shell that starts it).
+count_grep() {
+    # shellcheck disable=SC2016
+    instructions sh -c 'exec grep -ci -- "$1" "$2" >"$3"' sh "$1" "$book" "$work/grep.out" </dev/null
+}
+
+# counted TEXT: whether the text's instructions are counted in this run.
+counted() {
+    [ "$repeat" -gt 1 ] && return 0
+    case $1 in
+    file | signal | deprecated | "regular expression" | semaphore) return 0 ;;
+    esac
+    return 1
+}
 
 echo
-echo "search, OK callbacks to the status drawn (docview), against grep -ci TEXT:"
-printf '%-12s %6s %7s %11s %9s %9s %7s  %s\n' text topics lines docview_ms run_ms grep_ms ratio goal
-for text in the quartzite xylophonic "of the" Button; do
+echo "search, OK callbacks to the status drawn (docview), against grep -ci TEXT; instructions of"
+echo "dv_search_run (dv_instr) and of grep -ci TEXT; ratio: the median of the paired ratios:"
+row='%-20s %6s %7s %10s %8s %8s %6s %9s %10s %6s  %s\n'
+# shellcheck disable=SC2059
+printf "$row" text topics lines docview_ms run_ms grep_ms ratio dv_instr grep_instr ratio goal
+for text in file signal deprecated "regular expression" semaphore the quartzite xylophonic "of the" Button; do
     lines=$(grep -ci -- "$text" "$book") || [ $? -eq 1 ] || fail "grep -ci cannot run"
-    ours=""
-    run=""
-    theirs=""
+    : >"$work/pairs"
+    : >"$work/runs"
     round=0
     while [ "$round" -lt "$repeat" ]; do
-        ask search "$text"
-        keep_fastest ours "$r1"
-        keep_fastest run "$r2"
-        hits=$r3
-        timed grep_text
-        keep_fastest theirs "$took"
+        if [ $((round % 2)) -eq 0 ]; then
+            search_docview
+            timed grep_text
+        else
+            timed grep_text
+            search_docview
+        fi
+        echo "$ours $took" >>"$work/pairs"
+        echo "$run" >>"$work/runs"
         round=$((round + 1))
     done
-    printf '%-12s %6s %7s %11s %9s %9s %7s  %s\n' "\"$text\"" "$hits" "$lines" "$(ms "$ours")" "$(ms "$run")" \
-        "$(ms "$theirs")" "$(ratio "$ours" "$theirs")" "at most 1.00"
+    read -r ours theirs paired <<EOF
+$(paired_medians "$work/pairs")
+EOF
+    run=$(median 1 <"$work/runs")
+    ours_count=""
+    theirs_count=""
+    if counted "$text"; then
+        ours_count=$(count_search "$text")
+        theirs_count=$(count_grep "$text")
+    fi
+    # shellcheck disable=SC2059
+    printf "$row" "\"$text\"" "$hits" "$lines" "$(ms "$ours")" "$(ms "$run")" "$(ms "$theirs")" \
+        "$(ratio "$paired" 1)" "$(millions "$ours_count")" "$(millions "$theirs_count")" \
+        "$(count_ratio "$ours_count" "$theirs_count")" "at most 1.00"
 done
 
 echo
-ours=""
-theirs=""
+: >"$work/pairs"
 round=0
 while [ "$round" -lt "$repeat" ]; do
-    ask load
-    keep_fastest ours "$r1"
+    if [ $((round % 2)) -eq 0 ]; then
+        ask load
+        timed grep_lines
+    else
+        timed grep_lines
+        ask load
+    fi
+    echo "$r1 $took" >>"$work/pairs"
     loaded=$r2
-    timed grep_lines
-    keep_fastest theirs "$took"
     round=$((round + 1))
 done
+read -r ours theirs paired <<EOF
+$(paired_medians "$work/pairs")
+EOF
 echo "load, book to topic list shown ($loaded topics): docview $(ms "$ours") ms, grep -c '' $(ms "$theirs") ms," \
-    "ratio $(ratio "$ours" "$theirs") (goal: at most 5.00)"
+    "ratio $(ratio "$paired" 1) (goal: at most 5.00)"
 
 echo
-big_list=""
-big_text=""
-small_list=""
-small_text=""
+# scroll_step big|small: that book's topics and medians of its steps in
+# NAME_topics, NAME_list and NAME_text.
 still=""
+scroll_step() {
+    ask scroll "$1" "$steps"
+    [ "$r4" -eq 1 ] || still=yes
+    if [ "$1" = big ]; then
+        big_topics=$r1 big_list=$r2 big_text=$r3
+    else
+        small_topics=$r1 small_list=$r2 small_text=$r3
+    fi
+}
+: >"$work/list_pairs"
+: >"$work/text_pairs"
 round=0
 while [ "$round" -lt "$repeat" ]; do
-    ask scroll big "$steps"
-    big_topics=$r1
-    keep_fastest big_list "$r2"
-    keep_fastest big_text "$r3"
-    [ "$r4" -eq 1 ] || still=yes
-    ask scroll small "$steps"
-    small_topics=$r1
-    keep_fastest small_list "$r2"
-    keep_fastest small_text "$r3"
-    [ "$r4" -eq 1 ] || still=yes
+    if [ $((round % 2)) -eq 0 ]; then
+        scroll_step big
+        scroll_step small
+    else
+        scroll_step small
+        scroll_step big
+    fi
+    echo "$big_list $small_list" >>"$work/list_pairs"
+    echo "$big_text $small_text" >>"$work/text_pairs"
     round=$((round + 1))
 done
+read -r big_list small_list list_ratio <<EOF
+$(paired_medians "$work/list_pairs")
+EOF
+read -r big_text small_text text_ratio <<EOF
+$(paired_medians "$work/text_pairs")
+EOF
 echo "scroll step with XSync, $big_topics topics against $small_topics (goal: the same within noise):"
-echo "  topic list: $(ms "$big_list") ms against $(ms "$small_list") ms, ratio $(ratio "$big_list" "$small_list")"
-echo "  text pane:  $(ms "$big_text") ms against $(ms "$small_text") ms, ratio $(ratio "$big_text" "$small_text")"
+echo "  topic list: $(ms "$big_list") ms against $(ms "$small_list") ms, ratio $(ratio "$list_ratio" 1)"
+echo "  text pane:  $(ms "$big_text") ms against $(ms "$small_text") ms, ratio $(ratio "$text_ratio" 1)"
 [ -z "$still" ] || echo "  (a page did not move on a step to its end)"
 
 printf 'quit\n' >&3 || true

@@ -6,6 +6,11 @@
 //                                    of a book of 3000, about 20 MB in all
 //   dvsearch serve ROOT BIG SMALL    docview (root ROOT, books BIG and
 //                                    SMALL); requests on standard input
+//   dvsearch count BOOK TEXT PRIOR   BOOK loaded and searched for PRIOR,
+//                                    then for TEXT in
+//                                    dvsearch_counted_search alone (for
+//                                    callgrind's --toggle-collect); prints
+//                                    the hits
 //
 // serve says "ready TOPICS" once the windows are up, then answers each
 // request with one line (times in ns), "error WHY" when it cannot:
@@ -82,6 +87,16 @@ const char *const k_common[] = {
     "error",   "message", "input",  "output",  "directory", "path",    "format",  "selected", "character",
     "string",  "see",     "also",   "print",   "read",     "write",    "open",    "close",  "start",  "end",
 };
+// Words of real manual pages that the bench searches for, in place of the
+// made-up words at these ranks, so that each stands in some hundreds of
+// topics; "regular" is followed by "expression" one time in two.
+const struct {
+    const char *word;
+    std::size_t rank;
+} k_placed[] = {{"signal", 300}, {"regular", 700}, {"expression", 900}, {"deprecated", 1400}};
+const char k_phrase_head[] = "regular";
+const char k_phrase_tail[] = "expression";
+
 const char *const k_sections[] = {"DESCRIPTION", "OPTIONS", "FILES", "ENVIRONMENT", "NOTES", "EXAMPLES", "SEE ALSO"};
 
 // The common words, then made-up ones, drawn by Zipf's law over that order.
@@ -105,6 +120,8 @@ public:
                 word += consonants[rng.below(16)];
             words_.push_back(word);
         }
+        for (const auto &placed : k_placed)
+            words_[placed.rank] = placed.word;
         double sum = 0;
         for (std::size_t rank = 0; rank < words_.size(); rank++) {
             sum += 1.0 / (static_cast<double>(rank) + 2.0);
@@ -231,7 +248,10 @@ std::string make_topic(int t, std::size_t length, const Vocabulary &words)
         }
         for (int sentences = 1 + rng.below(5); sentences > 0; sentences--) {
             for (int i = 0, n = 5 + rng.below(14); i < n; i++) {
-                std::string word = sentence_word(words.draw(rng), rng, i == 0);
+                std::string drawn = words.draw(rng);
+                if (drawn == k_phrase_head && rng.below(2) == 0)
+                    drawn = drawn + " " + k_phrase_tail;
+                std::string word = sentence_word(drawn, rng, i == 0);
                 out.word(i + 1 == n ? word + "." : word);
             }
         }
@@ -462,12 +482,38 @@ int serve(const char *root, const char *big, const char *small)
 
 } // namespace
 
+// The one search that an instruction count of the count mode takes in.
+extern "C" __attribute__((noinline)) int dvsearch_counted_search(const char *text)
+{
+    return dv_search_run(text);
+}
+
+namespace {
+
+// As a search after the user's first one: the text lengths known, another
+// key searched before.
+int count(const char *path, const char *text, const char *prior)
+{
+    if (dv_load_book(path, nullptr, nullptr) != 0 || dv_choose_book(0) != 0) {
+        std::fprintf(stderr, "dvsearch: cannot load %s\n", path);
+        return 1;
+    }
+    dv_search_run(prior);
+    std::printf("%d\n", dvsearch_counted_search(text));
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "generate") == 0)
         return generate(argv[2], argc == 4 ? std::atoi(argv[3]) : k_book_topics);
     if (argc == 5 && std::strcmp(argv[1], "serve") == 0)
         return serve(argv[2], argv[3], argv[4]);
-    std::fprintf(stderr, "usage: dvsearch generate FILE [TOPICS] | dvsearch serve ROOT BIG SMALL\n");
+    if (argc == 5 && std::strcmp(argv[1], "count") == 0)
+        return count(argv[2], argv[3], argv[4]);
+    std::fprintf(stderr, "usage: dvsearch generate FILE [TOPICS] | dvsearch serve ROOT BIG SMALL"
+                         " | dvsearch count BOOK TEXT PRIOR\n");
     return 2;
 }

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "programs/docview/docview_match.h"
 #include "support/libkvs.h"
 #include "support/msg.h"
+#include "support/string.h"
 #include "tests/tools/temp_dir.h"
 
 namespace {
@@ -63,6 +66,86 @@ std::string status_of(int (*step)(char *, std::size_t), int expected)
     char status[DV_STATUS_SIZE];
     EXPECT_EQ(step(status, sizeof status), expected);
     return status;
+}
+
+// The first start at or after from of the lower-case key in text, a
+// lower-cased copy compared start by start.
+std::size_t plain_find(const std::string &key, std::string text, std::size_t from)
+{
+    for (char &c : text)
+        c = str_char_lower(c);
+    for (std::size_t i = from; !key.empty() && i + key.size() <= text.size(); i++)
+        if (text.compare(i, key.size(), key) == 0)
+            return i;
+    return DV_NO_MATCH;
+}
+
+// The matcher against the plain search from every start, the text in a
+// buffer of its own length (the sanitizers see any read past it).
+void expect_plain_finds(const std::string &key, const std::string &text)
+{
+    DvMatcher matcher;
+    dv_matcher_init(&matcher, key.c_str());
+    std::vector<char> buffer(text.begin(), text.end());
+    for (std::size_t from = 0; from <= text.size() + 1; from++)
+        ASSERT_EQ(dv_matcher_find(matcher, buffer.data(), buffer.size(), from), plain_find(key, text, from))
+            << "key \"" << key << "\" (" << key.size() << ") from " << from << " in \"" << text << "\" ("
+            << text.size() << ")";
+}
+
+TEST(DocviewMatcher, AgreesWithAPlainSearch)
+{
+    // Small alphabets make many near misses; umlauts in both cases and
+    // bytes above 0x7F that fold to nothing.
+    static const std::string k_alphabets[] = {
+        "ab", "aAbB", "e\314\330", "xX \314\316\317\330\332\333", "\200\377\314aA", "abcdefgh ABCDEFGH\n",
+    };
+    // Around the 16- and 64-byte blocks of the scan.
+    static const std::size_t k_lengths[] = {0,  1,  2,  15, 16, 17,  18,  31,  32,  33,  34,
+                                            47, 48, 49, 63, 64, 65, 100, 127, 128, 129};
+    std::mt19937 rng(20240518);
+    for (const std::string &alphabet : k_alphabets) {
+        auto pick = [&]() { return alphabet[rng() % alphabet.size()]; };
+        for (std::size_t length : k_lengths) {
+            for (int round = 0; round < 12; round++) {
+                std::string text;
+                for (std::size_t i = 0; i < length; i++)
+                    text += pick();
+                std::size_t key_length = 1 + rng() % (round < 6 ? 3 : 20);
+                std::string key;
+                if (round % 2 == 0 && key_length <= length) {
+                    // A key from the text itself, so that it is found.
+                    key = text.substr(rng() % (length - key_length + 1), key_length);
+                } else {
+                    for (std::size_t i = 0; i < key_length; i++)
+                        key += pick();
+                }
+                str_to_lower(key.data(), 0);
+                expect_plain_finds(key, text);
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
+TEST(DocviewMatcher, LongestKeysAndEdges)
+{
+    std::string text;
+    for (int i = 0; i < 300; i++)
+        text += "aAb\330"[i % 7 % 4];
+    std::string key = text.substr(33, DV_KEY_SIZE - 1);
+    str_to_lower(key.data(), 0);
+    for (std::size_t length : {254, 255, 256, 270, 287, 288, 289, 300})
+        expect_plain_finds(key, text.substr(0, length));
+    expect_plain_finds(key, text.substr(33, DV_KEY_SIZE - 1));
+    expect_plain_finds("a", "");
+    expect_plain_finds("b", std::string(40, 'a') + "B");
+    // A byte that is no byte's lower case is never found.
+    expect_plain_finds("A", "aA");
+    DvMatcher empty;
+    dv_matcher_init(&empty, "");
+    EXPECT_EQ(dv_matcher_find(empty, "abc", 3, 0), DV_NO_MATCH);
 }
 
 TEST_F(DocviewSearch, FindsTopicsWithoutRegardToCase)
