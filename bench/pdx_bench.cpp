@@ -69,6 +69,25 @@ void BM_PdxNewOpen(benchmark::State &state)
 }
 BENCHMARK(BM_PdxNewOpen)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+// pdx_new and the open that leaves the index in file order, as a
+// material-list run opens its parts files (closing is not timed).
+void BM_PdxNewOpenUnsorted(benchmark::State &state)
+{
+    const std::string &path = parts_file(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PdxFile *pf = nullptr;
+        if (pdx_new(&pf, path.c_str()) != 0 || pdx_open_unsorted(&pf) != 0)
+            pdx_close(&pf);
+        state.PauseTiming();
+        if (pf == nullptr || pdx_record_count(pf) != state.range(0))
+            state.SkipWithError("open failed");
+        pdx_close(&pf);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_PdxNewOpenUnsorted)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 void BM_PdxFind10000(benchmark::State &state)
 {
     int n = static_cast<int>(state.range(0));

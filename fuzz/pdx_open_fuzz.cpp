@@ -1,6 +1,7 @@
 // Arbitrary bytes as a parts file: opened with pdx_open (header only and
 // whole), walked in key order, every indexed key found and read again; the
-// same bytes parsed line by line only give the same result and index.
+// same bytes parsed line by line only give the same result and index, and
+// so does an open that leaves the index in file order until a walk.
 #include <unistd.h>
 
 #include <cstddef>
@@ -84,6 +85,36 @@ void compare_with_lines(const PdxFile *opened, int opened_result, const uint8_t 
     pdx_close(&lines);
 }
 
+// An open that leaves the index in file order gives the same result, its
+// entries in file order, and once sorted by a walk the same index.
+void compare_with_unsorted(PdxFile **opened, int opened_result)
+{
+    PdxFile *pf = nullptr;
+    if (pdx_new(&pf, input_path().c_str()) != 0)
+        return;
+    int result = pdx_open_unsorted(&pf);
+    if (result != opened_result)
+        std::abort();
+    if (result == 0) {
+        std::size_t count = 0;
+        const PdxKey *entries = pdx_index_entries(pf, &count);
+        for (std::size_t i = 1; i < count; i++)
+            if (entries[i - 1].offset >= entries[i].offset)
+                std::abort();
+        if (count != static_cast<std::size_t>(pdx_record_count(*opened)) || (count > 1) != pdx_index_unsorted(pf))
+            std::abort();
+        PdxIndexEntry *cursor = nullptr;
+        CList *values = nullptr;
+        if (pdx_next_record(&pf, &cursor, "", &values) != 0)
+            std::abort();
+        clist_release(&values);
+        pdx_index_release(&cursor);
+        if (pdx_index_unsorted(pf) || index_of(pf) != index_of(*opened))
+            std::abort();
+    }
+    pdx_close(&pf);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -96,8 +127,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (pdx_new(&pf, input_path().c_str()) != 0)
             return 0;
         int result = pdx_open(&pf, header_only, 0, nullptr);
-        if (!header_only && result != PDX_CANNOT_OPEN)
+        if (!header_only && result != PDX_CANNOT_OPEN) {
             compare_with_lines(pf, result, data, size);
+            compare_with_unsorted(&pf, result);
+        }
         if (result == 0)
             walk_and_find(&pf);
         pdx_close(&pf);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lister/clist.h"
@@ -138,6 +139,8 @@ int ml_entry_release(void **slot);
 // Input field n (1-based) into buf; empty when n is out of range.
 void ml_entry_lfield(char *buf, std::size_t capacity, MlEntry *entry, int n);
 void ml_entry_add_lfield(MlEntry *entry, const char *text);
+// The same with the first length bytes of text.
+void ml_entry_add_lfield_sized(MlEntry *entry, const char *text, std::size_t length);
 void ml_entry_set_lfield(MlEntry *entry, int n, const char *text);
 // Parts field n into buf; empty when not found or n is out of range.
 void ml_entry_pfield(char *buf, std::size_t capacity, MlEntry *entry, int n);
@@ -171,15 +174,40 @@ void ml_stmt_unify(const char *statement, char *error);
 void ml_next_token(char *token, std::size_t capacity, int *pos, const char *line);
 // Fills a new entry from a line (plain mode); *skip = 1 for no entry.
 void ml_parse_line(MlEntry *entry, const char *line, char *skip);
-// A plain-mode line's fields before they make or join an entry. The
-// texts are kept from line to line; those past count are stale.
+// A plain-mode line's fields before they make or join an entry: ranges
+// of the line, valid while it is unchanged. The ranges are kept from line
+// to line; those past count are stale.
 struct MlLineFields {
-    std::vector<std::string> texts;
+    struct Range {
+        std::uint32_t start;
+        std::uint32_t length;
+    };
+    const char *line = nullptr;
+    std::vector<Range> ranges;
     int count = 0;
     std::int64_t quantity = 0;
+    // Where the parse stands: the line's length, the start of the next
+    // field, and whether every field has been read.
+    std::size_t length = 0;
+    std::size_t at = 0;
+    bool complete = true;
+    // Field n (1-based); empty when absent.
+    std::string_view text(int n) const
+    {
+        if (n < 1 || n > count)
+            return std::string_view();
+        const Range &range = ranges[static_cast<std::size_t>(n - 1)];
+        return std::string_view(line + range.start, range.length);
+    }
 };
 // What ml_parse_line gives a new entry, into fields.
 void ml_parse_line_fields(MlLineFields *fields, const char *line, char *skip);
+// The same, reading fields only as far as field upto and every field that
+// the quantity, the drawing-id markers or an automatic width asks for;
+// a line to skip is read whole. Later fields change nothing but the
+// fields themselves: ml_parse_line_rest reads them when they are needed.
+void ml_parse_line_head(MlLineFields *fields, const char *line, int upto, char *skip);
+void ml_parse_line_rest(MlLineFields *fields, char *skip);
 void ml_auto_lcol_width(int n, int length);
 // 1 and *found (a new reference) when a listed entry equals entry on
 // every merge key, else 0 and *found NULL.
@@ -225,6 +253,24 @@ void ml_lcell(char *cell, std::size_t capacity, MlEntry *entry, int column);
 void ml_pcell(char *cell, std::size_t capacity, MlEntry *entry, int column);
 void ml_fit_refdes(char *cell, std::size_t capacity, MlEntry *entry, int column);
 void ml_wrap_cell(char *cell, std::size_t capacity, int column);
+// A piece of a cell's text: where it starts in the text, its length, and
+// whether nothing but white space follows it (the next piece is empty).
+struct MlPiece {
+    std::size_t start;
+    std::size_t length;
+    bool last;
+};
+// The column's next piece of text (length bytes, at most ML_MAX_CELL), cut
+// and trimmed as ml_wrap_cell cuts it; the wrap position advances.
+MlPiece ml_next_piece(const char *text, std::size_t length, int column);
+// Room of a quantity in decimal, sign and NUL included.
+enum { ML_QUANTITY_SIZE = 21 };
+// The quantity in decimal ("%" PRId64) into buf; its length.
+std::size_t ml_quantity_text(char (&buf)[ML_QUANTITY_SIZE], std::int64_t quantity);
+// The whole text of an "L" or "P" column's cell, as ml_lcell and ml_pcell
+// take it (a quantity is written into scratch), with its length; a text
+// too long for a cell is empty, with the overflow report.
+const char *ml_cell_text(MlEntry *entry, int column, char (&scratch)[ML_QUANTITY_SIZE], std::size_t *length);
 // Pads text with blanks to width characters, or cuts it there.
 void ml_pad(char *text, std::size_t capacity, int width);
 // The printed width of a column: |width|, at most ML_MAX_CELL.
@@ -285,7 +331,8 @@ int ml_output_close(bool keep);
 // answers without walking the whole list.
 struct MlMergeIndex;
 
-// A new empty index in *var, which must be NULL; 0, or -1.
+// A new empty index in *var, which must be NULL; 0, or -1. It takes the
+// merge keys and the refdes field as the format has them now.
 int ml_merge_index_create(MlMergeIndex **var);
 // Gives up the index's references and frees it; *var becomes NULL.
 void ml_merge_index_free(MlMergeIndex **var);
@@ -295,13 +342,18 @@ void ml_merge_index_free(MlMergeIndex **var);
 int ml_merge_index_find(MlMergeIndex *index, MlEntry *entry, MlEntry **found);
 // Adds an entry just appended to the entry list.
 void ml_merge_index_add(MlMergeIndex *index, MlEntry *entry);
+// The same for a plain-mode entry made of the line's fields, all read.
+void ml_merge_index_add_line(MlMergeIndex *index, MlEntry *entry, const MlLineFields &fields);
 // A new entry joins the equal listed one: quantities added, empty input
 // fields of found (up to its own count) filled from entry, and entry's
 // first designator appended to found's.
 void ml_merge_entry(MlEntry *found, MlEntry *entry);
 // A plain-mode line not yet made an entry joins the first indexed entry
 // equal to it as an entry made of it would (ml_merge_entry): 1, or 0 when
-// no entry is equal.
+// no entry is equal. A line read in part needs the rest only when the
+// equal entry has an empty input field: then -1, and nothing is joined.
 int ml_merge_index_join_line(MlMergeIndex *index, const MlLineFields &fields);
+// The last input field that the index's merge keys compare (0 for none).
+int ml_merge_index_last_field(const MlMergeIndex *index);
 // A new entry in *var (must be NULL) made of the line's fields; 0, or -1.
 int ml_entry_from_line(MlEntry **var, const MlLineFields &fields);

@@ -1,6 +1,8 @@
 // Cells of the list: column widths, padding, wrapping long values over
 // several lines and filling the designator cell.
+#include <cctype>
 #include <cinttypes>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -26,6 +28,15 @@ void wrap_and_pad(char *cell, std::size_t capacity, int column)
 {
     ml_wrap_cell(cell, capacity, column);
     ml_pad(cell, capacity, ml_column_width(column));
+}
+
+// Whether [from, to) holds nothing but white space.
+bool blank_range(const char *from, const char *to)
+{
+    for (; from < to; from++)
+        if (!std::isspace(static_cast<unsigned char>(*from)))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -55,23 +66,21 @@ void ml_pad(char *text, std::size_t capacity, int width)
     text[width] = '\0';
 }
 
-void ml_wrap_cell(char *cell, std::size_t capacity, int column)
+MlPiece ml_next_piece(const char *text, std::size_t length, int column)
 {
     MlColumn *col = column_at(column);
-    if (cell == nullptr || capacity == 0 || col == nullptr)
-        return;
+    if (text == nullptr || col == nullptr)
+        return MlPiece{0, 0, true};
     int p = col->wrap_position < 1 ? 1 : col->wrap_position;
-    if (p >= k_text_end) {
-        cell[0] = '\0';
-        return;
-    }
-    std::size_t length = std::strlen(cell);
+    if (p >= k_text_end)
+        return MlPiece{0, 0, true};
     int width = ml_column_width(column);
     std::size_t m = static_cast<std::size_t>(width < k_text_end - p ? width : k_text_end - p);
     std::size_t start = static_cast<std::size_t>(p - 1);
-    auto char_at = [cell, length](std::size_t i) { return i < length ? cell[i] : '\0'; };
+    auto char_at = [text, length](std::size_t i) { return i < length ? text[i] : '\0'; };
     std::size_t piece = m;
-    if (!ml_is_blank_text(cell + (start + m < length ? start + m : length))) {
+    bool last = blank_range(text + (start + m < length ? start + m : length), text + length);
+    if (!last) {
         // Back to a blank; a hard break when there is none in reach.
         while (piece > 0 && char_at(start + piece) != ' ')
             piece--;
@@ -81,9 +90,58 @@ void ml_wrap_cell(char *cell, std::size_t capacity, int column)
     col->wrap_position = p + static_cast<int>(piece);
     std::size_t from = start < length ? start : length;
     std::size_t to = start + piece < length ? start + piece : length;
-    std::memmove(cell, cell + from, to - from);
-    cell[to - from] = '\0';
-    str_trim(cell);
+    str_trim_range(text, &from, &to);
+    return MlPiece{from, to - from, last};
+}
+
+void ml_wrap_cell(char *cell, std::size_t capacity, int column)
+{
+    if (cell == nullptr || capacity == 0 || column_at(column) == nullptr)
+        return;
+    MlPiece piece = ml_next_piece(cell, std::strlen(cell), column);
+    std::memmove(cell, cell + piece.start, piece.length);
+    cell[piece.length] = '\0';
+}
+
+std::size_t ml_quantity_text(char (&buf)[ML_QUANTITY_SIZE], std::int64_t quantity)
+{
+    // Digits from the end; the magnitude as unsigned, so the lowest value
+    // has one too.
+    char digits[ML_QUANTITY_SIZE];
+    std::size_t n = 0;
+    std::uint64_t magnitude = quantity < 0 ? 0 - static_cast<std::uint64_t>(quantity) : static_cast<std::uint64_t>(quantity);
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::size_t length = 0;
+    if (quantity < 0)
+        buf[length++] = '-';
+    while (n > 0)
+        buf[length++] = digits[--n];
+    buf[length] = '\0';
+    return length;
+}
+
+const char *ml_cell_text(MlEntry *entry, int column, char (&scratch)[ML_QUANTITY_SIZE], std::size_t *length)
+{
+    const MlColumn *col = column_at(column);
+    *length = 0;
+    if (col == nullptr)
+        return "";
+    if (col->kind == ML_KIND_L && col->field == 0) {
+        *length = ml_quantity_text(scratch, entry != nullptr ? entry->quantity : 0);
+        return scratch;
+    }
+    const char *text =
+        col->kind == ML_KIND_L ? ml_entry_lfield_text(entry, col->field) : ml_entry_pfield_text(entry, col->field);
+    *length = std::strlen(text);
+    if (*length >= ML_TEXT_SIZE) {  // as the copy into a cell refuses it
+        kvs_report_overflow(KVS_OVERFLOW_COPY, static_cast<long>(*length), __FILE__, __LINE__);
+        *length = 0;
+        return "";
+    }
+    return text;
 }
 
 void ml_lcell(char *cell, std::size_t capacity, MlEntry *entry, int column)

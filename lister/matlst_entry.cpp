@@ -1,5 +1,7 @@
 // Entries of the material list: creation, the entry list's callbacks and
 // the field accessors.
+#include <cstring>
+
 #include "lister/matlst.h"
 #include "lister/pool.h"
 #include "support/string.h"
@@ -30,12 +32,12 @@ void copy_nth_text(char *buf, std::size_t capacity, CList *list, int n)
         str_copy_sized(buf, text, capacity, __FILE__, __LINE__);
 }
 
-void append_text(CList *list, const char *text)
+void append_text(CList *list, const char *text, std::size_t length)
 {
     if (list == nullptr)
         return;
     StrObj *field = nullptr;
-    if (strobj_create(&field, text) != 0)
+    if (strobj_create_sized(&field, text, length) != 0)
         return;
     clist_append(list, field);
     strobj_release(&field);
@@ -126,7 +128,13 @@ const char *ml_entry_pfield_text(MlEntry *entry, int n)
 void ml_entry_add_lfield(MlEntry *entry, const char *text)
 {
     if (entry != nullptr)
-        append_text(entry->lfields, text);
+        append_text(entry->lfields, text, text != nullptr ? std::strlen(text) : 0);
+}
+
+void ml_entry_add_lfield_sized(MlEntry *entry, const char *text, std::size_t length)
+{
+    if (entry != nullptr)
+        append_text(entry->lfields, text, length);
 }
 
 void ml_entry_set_lfield(MlEntry *entry, int n, const char *text)
@@ -152,5 +160,5 @@ void ml_entry_pfield(char *buf, std::size_t capacity, MlEntry *entry, int n)
 void ml_entry_add_pfield(MlEntry *entry, const char *text)
 {
     if (entry != nullptr)
-        append_text(entry->pfields, text);
+        append_text(entry->pfields, text, text != nullptr ? std::strlen(text) : 0);
 }

@@ -1,40 +1,111 @@
 // Input lines: the tokenizer, the plain and the refdes line parsers,
 // drawing-id lines and the automatic widths of "L" columns.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "lister/matlst.h"
+#include "lister/matlst_internal.h"
 #include "lister/pdx_report.h"
 #include "support/libkvs.h"
 #include "support/string.h"
 
 namespace {
 
-std::string upper_copy(const char *text)
+// Whether c in capitals may be m: a to z differ from their capitals in
+// bit 0x20 alone, and only bytes from 0x80 map otherwise.
+bool may_be_upper_of(char c, char m)
 {
-    char buf[ML_TEXT_SIZE];
-    if (STR_COPY(buf, text) == nullptr)
-        return std::string();
-    str_to_upper(buf, 0);
-    return buf;
+    return c == m || (c ^ 0x20) == m || static_cast<unsigned char>(c) >= 0x80;
 }
 
-bool upper_equals(const char *token, const char *marker)
+// Whether the first byte allows the length bytes of text to be the marker.
+bool may_equal_upper(const char *text, std::size_t length, const char *marker)
 {
-    if (strnlen(token, ML_TEXT_SIZE) == ML_TEXT_SIZE)
-        return upper_copy(token) == marker;
-    std::size_t i = 0;
-    for (; token[i] != '\0'; i++)
-        if (str_char_upper(token[i]) != marker[i])
-            return false;
-    return marker[i] == '\0';
+    return length == 0 ? marker[0] == '\0' : may_be_upper_of(text[0], marker[0]);
 }
+
+// Whether the length bytes of text, in capitals, are the marker as stored.
+bool upper_equals(const char *text, std::size_t length, const char *marker)
+{
+    if (!may_equal_upper(text, length, marker))
+        return false;
+    for (std::size_t i = 0; i < length; i++)
+        if (str_char_upper(text[i]) != marker[i])
+            return false;
+    return marker[length] == '\0';
+}
+
+// White space as str_trim_range removes it at the start and at the end.
+bool is_white(char c)
+{
+    return c <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r');
+}
+
+bool is_trailing_white(char c)
+{
+    return c <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+}
+
+// The fields of a line as ranges, split as ml_next_token splits them.
+class LineSplit {
+public:
+    LineSplit(const char *line, std::size_t len, std::size_t at = 0) : line_(line), len_(len), at_(at) {}
+    bool done() const { return at_ >= len_; }
+    std::size_t at() const { return at_; }
+    const char *line() const { return line_; }
+
+    // The next field, trimmed: its start in *start, its length the
+    // result. At the end of the line an empty field, and nothing moves. A
+    // field too long for a token reads as empty, with the overflow report.
+    std::size_t next(std::size_t *start)
+    {
+        *start = at_;
+        if (at_ >= len_)
+            return 0;
+        // Fields are short: one pass over the bytes, trimming as it goes.
+        const char separator = g_ml.separator;
+        std::size_t from = at_;
+        std::size_t end = at_;
+        while (end < len_ && line_[end] != separator)
+            end++;
+        at_ = end < len_ ? end + 1 : end;
+        if (end - from >= ML_TEXT_SIZE) {
+            char token[ML_TEXT_SIZE] = "";
+            str_copy_sized(token, std::string(line_ + from, end - from).c_str(), sizeof token, __FILE__, __LINE__);
+            return 0;
+        }
+        while (from < end && is_white(line_[from]))
+            from++;
+        while (end > from && is_trailing_white(line_[end - 1]))
+            end--;
+        *start = from;
+        return end - from;
+    }
+
+    // The same into a token of ML_TEXT_SIZE bytes.
+    std::size_t next(char (&token)[ML_TEXT_SIZE])
+    {
+        std::size_t start = 0;
+        std::size_t length = next(&start);
+        std::memcpy(token, line_ + start, length);
+        token[length] = '\0';
+        return length;
+    }
+
+private:
+    const char *line_;
+    std::size_t len_;
+    std::size_t at_;
+};
 
 // The drawing-id lines: first (when given) as line 1, the rest from the
-// line's next tokens.
-void take_drawid_lines(const char *first, int *pos, const char *line)
+// line's next fields.
+void take_drawid_lines(const char *first, LineSplit *split)
 {
     int n = 0;
     if (first != nullptr) {
@@ -42,54 +113,70 @@ void take_drawid_lines(const char *first, int *pos, const char *line)
         n = 1;
     }
     for (; n < ML_DRAWID_LINES; n++)
-        ml_next_token(g_ml.drawid_lines[n], pos, line);
+        split->next(g_ml.drawid_lines[n]);
 }
 
-// A drawing-id line is recognised by token n; true when it was one (its
-// tokens are then consumed).
-bool read_drawid_line(int n, const char *token, int *pos, const char *line)
+// A drawing-id line is recognised by its field n (text, length); true
+// when it was one (its fields are then consumed).
+bool read_drawid_line(int n, const char *text, std::size_t length, LineSplit *split)
 {
-    if (n == 1 && upper_equals(token, g_ml.drawid1)) {
+    if (n == 1 && upper_equals(text, length, g_ml.drawid1)) {
         char next[ML_TEXT_SIZE];
-        ml_next_token(next, pos, line);
-        take_drawid_lines(upper_equals(next, g_ml.drawid2) ? nullptr : next, pos, line);
+        std::size_t next_length = split->next(next);
+        take_drawid_lines(upper_equals(next, next_length, g_ml.drawid2) ? nullptr : next, split);
         return true;
     }
-    if (n == 2 && upper_equals(token, g_ml.drawid2)) {
-        take_drawid_lines(nullptr, pos, line);
+    if (n == 2 && upper_equals(text, length, g_ml.drawid2)) {
+        take_drawid_lines(nullptr, split);
         return true;
     }
     return false;
 }
 
-// Whether needle occurs in text, both taken in capitals.
-bool contains_in_capitals(const char *text, const char *needle)
-{
-    if (strnlen(text, ML_TEXT_SIZE) == ML_TEXT_SIZE || strnlen(needle, ML_TEXT_SIZE) == ML_TEXT_SIZE)
-        return str_find_nth(upper_copy(needle).c_str(), upper_copy(text).c_str(), 0, 1) >= 0;
-    std::size_t m = std::strlen(needle);
-    std::size_t len = std::strlen(text);
-    if (m == 0)
-        return false;
-    for (std::size_t j = 0; j + m <= len; j++) {
-        std::size_t i = 0;
-        while (i < m && str_char_upper(text[j + i]) == str_char_upper(needle[i]))
-            i++;
-        if (i == m)
-            return true;
-    }
-    return false;
-}
+// The fields whose "L" columns still wait for an automatic width, so that
+// a line asks ml_auto_lcol_width only for those.
+class PendingWidths {
+public:
+    PendingWidths() { refresh(); }
 
-// The quantity of a plain-mode quantity field.
-std::int64_t field_quantity(const char *token)
-{
-    if (contains_in_capitals(token, g_ml.ref))
-        return 0;
-    char *end = nullptr;
-    long long value = std::strtoll(token, &end, 10);
-    return end == token ? 1 : value;
-}
+    // The last field that waits, INT_MAX for one beyond the bits.
+    int last_field() const
+    {
+        if (high_)
+            return INT_MAX;
+        return fields_ == 0 ? 0 : k_bits - 1 - __builtin_clzll(fields_);
+    }
+
+    void note(int n, std::size_t length)
+    {
+        if (length <= 1 || !(n < k_bits ? (fields_ >> n) & 1 : high_))
+            return;
+        ml_auto_lcol_width(n, static_cast<int>(length));
+        refresh();
+    }
+
+private:
+    static constexpr int k_bits = 64;
+
+    void refresh()
+    {
+        fields_ = 0;
+        high_ = false;
+        const MlFormat &f = g_ml.format;
+        for (int i = 0; i < f.column_count && i < ML_MAX_COLUMNS; i++) {
+            const MlColumn &column = f.columns[i];
+            if (column.kind != ML_KIND_L || column.width != -1 || column.field <= 0)
+                continue;
+            if (column.field < k_bits)
+                fields_ |= std::uint64_t{1} << column.field;
+            else
+                high_ = true;
+        }
+    }
+
+    std::uint64_t fields_ = 0;  // bit n: field n
+    bool high_ = false;         // a field of k_bits or more
+};
 
 bool is_designator(const char *token)
 {
@@ -123,35 +210,6 @@ void take_designator(MlEntry *entry, const char *token, bool *skip)
 
 }  // namespace
 
-namespace {
-
-// ml_next_token on a line of len bytes; the token's length.
-std::size_t next_token_in(char *token, std::size_t capacity, int *pos, const char *line, std::size_t len)
-{
-    token[0] = '\0';
-    if (*pos < 1)
-        return 0;
-    std::size_t start = static_cast<std::size_t>(*pos) - 1;
-    if (start >= len)
-        return 0;
-    const void *sep = std::memchr(line + start, g_ml.separator, len - start);
-    std::size_t end = sep != nullptr ? static_cast<std::size_t>(static_cast<const char *>(sep) - line) : len;
-    *pos = static_cast<int>(end) + 1;
-    if (end < len)
-        (*pos)++;
-    std::size_t length = end - start;
-    if (length >= capacity) {  // reported, the token stays empty
-        str_copy_sized(token, std::string(line + start, length).c_str(), capacity, __FILE__, __LINE__);
-        return std::strlen(token);
-    }
-    str_trim_range(line, &start, &end);
-    std::memcpy(token, line + start, end - start);
-    token[end - start] = '\0';
-    return end - start;
-}
-
-}  // namespace
-
 void ml_next_token(char *token, std::size_t capacity, int *pos, const char *line)
 {
     if (token == nullptr || capacity == 0)
@@ -159,7 +217,22 @@ void ml_next_token(char *token, std::size_t capacity, int *pos, const char *line
     token[0] = '\0';
     if (pos == nullptr || line == nullptr || *pos < 1)
         return;
-    next_token_in(token, capacity, pos, line, std::strlen(line));
+    std::size_t len = std::strlen(line);
+    std::size_t start = static_cast<std::size_t>(*pos) - 1;
+    if (start >= len)
+        return;
+    const void *sep = std::memchr(line + start, g_ml.separator, len - start);
+    std::size_t end = sep != nullptr ? static_cast<std::size_t>(static_cast<const char *>(sep) - line) : len;
+    *pos = static_cast<int>(end) + 1;
+    if (end < len)
+        (*pos)++;
+    if (end - start >= capacity) {  // reported, the token stays empty
+        str_copy_sized(token, std::string(line + start, end - start).c_str(), capacity, __FILE__, __LINE__);
+        return;
+    }
+    str_trim_range(line, &start, &end);
+    std::memcpy(token, line + start, end - start);
+    token[end - start] = '\0';
 }
 
 void ml_auto_lcol_width(int n, int length)
@@ -179,7 +252,7 @@ namespace {
 // Where the plain parser puts a line's fields and quantity.
 struct EntrySink {
     MlEntry *entry;
-    void add(const char *text, std::size_t) { ml_entry_add_lfield(entry, text); }
+    void add(const char *text, std::size_t length) { ml_entry_add_lfield_sized(entry, text, length); }
     std::int64_t &quantity() { return entry->quantity; }
 };
 
@@ -187,35 +260,44 @@ struct FieldsSink {
     MlLineFields *fields;
     void add(const char *text, std::size_t length)
     {
-        std::vector<std::string> &texts = fields->texts;
-        if (static_cast<std::size_t>(fields->count) < texts.size())
-            texts[fields->count].assign(text, length);
+        MlLineFields::Range range{static_cast<std::uint32_t>(text - fields->line),
+                                  static_cast<std::uint32_t>(length)};
+        std::vector<MlLineFields::Range> &ranges = fields->ranges;
+        if (static_cast<std::size_t>(fields->count) < ranges.size())
+            ranges[fields->count] = range;
         else
-            texts.emplace_back(text, length);
+            ranges.push_back(range);
         fields->count++;
     }
     std::int64_t &quantity() { return fields->quantity; }
 };
 
+// Each field is split once and kept as a range of the line; the
+// drawing-id markers are tested on fields 1 and 2 alone. Fields are read
+// while *n is below upto (or what the line's quantity, markers and
+// automatic widths ask for), and to the end of a line to skip.
 template <class Sink>
-void parse_plain(Sink sink, const char *line, char *skip)
+void parse_plain(Sink sink, LineSplit *split, int *n, int upto, char *skip)
 {
-    std::size_t len = std::strlen(line);
-    int pos = 1;
-    int n = 0;
-    while (static_cast<std::size_t>(pos) <= len) {
-        char token[ML_TEXT_SIZE];
-        std::size_t length = next_token_in(token, sizeof token, &pos, line, len);
-        n++;
-        sink.add(token, length);
-        if (n == g_ml.format.qty_field)
-            sink.quantity() = field_quantity(token);
-        if (read_drawid_line(n, token, &pos, line))
+    const char *line = split->line();
+    PendingWidths widths;
+    if (upto < INT_MAX)
+        upto = std::max(std::max(upto, 2), std::max(g_ml.format.qty_field, widths.last_field()));
+    while (!split->done() && (*n < upto || *skip)) {
+        std::size_t start = 0;
+        std::size_t length = split->next(&start);
+        const char *text = line + start;
+        ++*n;
+        sink.add(text, length);
+        if (*n == g_ml.format.qty_field)
+            sink.quantity() = ml_field_quantity(text, length);
+        if (*n <= 2 && may_equal_upper(text, length, *n == 1 ? g_ml.drawid1 : g_ml.drawid2) &&
+            read_drawid_line(*n, text, length, split))
             *skip = 1;
         if (*skip)
             sink.quantity() = 0;
         else
-            ml_auto_lcol_width(n, static_cast<int>(std::strlen(token)));
+            widths.note(*n, length);
     }
 }
 
@@ -228,19 +310,46 @@ void ml_parse_line(MlEntry *entry, const char *line, char *skip)
         *skip = 1;
         return;
     }
-    parse_plain(EntrySink{entry}, line, skip);
+    LineSplit split(line, std::strlen(line));
+    int n = 0;
+    parse_plain(EntrySink{entry}, &split, &n, INT_MAX, skip);
 }
 
-void ml_parse_line_fields(MlLineFields *fields, const char *line, char *skip)
+void ml_parse_line_head(MlLineFields *fields, const char *line, int upto, char *skip)
 {
     *skip = 0;
+    fields->line = line;
     fields->count = 0;
     fields->quantity = 0;
+    fields->length = 0;
+    fields->at = 0;
+    fields->complete = true;
     if (line == nullptr || line[0] == '\0') {
         *skip = 1;
         return;
     }
-    parse_plain(FieldsSink{fields}, line, skip);
+    fields->length = std::strlen(line);
+    LineSplit split(line, fields->length);
+    int n = 0;
+    parse_plain(FieldsSink{fields}, &split, &n, upto, skip);
+    fields->at = split.at();
+    fields->complete = split.done();
+}
+
+void ml_parse_line_rest(MlLineFields *fields, char *skip)
+{
+    if (fields->complete || fields->line == nullptr)
+        return;
+    LineSplit split(fields->line, fields->length, fields->at);
+    int n = fields->count;
+    parse_plain(FieldsSink{fields}, &split, &n, INT_MAX, skip);
+    fields->at = split.at();
+    fields->complete = true;
+}
+
+void ml_parse_line_fields(MlLineFields *fields, const char *line, char *skip)
+{
+    ml_parse_line_head(fields, line, INT_MAX, skip);
 }
 
 void ml_parse_line_refdes(MlEntry *entry, char *line, bool *skip)
@@ -250,23 +359,23 @@ void ml_parse_line_refdes(MlEntry *entry, char *line, bool *skip)
         *skip = true;
         return;
     }
-    std::size_t len = std::strlen(line);
-    int pos = 1;
+    LineSplit split(line, std::strlen(line));
+    PendingWidths widths;
     int n = 0;
-    while (static_cast<std::size_t>(pos) <= len) {
+    while (!split.done()) {
         char token[ML_TEXT_SIZE];
-        next_token_in(token, sizeof token, &pos, line, len);
+        std::size_t length = split.next(token);
         n++;
-        ml_entry_add_lfield(entry, token);
+        ml_entry_add_lfield_sized(entry, token, length);
         if (n == g_ml.format.refdes_field)
             take_designator(entry, token, skip);
         if (n == g_ml.format.qty_field)
             entry->quantity = 1;
-        if (read_drawid_line(n, token, &pos, line))
+        if (n <= 2 && read_drawid_line(n, token, length, &split))
             *skip = true;
         if (*skip)
             entry->quantity = 0;
         else
-            ml_auto_lcol_width(n, static_cast<int>(std::strlen(token)));
+            widths.note(n, length);
     }
 }

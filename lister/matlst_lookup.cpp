@@ -1,17 +1,21 @@
-// Parts files of a run: opening the selected ones, the defaults of "P"
-// columns, and the lookup of every entry by its key fields.
+// Parts files of a run: opening the selected ones and the lookup of every
+// entry by its key fields.
 //
 // The lookup keeps the unresolved entries in buckets by the set of values
 // their key fields require. A record matches an entry when every required
 // value is one of the record's key values. In a file with one key field a
 // record's key is its one key value, so the first record in key order that
-// serves a bucket is the first one with that key, which the file's index
-// finds. In other files the records are walked in key order and serve the
+// serves a bucket is the first one with that key: while the file's index
+// is still in file order, the keys sought are probed in a hash table as
+// the records' keys go by once, and a key that more than one record holds
+// leaves the choice to the sorted index, which also finds them in other
+// cases. In other files the records are walked in key order and serve the
 // buckets of the subsets of their (at most five) key values. Either way the
 // buckets are served in the order of the walk that tests every record
 // against every entry, and stop at the same record, so every entry gets
 // the same first matching record.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "lister/matlst.h"
+#include "lister/matlst_lookup_sought.h"
 #include "lister/matlst_text_table.h"
 #include "lister/block.h"
 #include "lister/pdx.h"
@@ -40,6 +45,9 @@ struct LookupIndex {
     std::vector<std::pair<long, std::uint32_t>> matches;  // scratch of find_in_file: place, bucket
     std::vector<std::string_view> values;                 // scratch of serve_record
     std::string key;                                      // scratch of serve_record
+    MlSoughtTable sought;  // the keys of the buckets, made at the first file that probes them
+    int sought_state = 0;  // 0 not made yet, 1 made, -1 the sorted index is needed
+    std::vector<MlBest> best;  // scratch of scan_file, by set id
 };
 
 // Key values of the lookup as compared: in refdes mode an empty text
@@ -126,8 +134,13 @@ void give_record(MlEntry *entry, const std::vector<std::string_view> &record)
 {
     entry->found = 1;
     g_ml.unresolved--;
-    for (std::string_view value : record)
-        ml_entry_add_pfield(entry, std::string(value).c_str());
+    char text[PDX_TEXT_SIZE];
+    for (std::string_view value : record) {
+        // a value holds at most PDX_TEXT_SIZE - 1 bytes
+        std::size_t length = value.copy(text, sizeof text - 1);
+        text[length] = '\0';
+        ml_entry_add_pfield(entry, text);
+    }
 }
 
 // Every entry of the bucket is found by the record.
@@ -236,34 +249,94 @@ void find_in_file(LookupIndex *index, PdxFile **pf, bool one_key_field)
     }
 }
 
+// The keys sought for the live buckets; false when one needs the sorted
+// index (a bucket that requires no value takes the first record).
+bool fill_sought(LookupIndex *index, MlSoughtTable *table)
+{
+    table->sought.reserve(index->live);
+    for (std::uint32_t id = 0; id < index->firsts.size(); id++) {
+        if (index->firsts[id] == nullptr)
+            continue;
+        std::string_view set = index->sets.text(id);
+        if (set.empty())
+            return false;
+        std::string_view value = set.substr(0, set.size() - 1);
+        if (value.find('\0') != std::string_view::npos)
+            continue;  // more values required than a record has
+        table->add(value, id, 1);
+        // an empty key value stands for "*" too, and sorts first
+        if (g_ml.format.refdes_mode && value == "*")
+            table->add("", id, 0);
+    }
+    table->fill();
+    return true;
+}
+
+// Serves the buckets of a file of one key field whose index is in file
+// order, in the order of the walk; false (nothing served) when a key
+// sought is held by more than one record, or the sorted index is needed
+// for another reason.
+bool scan_file(LookupIndex *index, PdxFile *pf)
+{
+    if (index->sought_state == 0)
+        index->sought_state = fill_sought(index, &index->sought) ? 1 : -1;
+    if (index->sought_state < 0)
+        return false;
+    const MlSoughtTable &table = index->sought;
+    std::size_t count = 0;
+    const PdxKey *entries = pdx_index_entries(pf, &count);
+    std::vector<MlBest> &best = index->best;
+    best.assign(index->firsts.size(), MlBest());
+    for (std::size_t place = 0; place < count; place++) {
+        const MlSought *s = table.find(pf, entries[place], static_cast<long>(place));
+        if (s == nullptr || index->firsts[s->id] == nullptr)
+            continue;
+        MlBest &b = best[s->id];
+        if (s->rank < b.rank)
+            b = MlBest{s->rank, 1, static_cast<long>(place)};
+        else if (s->rank == b.rank)
+            b.count++;
+    }
+    std::vector<std::pair<long, std::uint32_t>> &matches = index->matches;
+    matches.clear();
+    for (std::uint32_t id = 0; id < best.size(); id++) {
+        if (best[id].count > 1)
+            return false;
+        if (best[id].count == 1)
+            matches.emplace_back(best[id].place, id);
+    }
+    // In key order: by the first bytes, which order like the keys.
+    std::sort(matches.begin(), matches.end(), [pf, entries](const auto &a, const auto &b) {
+        const PdxKey &ka = entries[a.first], &kb = entries[b.first];
+        if (ka.head[0] != kb.head[0] || ka.head[1] != kb.head[1])
+            return ka.head[0] != kb.head[0] ? ka.head[0] < kb.head[0] : ka.head[1] < kb.head[1];
+        int c = pdx_place_key(pf, a.first).compare(pdx_place_key(pf, b.first));
+        return c != 0 ? c < 0 : a < b;
+    });
+    std::vector<std::string_view> record;
+    for (std::size_t i = 0; i < matches.size();) {
+        long place = matches[i].first;
+        if (!pdx_place_values(pf, place, &record))
+            return true;
+        for (; i < matches.size() && matches[i].first == place; i++)
+            serve_bucket(index, matches[i].second, record);
+        if (g_ml.unresolved <= 0 || index->live == 0)
+            return true;
+    }
+    return true;
+}
+
 void lookup_in_file(LookupIndex *index, PdxFile **pf)
 {
     int keys[PDX_KEY_COUNT];
     pdx_get_keys(*pf, keys);
     int key_fields = key_field_count(*pf, keys);
+    if (key_fields == 1 && !(*pf)->changed && pdx_index_unsorted(*pf) && scan_file(index, *pf))
+        return;
     if (key_fields <= 1)
         find_in_file(index, pf, key_fields == 1);
     else
         walk_file(index, pf, keys);
-}
-
-// Field definition n (1-based) of an open parts file, with a reference in
-// *defs that the caller releases; NULL when the file has fewer fields.
-PdxFieldDef *field_def(PdxFile *pf, int n, CList **defs)
-{
-    *defs = pdx_field_defs(pf);
-    if (n < 1 || *defs == nullptr || clist_count(*defs) < n)
-        return nullptr;
-    PdxFieldDef *def = nullptr;
-    PdxFieldDef *wanted = nullptr;
-    for (int i = 1; clist_next(*defs, &def) == 1; i++) {
-        if (i == n) {
-            wanted = def;
-            pdx_fielddef_release(&def);
-            break;
-        }
-    }
-    return wanted;
 }
 
 }  // namespace
@@ -276,7 +349,7 @@ void ml_open_parts_files(void)
             continue;
         pdx_close(&row->handle);
         PdxFile *pf = nullptr;
-        int result = pdx_new(&pf, row->path) == 0 ? pdx_open(&pf, 0, 0, nullptr) : PDX_CANNOT_OPEN;
+        int result = pdx_new(&pf, row->path) == 0 ? pdx_open_unsorted(&pf) : PDX_CANNOT_OPEN;
         if (result == PDX_OK) {
             row->handle = pf;
             continue;
@@ -285,68 +358,6 @@ void ml_open_parts_files(void)
         pdx_report(result == PDX_MALFORMED ? "M0120" : "M0128", row->path, "");
         row->selected = 0;
         pdx_close(&pf);
-    }
-}
-
-int ml_pfield_width(int n)
-{
-    for (int i = 0; i < g_parts_file_count; i++) {
-        XmPartsFileEntry *row = &g_parts_files[i];
-        if (!row->selected || row->handle == nullptr)
-            continue;
-        CList *defs = nullptr;
-        PdxFieldDef *def = field_def(row->handle, n, &defs);
-        int width = def != nullptr ? def->width : 0;
-        clist_release(&defs);
-        if (def != nullptr)
-            return width;
-    }
-    return 1;
-}
-
-void ml_pfield_name(char *buf, std::size_t capacity, int n)
-{
-    if (buf == nullptr || capacity == 0)
-        return;
-    int row = ml_nth_selected_parts_file(1);
-    PdxFile *pf = row > 0 ? g_parts_files[row - 1].handle : nullptr;
-    CList *defs = nullptr;
-    PdxFieldDef *def = pf != nullptr ? field_def(pf, n, &defs) : nullptr;
-    const char *name = def != nullptr ? strobj_text(def->name) : g_ml.nfm;
-    if (def != nullptr && def->name == nullptr)
-        name = "";
-    str_copy_sized(buf, name, capacity, __FILE__, __LINE__);
-    clist_release(&defs);
-}
-
-void ml_default_pcol_widths(void)
-{
-    MlFormat *f = &g_ml.format;
-    for (int i = 0; i < f->column_count && i < ML_MAX_COLUMNS; i++) {
-        MlColumn *column = &f->columns[i];
-        if (column->kind != ML_KIND_P)
-            continue;
-        int w = ml_pfield_width(column->field);
-        if (column->width == -1 && w > 1)
-            column->width = -w;
-    }
-}
-
-void ml_default_pcol_headers(void)
-{
-    MlFormat *f = &g_ml.format;
-    for (int i = 0; i < f->column_count && i < ML_MAX_COLUMNS; i++) {
-        MlColumn *column = &f->columns[i];
-        if (column->kind != ML_KIND_P)
-            continue;
-        if (column->header != nullptr && strobj_text(column->header)[0] != '\0')
-            continue;
-        char name[ML_TEXT_SIZE];
-        ml_pfield_name(name, column->field);
-        if (column->header == nullptr)
-            strobj_create(&column->header, name);
-        else
-            strobj_set(column->header, name);
     }
 }
 

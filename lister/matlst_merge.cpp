@@ -12,6 +12,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +34,9 @@ struct MlMergeIndex {
     MlTextTable keys;
     Block<MlMergeFirst> firsts;                                    // by key id
     std::unordered_map<std::uint32_t, std::vector<MlEntry *>> later;  // by key id; each a reference
-    std::vector<const char *> lfields;                                // scratch of merge_key_text
+    std::vector<MlKey> text_keys;  // the merge keys whose texts make a key, at creation
+    bool membership = false;       // refdes mode with a key on the refdes field
+    std::vector<const char *> lfields;  // scratch of merge_key_text
     std::vector<const char *> pfields;
     std::string key;
 };
@@ -93,14 +96,6 @@ bool equal_on_merge_keys(MlEntry *e, const EntryTexts &listed, const EntryTexts 
     return true;
 }
 
-bool has_refdes_key()
-{
-    for (const MlKey &key : g_ml.format.merge_keys)
-        if (is_refdes_key(key))
-            return true;
-    return false;
-}
-
 // In refdes mode a designator already counted adds nothing: a repeated
 // one, or another section of a part in found's list.
 void count_new_designators_only(MlEntry *entry, MlEntry *found)
@@ -124,22 +119,16 @@ MlEntry *first_equal_entry(MlEntry *entry, bool refdes)
     return nullptr;
 }
 
-// The texts in index->lfields and pfields that the merge keys compare,
-// each closed by a NUL, so that equal keys give equal strings, into
-// index->key. Refdes-field keys are left out.
-const std::string &key_of_texts(MlMergeIndex *index)
+// The texts that the merge keys compare, each closed by a NUL, so that
+// equal keys give equal strings, into index->key; text_of(key) gives a
+// key's text. Refdes-field keys are left out.
+template <class TextOf>
+const std::string &key_of(MlMergeIndex *index, TextOf text_of)
 {
     std::string &key = index->key;
     key.clear();
-    for (const MlKey &k : g_ml.format.merge_keys) {
-        if (is_refdes_key(k))
-            continue;
-        if (k.kind == ML_KIND_L && k.field >= 1)
-            key += nth_text(index->lfields, k.field);
-        else if (k.kind == ML_KIND_P)
-            key += nth_text(index->pfields, k.field);
-        else
-            continue;
+    for (const MlKey &k : index->text_keys) {
+        key += text_of(k);
         key += '\0';
     }
     return key;
@@ -152,15 +141,17 @@ const std::string &merge_key_text(MlMergeIndex *index, MlEntry *entry)
     index->pfields.clear();
     if (entry->found)
         list_texts(entry->pfields, &index->pfields);
-    return key_of_texts(index);
+    return key_of(index, [index](const MlKey &k) {
+        return nth_text(k.kind == ML_KIND_L ? index->lfields : index->pfields, k.field);
+    });
 }
 
-// The texts of a line's fields (valid while fields is unchanged).
-void line_texts(const MlLineFields &fields, std::vector<const char *> *texts)
+// The same for a line's fields: a plain-mode line has no parts fields yet.
+const std::string &line_key_text(MlMergeIndex *index, const MlLineFields &fields)
 {
-    texts->clear();
-    for (int i = 0; i < fields.count; i++)
-        texts->push_back(fields.texts[i].c_str());
+    return key_of(index, [&fields](const MlKey &k) {
+        return k.kind == ML_KIND_L ? fields.text(k.field) : std::string_view();
+    });
 }
 
 std::int64_t saturating_add(std::int64_t a, std::int64_t b)
@@ -191,8 +182,8 @@ bool ml_find_equal_entry_refdes(MlEntry *entry, MlEntry **found)
 namespace {
 
 // Quantities added, empty input fields of found filled from the added
-// texts (added_text(j) is field j, "" when absent); true when found still
-// has an empty input field.
+// texts (added_text(j) is field j, empty when absent); true when found
+// still has an empty input field.
 template <class AddedText>
 bool join_fields(MlEntry *found, std::int64_t quantity, AddedText added_text)
 {
@@ -200,9 +191,9 @@ bool join_fields(MlEntry *found, std::int64_t quantity, AddedText added_text)
     bool empty_left = false;
     StrObj *field = nullptr;
     for (int j = 1; clist_next(found->lfields, &field) == 1; j++) {
-        const char *text = added_text(j);
-        if (strobj_text(field)[0] == '\0' && text[0] != '\0')
-            strobj_set(field, text);
+        std::string_view text = added_text(j);
+        if (strobj_text(field)[0] == '\0' && !text.empty())
+            strobj_set(field, std::string(text).c_str());
         empty_left = empty_left || strobj_text(field)[0] == '\0';
     }
     return empty_left;
@@ -222,8 +213,10 @@ int ml_entry_from_line(MlEntry **var, const MlLineFields &fields)
 {
     if (ml_entry_create(var) != 0)
         return -1;
-    for (int i = 0; i < fields.count; i++)
-        ml_entry_add_lfield(*var, fields.texts[i].c_str());
+    for (int n = 1; n <= fields.count; n++) {
+        std::string_view text = fields.text(n);
+        ml_entry_add_lfield_sized(*var, text.data(), text.size());
+    }
     (*var)->quantity = fields.quantity;
     return 0;
 }
@@ -232,7 +225,7 @@ void ml_merge_entry(MlEntry *found, MlEntry *entry)
 {
     std::vector<const char *> added;
     list_texts(entry->lfields, &added);
-    join_fields(found, entry->quantity, [&added](int j) { return nth_text(added, j); });
+    join_fields(found, entry->quantity, [&added](int j) { return std::string_view(nth_text(added, j)); });
     StrObj *first = nullptr;
     if (clist_next(entry->refdes, &first) == 1) {
         StrObj *copy = nullptr;
@@ -249,7 +242,15 @@ int ml_merge_index_create(MlMergeIndex **var)
     if (var == nullptr || *var != nullptr)
         return -1;
     *var = new (std::nothrow) MlMergeIndex;
-    return *var != nullptr ? 0 : -1;
+    if (*var == nullptr)
+        return -1;
+    for (const MlKey &k : g_ml.format.merge_keys) {
+        if (is_refdes_key(k))
+            (*var)->membership = true;
+        else if ((k.kind == ML_KIND_L && k.field >= 1) || k.kind == ML_KIND_P)
+            (*var)->text_keys.push_back(k);
+    }
+    return 0;
 }
 
 void ml_merge_index_free(MlMergeIndex **var)
@@ -274,7 +275,7 @@ int ml_merge_index_find(MlMergeIndex *index, MlEntry *entry, MlEntry **found)
     if (id == MlTextTable::k_none)
         return 0;
     bool refdes = g_ml.format.refdes_mode != 0;
-    bool membership = refdes && has_refdes_key();
+    bool membership = index->membership;
     char designator[ML_TEXT_SIZE] = "";
     if (membership)
         ml_entry_lfield(designator, entry, g_ml.format.refdes_field);
@@ -302,9 +303,7 @@ int ml_merge_index_join_line(MlMergeIndex *index, const MlLineFields &fields)
         return 0;
     // Plain mode: a new entry has no parts fields and no designators, so
     // the first entry of its bucket is the equal one.
-    line_texts(fields, &index->lfields);
-    index->pfields.clear();
-    std::uint32_t id = index->keys.find(key_of_texts(index));
+    std::uint32_t id = index->keys.find(line_key_text(index, fields));
     if (id == MlTextTable::k_none)
         return 0;
     MlMergeFirst &first = index->firsts[id];
@@ -312,22 +311,55 @@ int ml_merge_index_join_line(MlMergeIndex *index, const MlLineFields &fields)
         first.entry->quantity = saturating_add(first.entry->quantity, fields.quantity);
         return 1;
     }
-    first.has_empty_field = join_fields(first.entry, fields.quantity, [&fields](int j) {
-        return j <= fields.count ? fields.texts[j - 1].c_str() : "";
-    });
+    if (!fields.complete)
+        return -1;
+    first.has_empty_field =
+        join_fields(first.entry, fields.quantity, [&fields](int j) { return fields.text(j); });
     return 1;
 }
+
+int ml_merge_index_last_field(const MlMergeIndex *index)
+{
+    int last = 0;
+    if (index != nullptr)
+        for (const MlKey &k : index->text_keys)
+            if (k.kind == ML_KIND_L && k.field > last)
+                last = k.field;
+    return last;
+}
+
+namespace {
+
+// A reference to entry under the id that key gets: the first of its
+// bucket, or one after it.
+void index_entry(MlMergeIndex *index, const std::string &key, MlEntry *entry, bool has_empty_field)
+{
+    MlEntry *held = nullptr;
+    if (ml_entry_share(entry, &held) != 0)
+        return;
+    std::uint32_t id = index->keys.add(key);
+    if (id == index->firsts.size())
+        index->firsts.push_back(MlMergeFirst{held, has_empty_field});
+    else
+        index->later[id].push_back(held);
+}
+
+}  // namespace
 
 void ml_merge_index_add(MlMergeIndex *index, MlEntry *entry)
 {
     if (index == nullptr || entry == nullptr)
         return;
-    MlEntry *held = nullptr;
-    if (ml_entry_share(entry, &held) != 0)
+    const std::string &key = merge_key_text(index, entry);
+    index_entry(index, key, entry, has_empty_text(index->lfields));
+}
+
+void ml_merge_index_add_line(MlMergeIndex *index, MlEntry *entry, const MlLineFields &fields)
+{
+    if (index == nullptr || entry == nullptr)
         return;
-    std::uint32_t id = index->keys.add(merge_key_text(index, entry));
-    if (id == index->firsts.size())
-        index->firsts.push_back(MlMergeFirst{held, has_empty_text(index->lfields)});
-    else
-        index->later[id].push_back(held);
+    bool has_empty_field = false;
+    for (int n = 1; n <= fields.count && !has_empty_field; n++)
+        has_empty_field = fields.text(n).empty();
+    index_entry(index, line_key_text(index, fields), entry, has_empty_field);
 }

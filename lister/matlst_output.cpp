@@ -1,9 +1,7 @@
 // Writing the sorted list: the entries' lines, page breaks and headers, the
 // sum block, and the ADD and WRAP commands of graphic output.
-#include <cctype>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,12 +25,6 @@ struct Writer {
 
 Writer s_writer;
 
-// Sum collection of one column while an entry is written.
-struct SumCollect {
-    char text[ML_TEXT_SIZE];
-    bool stopped;
-};
-
 MlFormat &format()
 {
     return g_ml.format;
@@ -47,57 +39,6 @@ void write_form_feed()
 {
     if (g_ml.output_fp != nullptr)
         std::fputc(k_form_feed, g_ml.output_fp);
-}
-
-// Characters of a decimal number at the start of text (leading white
-// space, sign, digits with a point, exponent); 0 when there is none.
-std::size_t number_prefix(const char *text)
-{
-    std::size_t i = 0;
-    while (std::isspace(static_cast<unsigned char>(text[i])))
-        i++;
-    if (text[i] == '+' || text[i] == '-')
-        i++;
-    std::size_t digits = 0;
-    for (; ml_is_digit(text[i]); i++)
-        digits++;
-    if (text[i] == '.')
-        for (i++; ml_is_digit(text[i]); i++)
-            digits++;
-    if (digits == 0)
-        return 0;
-    if (text[i] == 'e' || text[i] == 'E') {
-        std::size_t j = i + 1;
-        if (text[j] == '+' || text[j] == '-')
-            j++;
-        if (ml_is_digit(text[j])) {
-            while (ml_is_digit(text[j]))
-                j++;
-            i = j;
-        }
-    }
-    return i;
-}
-
-void collect_sum(SumCollect &sum, const char *cell)
-{
-    if (sum.stopped)
-        return;
-    std::size_t length = number_prefix(cell);
-    if (length == 0) {
-        sum.stopped = true;
-        return;
-    }
-    std::string number(cell, length);
-    if (length < std::strlen(cell))
-        sum.stopped = true;
-    STR_CAT(sum.text, number.c_str());
-}
-
-double sum_value(const char *text)
-{
-    std::size_t length = number_prefix(text);
-    return length == 0 ? 0.0 : std::strtod(std::string(text, length).c_str(), nullptr);
 }
 
 // A line of |width| repeated characters per column, each with its blank.
@@ -133,39 +74,6 @@ bool has_sum_column()
     return false;
 }
 
-// One line of the entry's cells into line. True when it counts as empty:
-// every cell is blank or the "NFM" cell of an entry not found.
-bool build_entry_line(MlEntry *entry, bool first_line, char (&line)[ML_LINE_SIZE], SumCollect *sums)
-{
-    const MlFormat &f = format();
-    line[0] = '\0';
-    bool empty = true;
-    for (int c = 1; c <= f.column_count; c++) {
-        const MlColumn &column = f.columns[c - 1];
-        char cell[ML_TEXT_SIZE] = "";
-        bool nfm_cell = false;
-        if (column.kind == ML_KIND_L && f.refdes_mode && column.field == f.refdes_field) {
-            ml_fit_refdes(cell, sizeof cell, entry, c);
-            ml_pad(cell, ml_column_width(c));
-        } else if (column.kind == ML_KIND_L) {
-            ml_lcell(cell, sizeof cell, entry, c);
-        } else if (first_line && !entry->found) {
-            STR_COPY(cell, g_ml.nfm);
-            ml_pad(cell, ml_column_width(c));
-            nfm_cell = true;
-        } else {
-            ml_pcell(cell, sizeof cell, entry, c);
-        }
-        STR_CAT(line, cell);
-        STR_CAT(line, " ");
-        if (f.sum_flags[c - 1])
-            collect_sum(sums[c - 1], cell);
-        if (!nfm_cell && !ml_is_blank_text(cell))
-            empty = false;
-    }
-    return empty;
-}
-
 bool passes_filter(MlEntry *entry)
 {
     int field = format().filter_field;
@@ -175,26 +83,6 @@ bool passes_filter(MlEntry *entry)
     ml_entry_pfield(value, entry, field);
     str_to_upper(value, 0);
     return g_ml.yes[0] != '\0' && std::strstr(value, g_ml.yes) != nullptr;
-}
-
-void write_entry(MlEntry *entry)
-{
-    MlFormat &f = format();
-    SumCollect sums[ML_MAX_COLUMNS];
-    for (int c = 0; c < f.column_count; c++) {
-        f.columns[c].wrap_position = 1;
-        sums[c].text[0] = '\0';
-        sums[c].stopped = false;
-    }
-    char line[ML_LINE_SIZE];
-    for (bool first = true;; first = false) {
-        if (build_entry_line(entry, first, line, sums))
-            break;
-        ml_emit_line(line);
-    }
-    for (int c = 0; c < f.column_count; c++)
-        if (f.sum_flags[c])
-            f.sums[c] += sum_value(sums[c].text);
 }
 
 // Page breaks, between entries only.
@@ -287,6 +175,17 @@ void ml_emit_line(const char *line)
     s_writer.lines_on_page++;
 }
 
+void ml_emit_line_sized(const char *line, std::size_t length)
+{
+    if (format().graphic || g_ml.output_fp == nullptr) {
+        ml_emit_line(line);
+        return;
+    }
+    std::fwrite(line, 1, length, g_ml.output_fp);
+    std::fputc('\n', g_ml.output_fp);
+    s_writer.lines_on_page++;
+}
+
 void ml_write_page_header(void)
 {
     const MlFormat &f = format();
@@ -346,7 +245,7 @@ int ml_write_list(void)
         if (!passes_filter(entry))
             continue;
         listed = true;
-        write_entry(entry);
+        ml_write_entry(entry);
         break_pages();
     }
     if (listed && has_sum_column())

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "lister/matlst.h"
@@ -17,19 +19,28 @@
 namespace {
 
 // One plain-mode line (stripped and trimmed): merged into its equal, else
-// a new entry appended.
-void read_plain_line(char *line, MlMergeIndex *index, MlLineFields *fields)
+// a new entry appended. Fields after those that the merge keys and the
+// quantity need are read only when the line gives them to an entry.
+void read_plain_line(char *line, MlMergeIndex *index, int last_key_field, MlLineFields *fields)
 {
     char skip = 0;
-    ml_parse_line_fields(fields, line, &skip);
-    if (skip || ml_merge_index_join_line(index, *fields))
+    ml_parse_line_head(fields, line, last_key_field, &skip);
+    if (skip)
         return;
+    int joined = ml_merge_index_join_line(index, *fields);
+    if (joined < 0) {
+        ml_parse_line_rest(fields, &skip);
+        joined = ml_merge_index_join_line(index, *fields);
+    }
+    if (joined > 0)
+        return;
+    ml_parse_line_rest(fields, &skip);
     MlEntry *entry = nullptr;
     if (ml_entry_from_line(&entry, *fields) != 0)
         return;
     if (clist_append(g_ml.entries, entry) == 0) {
         g_ml.unresolved++;
-        ml_merge_index_add(index, entry);
+        ml_merge_index_add_line(index, entry, *fields);
     }
     ml_entry_release(&entry);
 }
@@ -55,14 +66,37 @@ void read_refdes_line(char *line, MlMergeIndex *index)
     ml_entry_release(&entry);
 }
 
+// The bytes of an input file, in room kept from one file to the next
+// and not cleared before it is read into.
+struct FileData {
+    std::unique_ptr<char[]> room;
+    std::size_t capacity = 0;
+    std::size_t size = 0;
+
+    // Room for at least n bytes, the first size kept.
+    bool reserve(std::size_t n)
+    {
+        if (n <= capacity)
+            return true;
+        std::unique_ptr<char[]> bigger(new (std::nothrow) char[n]);
+        if (bigger == nullptr)
+            return false;
+        if (size > 0)
+            std::memcpy(bigger.get(), room.get(), size);
+        room = std::move(bigger);
+        capacity = n;
+        return true;
+    }
+};
+
 // The next line of data from *at, as a read of a line into a buffer of
 // ML_TEXT_SIZE gives it (at most ML_TEXT_SIZE - 1 bytes, through a
 // newline, up to a NUL), stripped of its line end and trimmed as
 // str_strip_newline and str_trim do, into line.
-void next_line(const std::string &data, std::size_t *at, char (&line)[ML_TEXT_SIZE])
+void next_line(const FileData &data, std::size_t *at, char (&line)[ML_TEXT_SIZE])
 {
-    const char *p = data.data() + *at;
-    std::size_t room = std::min(data.size() - *at, sizeof line - 1);
+    const char *p = data.room.get() + *at;
+    std::size_t room = std::min(data.size - *at, sizeof line - 1);
     const void *newline = std::memchr(p, '\n', room);
     std::size_t chunk = newline != nullptr ? static_cast<std::size_t>(static_cast<const char *>(newline) - p) + 1 : room;
     *at += chunk;
@@ -80,20 +114,21 @@ void next_line(const std::string &data, std::size_t *at, char (&line)[ML_TEXT_SI
     line[n - start] = '\0';
 }
 
-// The whole of g_ml.input_fp into data, which keeps its room from one
-// file to the next; false on a read error.
-bool read_whole(std::string *data)
+// The whole of g_ml.input_fp into data; false on a read error or when
+// memory is exhausted.
+bool read_whole(FileData *data)
 {
-    data->clear();
+    data->size = 0;
     struct stat st {};
-    if (fstat(fileno(g_ml.input_fp), &st) == 0 && st.st_size > 0)
-        data->reserve(static_cast<std::size_t>(st.st_size) + 1);
+    if (fstat(fileno(g_ml.input_fp), &st) == 0 && st.st_size > 0 &&
+        !data->reserve(static_cast<std::size_t>(st.st_size) + 1))
+        return false;
     for (;;) {
         // Read straight into the room, which grows when the file does.
-        std::size_t have = data->size();
-        data->resize(data->capacity() > have ? data->capacity() : 2 * have + 65536);
-        std::size_t got = std::fread(data->data() + have, 1, data->size() - have, g_ml.input_fp);
-        data->resize(have + got);
+        if (data->size == data->capacity && !data->reserve(2 * data->capacity + 65536))
+            return false;
+        std::size_t got = std::fread(data->room.get() + data->size, 1, data->capacity - data->size, g_ml.input_fp);
+        data->size += got;
         if (got == 0)
             break;
     }
@@ -103,7 +138,7 @@ bool read_whole(std::string *data)
 // One input file; false (reported with "M1730") when it cannot be opened
 // or read, or is no regular file (a FIFO reads as empty, a device may
 // never end).
-bool read_file(const char *path, MlMergeIndex *index, bool refdes, std::string *data)
+bool read_file(const char *path, MlMergeIndex *index, bool refdes, FileData *data)
 {
     g_ml.input_fp = sys_open_regular_read(path);
     if (g_ml.input_fp == nullptr) {
@@ -114,13 +149,14 @@ bool read_file(const char *path, MlMergeIndex *index, bool refdes, std::string *
     str_close_file(&g_ml.input_fp);
     char line[ML_TEXT_SIZE];
     MlLineFields fields;
+    int last_key_field = ml_merge_index_last_field(index);
     std::size_t at = 0;
-    while (at < data->size()) {
+    while (at < data->size) {
         next_line(*data, &at, line);
         if (refdes)
             read_refdes_line(line, index);
         else
-            read_plain_line(line, index, &fields);
+            read_plain_line(line, index, last_key_field, &fields);
     }
     if (!ok)
         pdx_report("M1730", path, "");
@@ -136,7 +172,7 @@ int read_inputs(bool refdes)
     if (ml_merge_index_create(&index) != 0)
         return -1;
     bool ok = true;
-    std::string data;
+    FileData data;
     for (int i = 0; i < g_ml_input_count && i < ML_MAX_INPUTS && ok; i++)
         ok = read_file(g_ml_inputs[i], index, refdes, &data);
     ml_merge_index_free(&index);

@@ -104,6 +104,7 @@ struct PdxFile {
     int records_end_break;                // kind of the line end in front of records_end
     int header_missing_lines;             // header lines the file ends without
     bool header_only;                     // read without its records
+    bool index_in_file_order;             // index not yet sorted (pdx_open_unsorted)
     char aside_path[PDX_ASIDE_PATH_SIZE]; // where the last change moved an unfinished record, "" for nowhere
 };
 
@@ -118,6 +119,17 @@ int pdx_new(PdxFile **var, const char *path);
 // With override_keys the file's key numbers are replaced by keys[0..4].
 // 1 the file cannot be opened (the handle stays as made), 0, or -1 malformed.
 int pdx_open(PdxFile **var, int header_only, int override_keys, const int *keys);
+// pdx_open in full without a key override, the index left in the records'
+// file order: a caller that wants a few keys once each may look for them in
+// it (pdx_index_unsorted, pdx_index_entries). The first find, read or walk
+// sorts it; until then places (pdx_place_values) count in file order.
+int pdx_open_unsorted(PdxFile **var);
+// True while the handle's index is in file order, not yet sorted.
+bool pdx_index_unsorted(const PdxFile *pf);
+// The entries of the handle's index as they stand, count in *count.
+const PdxKey *pdx_index_entries(const PdxFile *pf, std::size_t *count);
+// The key of the index entry at place (0 <= place < the record count).
+std::string_view pdx_place_key(const PdxFile *pf, long place);
 // The same reading without the open check: 0, or -1 for a malformed or
 // unreadable file.
 int pdx_load_header(PdxFile **var, int header_only, int override_keys, const int *keys);

@@ -26,19 +26,33 @@ bool ends_within(const PdxSortItem &item)
     return (item.words[k_words - 1] & 0xFF) == 0;
 }
 
-// The items of an open and the room the radix sort moves them to. Unless
-// they grew beyond k_kept items they stay with the process.
+// An item's first word and its place among the items, as the radix sort
+// moves them.
+struct WordPlace {
+    std::uint64_t word;
+    std::uint32_t place;
+};
+// The radix sort's digits: six of 11 bits cover a word.
+const int k_digit_bits = 11;
+const int k_digits = 6;
+const std::size_t k_digit_values = std::size_t{1} << k_digit_bits;
+using DigitCounts = std::uint32_t[k_digits][k_digit_values];
+// The items of an open, the radix sort's counts and the room it gathers
+// the items in. Unless they grew beyond k_kept items they stay with the
+// process.
 struct IndexScratch {
+    DigitCounts counts;
     Block<PdxSortItem> items;
     Block<PdxSortItem> spare;
 };
 IndexScratch s_scratch;
 const std::size_t k_kept = std::size_t{1} << 17;
 
-void trim(Block<PdxSortItem> *block)
+template <class T>
+void trim(Block<T> *block)
 {
     if (block->capacity() > k_kept)
-        Block<PdxSortItem>().swap(*block);
+        Block<T>().swap(*block);
 }
 
 // Fewer items than this are sorted by comparing alone.
@@ -48,6 +62,7 @@ struct Sorter {
     const char *texts;  // the keys
     const char *texts_end;
     Block<PdxSortItem> &items;
+    WordPlace *room;  // two pairs an item, for the radix sort
 
     const char *key(const PdxSortItem &item) const { return texts + item.key_at; }
 
@@ -122,7 +137,7 @@ struct Sorter {
         if (items.size() < k_radix_least) {
             order_by_words(first, last);
         } else {
-            radix_sort_first_word(first, last);
+            radix_sort_first_word(first, last, room);
             for (PdxSortItem *run = first; run != last;) {
                 PdxSortItem *end = run + 1;
                 while (end != last && end->words[0] == run->words[0])
@@ -141,36 +156,48 @@ struct Sorter {
     }
 
     // Orders the items by their first word alone: a stable sort by each
-    // byte from the last, leaving out bytes that all items share.
-    static void radix_sort_first_word(PdxSortItem *first, PdxSortItem *last)
+    // digit of k_digit_bits from the last, leaving out digits that all
+    // items share, of pairs of the word and the item's place, which move at
+    // less cost than the items; the items then follow their pairs.
+    static void radix_sort_first_word(PdxSortItem *first, PdxSortItem *last, WordPlace *room)
     {
         std::size_t n = static_cast<std::size_t>(last - first);
-        std::size_t counts[8][256] = {};
-        for (const PdxSortItem *item = first; item != last; item++)
-            for (int b = 0; b < 8; b++)
-                counts[b][item->words[0] >> (8 * b) & 0xFF]++;
-        Block<PdxSortItem> &spare = s_scratch.spare;
-        // Sized, not only reserved: its elements are written below. The
-        // block's allocator leaves new elements unset, so this costs no fill.
-        spare.resize(n);
-        PdxSortItem *from = first;
-        PdxSortItem *to = spare.data();
-        for (int b = 0; b < 8; b++) {
-            std::size_t *count = counts[b];
-            if (count[from->words[0] >> (8 * b) & 0xFF] == n)
+        DigitCounts &counts = s_scratch.counts;
+        std::memset(counts, 0, sizeof counts);
+        WordPlace *from = room;
+        const std::uint64_t mask = k_digit_values - 1;
+        static_assert(k_digits == 6, "the counts below are written out for six digits");
+        for (std::size_t i = 0; i < n; i++) {
+            std::uint64_t word = first[i].words[0];
+            from[i] = WordPlace{word, static_cast<std::uint32_t>(i)};
+            counts[0][word & mask]++;
+            counts[1][word >> k_digit_bits & mask]++;
+            counts[2][word >> 2 * k_digit_bits & mask]++;
+            counts[3][word >> 3 * k_digit_bits & mask]++;
+            counts[4][word >> 4 * k_digit_bits & mask]++;
+            counts[5][word >> 5 * k_digit_bits & mask]++;
+        }
+        WordPlace *to = room + n;
+        for (int d = 0; d < k_digits; d++) {
+            std::uint32_t *count = counts[d];
+            int shift = d * k_digit_bits;
+            if (count[from->word >> shift & mask] == n)
                 continue;
-            std::size_t at = 0;
-            for (int d = 0; d < 256; d++) {
-                std::size_t c = count[d];
-                count[d] = at;
+            std::uint32_t at = 0;
+            for (std::size_t v = 0; v < k_digit_values; v++) {
+                std::uint32_t c = count[v];
+                count[v] = at;
                 at += c;
             }
-            for (PdxSortItem *item = from; item != from + n; item++)
-                to[count[item->words[0] >> (8 * b) & 0xFF]++] = *item;
+            for (const WordPlace *p = from; p != from + n; p++)
+                to[count[p->word >> shift & mask]++] = *p;
             std::swap(from, to);
         }
-        if (from != first)
-            std::copy(from, from + n, first);
+        Block<PdxSortItem> &spare = s_scratch.spare;
+        spare.resize(n);
+        for (std::size_t i = 0; i < n; i++)
+            spare[i] = first[from[i].place];
+        std::copy(spare.begin(), spare.end(), first);
     }
 
     // Goes on from items ordered by the bytes they hold.
@@ -246,7 +273,11 @@ Block<PdxSortItem> &pdx_sort_items()
 void pdx_trim_sort_items()
 {
     trim(&s_scratch.items);
-    trim(&s_scratch.spare);
+}
+
+bool pdx_keep_file_order(PdxFile *pf, const Block<PdxSortItem> &items, const char *keys)
+{
+    return items.size() <= INT32_MAX && fill_index(pf, items, keys);
 }
 
 // Without equal keys every correct sort gives the order of the list sort;
@@ -256,7 +287,15 @@ bool pdx_make_index(PdxFile *pf, Block<PdxSortItem> *items, const char *keys, co
     // A cursor holds its place as a 32-bit number.
     if (items->size() > INT32_MAX)
         return false;
-    Sorter sorter{keys, keys_end, *items};
+    // The index's room, not yet filled, serves the radix sort first: two
+    // pairs take the place of one entry.
+    static_assert(sizeof(PdxKey) >= 2 * sizeof(WordPlace) && alignof(PdxKey) >= alignof(WordPlace));
+    try {
+        pf->index.reserve(items->size());
+    } catch (...) {
+        return false;
+    }
+    Sorter sorter{keys, keys_end, *items, reinterpret_cast<WordPlace *>(pf->index.data())};
     if (sorter.sort()) {
         sorter.start_in_file_order();
         sorter.heapsort();

@@ -81,6 +81,10 @@ Block<PdxSortItem> &pdx_sort_items();
 // Gives back the kept blocks that grew too large to keep.
 void pdx_trim_sort_items();
 
+// The handle's index of the items in their order (file order); false when
+// there is no room.
+bool pdx_keep_file_order(PdxFile *pf, const Block<PdxSortItem> &items, const char *keys);
+
 // Sorts the items (one for each record, in file order, their keys at
 // keys + key_at) and makes the handle's index of them. Equal keys keep the
 // order of the list sort's heapsort. false when there is no room.

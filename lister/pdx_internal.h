@@ -155,13 +155,18 @@ int pdx_write_aside(const char *path, std::string_view bytes, const timespec &st
                     std::size_t capacity);
 
 // Reads pf->data into the handle (see pdx_load_header); quiet leaves out
-// the "M0125" report, and without index the records are only checked.
-int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, bool quiet, bool index);
+// the "M0125" report, and without index the records are only checked;
+// without sorted the index stays in file order (pdx_open_unsorted).
+int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, bool quiet, bool index,
+              bool sorted = true);
+// Sorts an index left in file order; false when there is no room (the
+// handle is then marked changed, to be read again).
+bool pdx_sort_index(PdxFile *pf);
 // With true, records are read line by line only, never from the masks of
 // lister/pdx_line_ends.h: the reference that tests compare them with.
 void pdx_read_lines_only(bool lines_only);
-// Reads the file again, with every record, when the changed flag is set;
-// false when that failed.
+// Reads the file again, with every record, when the changed flag is set,
+// and sorts an index left in file order; false when that failed.
 bool pdx_refresh(PdxFile *pf);
 // Definition n (1-based) of the handle, not shared; NULL when out of range.
 PdxFieldDef *pdx_field_def(PdxFile *pf, int n);

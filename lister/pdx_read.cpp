@@ -263,8 +263,9 @@ bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, const 
 }
 
 // Reads the records from the reader's position, into the index unless
-// !index. false after a record with a non-empty separator.
-bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
+// !index, sorted unless !sorted. false after a record with a non-empty
+// separator.
+bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index, bool sorted)
 {
     Block<PdxSortItem> &items = pdx_sort_items();
     KeyFields keys(pf);
@@ -275,7 +276,12 @@ bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
         ok = read_records_into(r, pf, quiet, index, keys, &items);
         const char *texts = keys.in_bytes ? pf->data.data() : pf->key_text.data();
         std::size_t size = keys.in_bytes ? pf->data.size() : pf->key_text.size();
-        ok = ok && (!index || pdx_make_index(pf, &items, texts, texts + size));
+        if (ok && index && !sorted) {
+            ok = pdx_keep_file_order(pf, items, texts);
+            pf->index_in_file_order = items.size() > 1;
+        } else if (ok && index) {
+            ok = pdx_make_index(pf, &items, texts, texts + size);
+        }
     } catch (...) {
         ok = false;
     }
@@ -287,6 +293,7 @@ bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index)
 
 void pdx_clear_index(PdxFile *pf)
 {
+    pf->index_in_file_order = false;
     Block<PdxKey>().swap(pf->index);
     RoomBlock<char>().swap(pf->key_text);
 }
@@ -321,7 +328,8 @@ int pdx_new(PdxFile **var, const char *path)
     return 0;
 }
 
-int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, bool quiet, bool index)
+int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, bool quiet, bool index,
+              bool sorted)
 {
     // The first NUL byte, where reading ends, is found while the lines are
     // read.
@@ -343,7 +351,7 @@ int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, 
     pf->records_end = r.pos;
     pf->records_end_break = r.last_break;
     if (!header_only) {
-        if (!read_records(&r, pf, quiet, index)) {
+        if (!read_records(&r, pf, quiet, index, sorted)) {
             pdx_clear_index(pf);
             return -1;
         }
@@ -394,7 +402,7 @@ void pdx_close(PdxFile **var)
 bool pdx_refresh(PdxFile *pf)
 {
     if (!pf->changed)
-        return true;
+        return pdx_sort_index(pf);
     return pdx_load_header(&pf, 0, 0, nullptr) == 0;
 }
 

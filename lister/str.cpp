@@ -7,18 +7,37 @@
 
 namespace {
 
-// A heap copy of text (NULL as the empty text) with the room the objects
-// use: length + 4 bytes, 5 for NULL. NULL when memory is exhausted.
-char *copy_text(const char *text)
+// Room of a text of len bytes as the objects give it: len + 4 bytes, 5
+// for NULL.
+std::size_t text_room(const char *text, std::size_t len)
 {
-    std::size_t len = text != nullptr ? std::strlen(text) : 0;
-    char *copy = static_cast<char *>(pool_allocate(text != nullptr ? len + 4 : 5));
+    return text != nullptr ? len + 4 : 5;
+}
+
+// A heap copy of the len bytes of text (NULL as the empty text) with the
+// room the objects use. NULL when memory is exhausted.
+char *copy_text(const char *text, std::size_t len)
+{
+    char *copy = static_cast<char *>(pool_allocate(text_room(text, len)));
     if (copy == nullptr)
         return nullptr;
     if (len > 0)
         std::memcpy(copy, text, len);
     copy[len] = '\0';
     return copy;
+}
+
+// The room right after the object, where its first text lives.
+char *inline_text(StrObj *obj)
+{
+    return reinterpret_cast<char *>(obj + 1);
+}
+
+// A later text has room of its own; the first one goes with the object.
+void free_text(StrObj *obj)
+{
+    if (obj->text != inline_text(obj))
+        pool_free(obj->text);
 }
 
 }  // namespace
@@ -34,14 +53,23 @@ int strobj_is_valid(const void *p)
 
 int strobj_create(StrObj **var, const char *text)
 {
+    return strobj_create_sized(var, text, text != nullptr ? std::strlen(text) : 0);
+}
+
+int strobj_create_sized(StrObj **var, const char *text, std::size_t length)
+{
     if (var == nullptr || *var != nullptr)
         return -1;
-    StrObj *obj = static_cast<StrObj *>(pool_allocate(sizeof(StrObj)));
+    // The object and its text in one room.
+    StrObj *obj = static_cast<StrObj *>(pool_allocate(sizeof(StrObj) + text_room(text, length)));
     if (obj == nullptr)
         return 0;
     obj->magic = STROBJ_MAGIC;
     obj->refs = 1;
-    obj->text = copy_text(text);
+    obj->text = inline_text(obj);
+    if (length > 0)
+        std::memcpy(obj->text, text, length);
+    obj->text[length] = '\0';
     *var = obj;
     return 0;
 }
@@ -65,7 +93,7 @@ int strobj_release(StrObj **var)
     *var = nullptr;
     if (--obj->refs > 0)
         return 0;
-    pool_free(obj->text);
+    free_text(obj);
     obj->magic = 0;
     pool_free(obj);
     return 0;
@@ -104,8 +132,9 @@ int strobj_set(StrObj *obj, const char *text)
     if (obj->text == nullptr && len == 0)
         return 0;
     // Copied before the old buffer goes: text may point into it.
-    char *copy = copy_text(text);
-    pool_free(obj->text);
+    char *copy = copy_text(text, len);
+    if (obj->text != nullptr)
+        free_text(obj);
     obj->text = copy;
     return 0;
 }

@@ -2,6 +2,7 @@
 // pointer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 enum : std::uint32_t { STROBJ_MAGIC = 0x1B1D1B29u };
@@ -15,6 +16,8 @@ struct StrObj {
 // *var must be NULL (else -1, nothing changes): a new object holding a copy
 // of text (NULL gives the empty text) is stored there; 0.
 int strobj_create(StrObj **var, const char *text);
+// The same with the first length bytes of text (no NUL among them).
+int strobj_create_sized(StrObj **var, const char *text, std::size_t length);
 // *var (must be NULL, else -1) becomes a further reference to obj; -2 when
 // obj is no StrObj.
 int strobj_share(StrObj *obj, StrObj **var);

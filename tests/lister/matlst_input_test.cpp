@@ -94,9 +94,10 @@ TEST_F(MlInput, LineFieldsMatchTheEntryParserFromLineToLine)
         ml_parse_line_fields(&fields, line, &skip);
         EXPECT_EQ(expected_skip, skip) << line;
         EXPECT_EQ(entry->quantity, fields.quantity) << line;
-        EXPECT_EQ(texts_of(entry->lfields),
-                  std::vector<std::string>(fields.texts.begin(), fields.texts.begin() + fields.count))
-            << line;
+        std::vector<std::string> texts;
+        for (int n = 1; n <= fields.count; n++)
+            texts.emplace_back(fields.text(n));
+        EXPECT_EQ(texts_of(entry->lfields), texts) << line;
         EXPECT_EQ(expected_drawid, drawid_lines()) << line;
         MlEntry *made = nullptr;
         ASSERT_EQ(0, ml_entry_from_line(&made, fields));

@@ -328,9 +328,11 @@ TEST_F(MlLookup, IndexedLookupMatchesTheWalkOverEveryEntryOnRandomInput)
         int shift = coin(rng) == 0 ? std::uniform_int_distribution<int>(-3, 3)(rng) : 0;
         g_ml.unresolved += shift;
         int expected_unresolved = g_ml.unresolved;
+        // The lookup first: the reference's walk sorts an index that the
+        // open left in file order.
+        ml_lookup_parts();
         ReferenceLookup reference(entries);
         reference.run(&expected_unresolved);
-        ml_lookup_parts();
         ASSERT_EQ(reference.records(), found_records()) << "round " << round;
         ASSERT_EQ(expected_unresolved, g_ml.unresolved) << "round " << round;
         for (const EntryView &entry : ml_test::listed_entries())
@@ -370,9 +372,11 @@ TEST_F(MlLookup, IndexedLookupMatchesTheWalkOnLargerFilesWithRepeatedKeys)
             add_entry(fields);
         }
         int expected_unresolved = g_ml.unresolved;
+        // The lookup first: the reference's walk sorts an index that the
+        // open left in file order.
+        ml_lookup_parts();
         ReferenceLookup reference(entries);
         reference.run(&expected_unresolved);
-        ml_lookup_parts();
         ASSERT_EQ(reference.records(), found_records()) << "round " << round;
         ASSERT_EQ(expected_unresolved, g_ml.unresolved) << "round " << round;
         TearDown();

@@ -91,6 +91,28 @@ TEST(StrObjTest, AnythingElseIsRefused)
     clist_release(&list);
 }
 
+TEST(StrObjTest, CreateSizedTakesThatManyBytes)
+{
+    const char text[] = "abcdef";
+    StrObj *obj = nullptr;
+    ASSERT_EQ(strobj_create_sized(&obj, text + 1, 3), 0);
+    EXPECT_STREQ(strobj_text(obj), "bcd");
+    EXPECT_EQ(strobj_create_sized(&obj, text, 2), -1);
+    EXPECT_STREQ(strobj_text(obj), "bcd");
+    StrObj *empty = nullptr;
+    ASSERT_EQ(strobj_create_sized(&empty, text, 0), 0);
+    EXPECT_STREQ(strobj_text(empty), "");
+    strobj_release(&empty);
+    // The first text and every later one, longer or shorter, in turn.
+    const char *const texts[] = {"a much longer text than the first", "x", "", "bcd", "yz"};
+    for (const char *next : texts) {
+        ASSERT_EQ(strobj_set(obj, next), 0);
+        EXPECT_STREQ(strobj_text(obj), next);
+    }
+    ASSERT_EQ(strobj_release(&obj), 0);
+    EXPECT_EQ(obj, nullptr);
+}
+
 TEST(StrObjTest, SlotFormsServeAsListCallbacks)
 {
     StrObj *obj = nullptr;
