@@ -6,13 +6,16 @@
 # in this run, and against wc -l over the same input and parts files (the
 # cost of reading every byte once). Then the same with everything doubled,
 # and the run against wc -l with everything doubled again. Prints the
-# times, the ratios, the growth per doubling (the runs on the two sizes
-# timed by turns) and the peak memory of the run; fails only when
+# times (medians of rounds of the two sides by turns), the median of the
+# rounds' ratios, the instruction counts of both sides beside them
+# (callgrind, when valgrind is there), the growth per doubling by time and
+# by instructions, and the peak memory of the run; fails only when
 # something cannot run, never on a ratio.
 #
 #   sh bench/matlst_vs_coreutils.sh [BUILD_DIR]
 # BUILD_DIR holds tests/mlrun (default build/release). TORVIK_BENCH_REPEAT
-# (default 5): runs of each side, taken by turns; the fastest counts.
+# (default 7): rounds of each pair. With 1 (as CI runs it), instructions
+# are counted at scale 1 only. TORVIK_BENCH_COUNT=0: no counting.
 set -eu
 
 LC_ALL=C
@@ -20,11 +23,12 @@ export LC_ALL
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build/release}
 mlrun=$build/tests/mlrun
-repeat=${TORVIK_BENCH_REPEAT:-5}
+repeat=${TORVIK_BENCH_REPEAT:-7}
 [ -x "$mlrun" ] || { echo "matlst_vs_coreutils: no $mlrun" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-tab=$(printf '\t')
+PIPE_TAB=$(printf '\t')
+export PIPE_TAB
 
 . "$here/bench_lib.sh"
 
@@ -82,13 +86,21 @@ run_mlrun() {
     $wrapper "$mlrun" "$@" 2>/dev/null
 }
 
+# The pipeline on the files in $PIPE_DIR, as one script, so that it can be
+# counted as sh -c.
+pipeline='
+for f in 0 1 2 3 4; do
+    tail -n +19 "$PIPE_DIR/p${f}_pf" | paste -d "$PIPE_TAB" - - - - - - | cut -f 1,2
+done | sort -t "$PIPE_TAB" -k 1,1 -s -u >"$PIPE_DIR/keys"
+cat "$PIPE_DIR"/in*_m | cut -d ";" -f 1 | sort | uniq -c |
+    sed "s/^ *\([0-9]*\) \(.*\)$/\2$PIPE_TAB\1/" >"$PIPE_DIR/counts"
+join -t "$PIPE_TAB" -a 1 -e "NOT FOUND" -o 1.1,1.2,2.2 "$PIPE_DIR/counts" "$PIPE_DIR/keys" |
+    sort >"$PIPE_DIR/pipe.out"
+'
 run_pipeline() {
-    dir=$work/$1
-    for f in 0 1 2 3 4; do
-        tail -n +19 "$dir/p${f}_pf" | paste -d "$tab" - - - - - - | cut -f 1,2
-    done | sort -t "$tab" -k 1,1 -s -u >"$dir/keys"
-    cat "$dir"/in*_m | cut -d ';' -f 1 | sort | uniq -c | sed 's/^ *\([0-9]*\) \(.*\)$/\2\t\1/' >"$dir/counts"
-    join -t "$tab" -a 1 -e 'NOT FOUND' -o 1.1,1.2,2.2 "$dir/counts" "$dir/keys" | sort >"$dir/pipe.out"
+    PIPE_DIR=$work/$1
+    export PIPE_DIR
+    eval "$pipeline"
 }
 
 run_wc() {
@@ -96,42 +108,78 @@ run_wc() {
     wc -l "$dir"/in*_m "$dir"/p*_pf >/dev/null
 }
 
+# counted SCALE: whether instructions are counted at this scale.
+counted() { [ "$repeat" -gt 1 ] || [ "$1" -eq 1 ]; }
+
+# Instruction counts of the three sides at scale $1 into ml_count,
+# wc_count and pipe_count (empty when not counted).
+count_sides() {
+    ml_count=""
+    wc_count=""
+    pipe_count=""
+    counted "$1" || return 0
+    wrapper=instructions
+    ml_count=$(run_mlrun "$1")
+    wrapper=""
+    wc_count=$(instructions wc -l "$work/$1"/in*_m "$work/$1"/p*_pf)
+    if [ "${2:-}" = pipeline ]; then
+        PIPE_DIR=$work/$1
+        export PIPE_DIR
+        pipe_count=$(instructions sh -c "$pipeline")
+    fi
+}
+
+# instructions_text A B: "instructions A against B, ratio R".
+instructions_text() {
+    if [ -z "$1" ] && [ -z "$2" ]; then
+        echo "instructions not counted"
+        return
+    fi
+    echo "instructions $(millions "$1") against $(millions "$2"), ratio $(count_ratio "$1" "$2")"
+}
+
 # measure SCALE [pipeline]: the run against wc -l, and against the
-# pipeline when asked.
+# pipeline when asked. The run's instruction count stays in ml_count_SCALE.
 measure() {
     make_data "$1"
     run_mlrun "$1" || { echo "matlst_vs_coreutils: mlrun failed" >&2; exit 1; }
-    fastest_pair run_mlrun run_wc "$1"
-    ml=$first_ns
-    counted=$second_ns
+    count_sides "$1" "${2:-}"
+    eval "ml_count_$1=\$ml_count"
     echo "scale $1: $((50000 * $1)) lines in 20 files, 5 x $((20000 * $1)) records"
     if [ "${2:-}" = pipeline ]; then
-        fastest_pair run_mlrun run_pipeline "$1"
-        [ "$first_ns" -ge "$ml" ] || ml=$first_ns
+        paired_runs "$work/pipe_$1" run_mlrun run_pipeline "$1"
+        set -- "$1" $(paired_medians "$work/pipe_$1")
         entries=$(wc -l <"$work/$1/pipe.out")
         missing=$(grep -c 'NOT FOUND' "$work/$1/pipe.out" || true)
-        echo "  $entries entries ($missing in no file): mlrun $(seconds "$ml") s," \
-            "coreutils pipeline $(seconds "$second_ns") s, ratio $(ratio "$ml" "$second_ns") (goal: at most 0.50)"
+        echo "  $entries entries ($missing in no file): mlrun $(seconds "$2") s," \
+            "coreutils pipeline $(seconds "$3") s, ratio $(ratio "$4" 1) (goal: at most 0.25);" \
+            "$(instructions_text "$ml_count" "$pipe_count")"
     fi
-    goal="at most 6.00"
-    [ "$1" -eq 1 ] || goal="at most 6.00 at scale 1; here the growth counts"
-    echo "  mlrun $(seconds "$ml") s, wc -l of the same files $(seconds "$counted") s," \
-        "ratio $(ratio "$ml" "$counted") (goal: $goal)"
+    paired_runs "$work/wc_$1" run_mlrun run_wc "$1"
+    set -- "$1" $(paired_medians "$work/wc_$1")
+    goal="at most 5.00"
+    [ "$1" -eq 1 ] || goal="at most 5.00 at scale 1; here the growth counts"
+    echo "  mlrun $(seconds "$2") s, wc -l of the same files $(seconds "$3") s," \
+        "ratio $(ratio "$4" 1) (goal: $goal); $(instructions_text "$ml_count" "$wc_count")"
 }
 
 # growth SMALL LARGE: the run on the data of scale LARGE against the one
 # of scale SMALL, the two by turns, so that a change in the machine's load
-# between the measures does not enter the ratio.
+# between the measures does not enter the ratio; and by instructions.
 run_small() { run_mlrun "$small"; }
 run_large() { run_mlrun "$large"; }
 growth() {
     small=$1
     large=$2
-    fastest_pair run_small run_large
-    echo "  scale $large against scale $small, by turns: $(seconds "$second_ns") s against $(seconds "$first_ns") s," \
-        "ratio $(ratio "$second_ns" "$first_ns") (goal: at most 2.10)"
+    paired_runs "$work/growth_$large" run_large run_small
+    set -- $(paired_medians "$work/growth_$large")
+    eval "small_count=\$ml_count_$small large_count=\$ml_count_$large"
+    echo "  scale $large against scale $small, by turns: $(seconds "$1") s against $(seconds "$2") s," \
+        "ratio $(ratio "$3" 1) (goal: at most 2.10); by instructions $(count_ratio "$large_count" "$small_count")" \
+        "(goal: at most 2.10)"
 }
 
+echo "load: $(uptime | sed 's/.*load/load/')"
 measure 1 pipeline
 measure 2 pipeline
 growth 1 2
