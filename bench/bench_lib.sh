@@ -18,18 +18,6 @@ timed() {
     took=$(($(now_ns) - start))
 }
 
-# The fastest of $repeat runs of "$@", in ns.
-fastest() {
-    best=""
-    n=0
-    while [ "$n" -lt "$repeat" ]; do
-        timed "$@"
-        if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
-        n=$((n + 1))
-    done
-    echo "$best"
-}
-
 # The first shown window named exactly $1, empty when none.
 visible_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 
@@ -71,25 +59,6 @@ bench_x_cleanup() {
     end_process "$pardex_pid"
     end_process "$xvfb_pid"
     rm -rf "$work"
-}
-
-# fastest_pair F G ARG...: F ARG... and G ARG... by turns, $repeat times
-# each, so that both meet the same load on the machine; the fastest times in
-# ns are left in first_ns and second_ns.
-fastest_pair() {
-    pair_first=$1
-    pair_second=$2
-    shift 2
-    first_ns=""
-    second_ns=""
-    pair_n=0
-    while [ "$pair_n" -lt "$repeat" ]; do
-        timed "$pair_first" "$@"
-        if [ -z "$first_ns" ] || [ "$took" -lt "$first_ns" ]; then first_ns=$took; fi
-        timed "$pair_second" "$@"
-        if [ -z "$second_ns" ] || [ "$took" -lt "$second_ns" ]; then second_ns=$took; fi
-        pair_n=$((pair_n + 1))
-    done
 }
 
 # median COLUMN: the median of that column of the numbers on standard

@@ -7,7 +7,7 @@
 #
 #   sh bench/pardex_start_idle.sh [BUILD_DIR]
 # BUILD_DIR holds programs/pardex/pardex (default build/release).
-# TORVIK_BENCH_REPEAT (default 5): starts measured, the fastest counts.
+# TORVIK_BENCH_REPEAT (default 5): starts measured; the medians count.
 set -eu
 
 LC_ALL=C
@@ -64,19 +64,20 @@ cpu_share() {
         'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }'
 }
 
-best=""
-best_mapped=""
+: >"$work/starts"
 n=0
 while [ "$n" -lt "$repeat" ]; do
     start_until_built
     stop
-    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
-    if [ -z "$best_mapped" ] || [ "$mapped_in" -lt "$best_mapped" ]; then best_mapped=$mapped_in; fi
+    echo "$took $mapped_in" >>"$work/starts"
     n=$((n + 1))
 done
-echo "pardex start to the mapped main window: $((best_mapped / 1000000)) ms"
+built=$(median 1 <"$work/starts")
+mapped=$(median 2 <"$work/starts")
+echo "pardex start to the mapped main window (median of $repeat): $(milliseconds "$mapped" 0) ms"
 # An upper bound: each probe for the entries costs a search of every window.
-echo "pardex start to the built main window, less the 2 s start-up text: $(( (best - 2000000000) / 1000000 )) ms"
+echo "pardex start to the built main window, less the 2 s start-up text (median of $repeat):" \
+    "$(awk -v ns="$built" 'BEGIN { printf "%.0f", (ns - 2e9) / 1e6 }') ms"
 
 start_until_built
 echo "pardex idle in the main loop: $(cpu_share) % CPU"
