@@ -142,12 +142,39 @@ struct Sorter {
                 PdxSortItem *end = run + 1;
                 while (end != last && end->words[0] == run->words[0])
                     end++;
-                if (end - run > 1)
+                if (end - run <= k_insert_most)
+                    insert_by_later_words(run, end);
+                else
                     order_by_words(run, end);
                 run = end;
             }
         }
         return sort_runs(first, last, 0);
+    }
+
+    // Orders a short run of items that share their first word by inserting
+    // each in turn, comparing the later words alone.
+    static const long k_insert_most = 32;
+    static bool later_words_before(const PdxSortItem &a, const PdxSortItem &b)
+    {
+        for (std::size_t w = 1; w < k_words; w++)
+            if (a.words[w] != b.words[w])
+                return a.words[w] < b.words[w];
+        return false;
+    }
+    static void insert_by_later_words(PdxSortItem *first, PdxSortItem *last)
+    {
+        for (PdxSortItem *i = first + 1; i < last; i++) {
+            if (!later_words_before(*i, i[-1]))
+                continue;
+            PdxSortItem v = *i;
+            PdxSortItem *j = i;
+            do {
+                *j = j[-1];
+                j--;
+            } while (j != first && later_words_before(v, j[-1]));
+            *j = v;
+        }
     }
 
     static void order_by_words(PdxSortItem *first, PdxSortItem *last)
@@ -210,28 +237,33 @@ struct Sorter {
     // Items in a run are remade from their keys, which lie at random
     // places in the file's bytes: the keys of such items up to k_ahead
     // places beyond end are asked for early, so that their reads overlap.
+    // Returns where the next call goes on. A key that ends within its
+    // item's bytes is never remade, so it is looked at first.
     static const long k_ahead = 24;
-    void prefetch_run_keys(PdxSortItem **ahead, const PdxSortItem *end, const PdxSortItem *first,
-                           const PdxSortItem *last, std::size_t at) const
+    const PdxSortItem *prefetch_run_keys(const PdxSortItem *ahead, const PdxSortItem *end, const PdxSortItem *first,
+                                         const PdxSortItem *last, std::size_t at) const
     {
-        for (; *ahead != last && *ahead - end < k_ahead; ++*ahead) {
-            const PdxSortItem *item = *ahead;
+        const PdxSortItem *stop = last - end > k_ahead ? end + k_ahead : last;
+        for (const PdxSortItem *item = ahead; item < stop; item++) {
+            if (ends_within(*item))
+                continue;
             bool in_run = (item != first && compare_words(item[-1], *item) == 0) ||
                           (item + 1 != last && compare_words(item[1], *item) == 0);
-            if (in_run && !ends_within(*item))
+            if (in_run)
                 __builtin_prefetch(key(*item) + at + k_pdx_item_key);
         }
+        return stop > ahead ? stop : ahead;
     }
 
     bool sort_runs(PdxSortItem *first, PdxSortItem *last, std::size_t at)
     {
         bool equal = false;
-        PdxSortItem *ahead = first;
+        const PdxSortItem *ahead = first;
         for (PdxSortItem *run = first; run != last;) {
             PdxSortItem *end = run + 1;
             while (end != last && compare_words(*end, *run) == 0)
                 end++;
-            prefetch_run_keys(&ahead, end, first, last, at);
+            ahead = prefetch_run_keys(ahead, end, first, last, at);
             if (end - run > 1 && ends_within(*run)) {
                 equal = true;
             } else if (end - run > 1) {
@@ -252,13 +284,17 @@ struct Sorter {
 // The index in the items' order.
 bool fill_index(PdxFile *pf, const Block<PdxSortItem> &items, const char *keys)
 {
+    std::size_t at = pf->index.size();
     try {
-        pf->index.reserve(items.size());
+        pf->index.reserve(at + items.size());
     } catch (...) {
         return false;
     }
+    // Made without a value, the entries are filled here.
+    pf->index.resize(at + items.size());
+    PdxKey *entry = pf->index.data() + at;
     for (const PdxSortItem &item : items)
-        pf->index.push_back(PdxKey{{item.words[0], item.words[1]}, keys + item.key_at, item.offset});
+        *entry++ = PdxKey{{item.words[0], item.words[1]}, keys + item.key_at, item.offset};
     return true;
 }
 

@@ -70,7 +70,9 @@ inline int pdx_key_compare(const char *key, const char *text)
 inline PdxSortItem pdx_sort_item(const char *key, std::size_t length, const char *readable, std::size_t key_at,
                                  long offset)
 {
-    PdxSortItem item{{}, key_at, offset};
+    PdxSortItem item;  // key_head fills every word
+    item.key_at = key_at;
+    item.offset = offset;
     key_head(key, length, readable, item.words, k_pdx_item_key / 8);
     return item;
 }

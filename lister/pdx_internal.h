@@ -159,6 +159,10 @@ int pdx_write_aside(const char *path, std::string_view bytes, const timespec &st
 // without sorted the index stays in file order (pdx_open_unsorted).
 int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, bool quiet, bool index,
               bool sorted = true);
+// Reads the records from the reader's position, into the index unless
+// !index, sorted unless !sorted. false after a record with a non-empty
+// separator.
+bool pdx_read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index, bool sorted);
 // Sorts an index left in file order; false when there is no room (the
 // handle is then marked changed, to be read again).
 bool pdx_sort_index(PdxFile *pf);
@@ -175,4 +179,7 @@ int pdx_new_value_list(CList **list);
 // Appends a new StrObj holding text to the list; 0 or -1.
 int pdx_append_value(CList *list, std::string_view text);
 // The first 255 bytes of a value line.
-std::string_view pdx_value_text(std::string_view line);
+inline std::string_view pdx_value_text(std::string_view line)
+{
+    return line.substr(0, PDX_TEXT_SIZE - 1);
+}

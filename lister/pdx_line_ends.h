@@ -24,7 +24,7 @@ public:
 
     // Starts a record at pos: false when the bytes left are too few for a
     // whole block.
-    bool start(long pos)
+    [[gnu::always_inline]] bool start(long pos)
     {
         if (pos >= base_ && pos < base_ + k_block) {
             unsigned skip = static_cast<unsigned>(pos - base_);
@@ -43,7 +43,7 @@ public:
 
     // The next LF of the record: false when the bytes left are too few for
     // the next block.
-    bool next(long *lf)
+    [[gnu::always_inline]] bool next(long *lf)
     {
         while (lf_ == 0) {
             // The rest of the block belongs to the line being read.
@@ -59,6 +59,22 @@ public:
         return true;
     }
 
+    // As next m times (m >= 1): the m-th LF from here, the ones before it
+    // passed over.
+    [[gnu::always_inline]] bool skip(int m, long *lf)
+    {
+        for (; m > 1; m--) {
+            while (lf_ == 0) {
+                plain_ = plain_ && odd_ == 0;
+                if (base_ + 2 * k_block >= end_)
+                    return false;
+                load(base_ + k_block);
+            }
+            lf_ &= lf_ - 1;
+        }
+        return next(lf);
+    }
+
     // Whether the record read since start, up to the last LF given and the
     // byte after it, held only plain lines ended by a plain LF.
     bool plain() const
@@ -68,30 +84,36 @@ public:
     }
 
 private:
-    void load(long base)
+    [[gnu::always_inline]] void load(long base)
     {
         base_ = base;
         masks(data_ + base, &lf_, &odd_);
     }
 
-    static void masks(const char *bytes, std::uint64_t *lf, std::uint64_t *odd)
+    [[gnu::always_inline]] static void masks(const char *bytes, std::uint64_t *lf, std::uint64_t *odd)
     {
 #if defined(__SSE2__)
         const __m128i lf_bytes = _mm_set1_epi8('\n');
         const __m128i cr_bytes = _mm_set1_epi8('\r');
         const __m128i dollars = _mm_set1_epi8('$');
         const __m128i zeros = _mm_setzero_si128();
-        std::uint64_t l = 0, o = 0;
-        for (int k = 0; k < 4; k++) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * k));
-            __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr_bytes), _mm_cmpeq_epi8(v, zeros)),
-                                         _mm_cmpeq_epi8(v, dollars));
-            l |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf_bytes))))
-                 << (16 * k);
-            o |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(other))) << (16 * k);
-        }
-        *lf = l;
-        *odd = o;
+        auto bits = [](__m128i found, int k) {
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << (16 * k);
+        };
+        auto other = [&](__m128i v) {
+            return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr_bytes), _mm_cmpeq_epi8(v, zeros)),
+                                _mm_cmpeq_epi8(v, dollars));
+        };
+        const __m128i *at = reinterpret_cast<const __m128i *>(bytes);
+        __m128i v0 = _mm_loadu_si128(at), v1 = _mm_loadu_si128(at + 1);
+        __m128i v2 = _mm_loadu_si128(at + 2), v3 = _mm_loadu_si128(at + 3);
+        *lf = bits(_mm_cmpeq_epi8(v0, lf_bytes), 0) | bits(_mm_cmpeq_epi8(v1, lf_bytes), 1) |
+              bits(_mm_cmpeq_epi8(v2, lf_bytes), 2) | bits(_mm_cmpeq_epi8(v3, lf_bytes), 3);
+        __m128i o0 = other(v0), o1 = other(v1), o2 = other(v2), o3 = other(v3);
+        // Most blocks hold none of those bytes: one test tells.
+        *odd = 0;
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(o0, o1), _mm_or_si128(o2, o3))) != 0)
+            *odd = bits(o0, 0) | bits(o1, 1) | bits(o2, 2) | bits(o3, 3);
 #else
         std::uint64_t l = 0, o = 0;
         for (int i = 0; i < k_block; i++) {

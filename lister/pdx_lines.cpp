@@ -147,7 +147,3 @@ void pdx_append_lines(std::string *out, std::string_view bytes)
     }
 }
 
-std::string_view pdx_value_text(std::string_view line)
-{
-    return line.substr(0, PDX_TEXT_SIZE - 1);
-}

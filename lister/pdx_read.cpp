@@ -1,18 +1,13 @@
-// Parts-file store: handles, reading the header and the records.
-#include <cstdint>
+// Parts-file store: handles and reading the header.
 #include <cstring>
 #include <new>
-#include <vector>
+#include <string>
 
 #include "lister/pdx_index.h"
 #include "lister/pdx_internal.h"
-#include "lister/pdx_line_ends.h"
-#include "lister/pdx_report.h"
 #include "support/string.h"
 
 namespace {
-
-bool s_lines_only = false;
 
 const char *entry_key(const PdxIndexEntry *entry)
 {
@@ -75,220 +70,6 @@ bool read_header(PdxReader *r, PdxFile *pf, int override_keys, const int *keys)
     }
 }
 
-// Room for the sort items of the rest of the file, from the length of the
-// records read so far (they grow as they go beyond it), and for keys made
-// in key_text: a key and its NUL are never longer than the record with
-// its separator, and room that is never written costs no memory.
-void reserve_items(const PdxReader *r, PdxFile *pf, Block<PdxSortItem> *items, long records_start,
-                   bool keys_in_bytes)
-{
-    std::size_t read = items->size();
-    long length = r->pos - records_start;
-    try {
-        if (read == 0) {
-            if (!keys_in_bytes)
-                pf->key_text.reserve(static_cast<std::size_t>(r->end - r->pos) + 1);
-            return;
-        }
-        double per_record = static_cast<double>(length) / static_cast<double>(read);
-        std::size_t more = static_cast<std::size_t>(static_cast<double>(r->end - r->pos) / per_record * 1.125) + 16;
-        items->reserve(read + more);
-        // The room the rest of the keys will take, at once rather than a
-        // page at a time.
-        std::size_t key_bytes = pf->key_text.size() / read * more;
-        std::size_t free_room = pf->key_text.capacity() - pf->key_text.size();
-        block_prefault(pf->key_text.data() + pf->key_text.size(), key_bytes < free_room ? key_bytes : free_room);
-    } catch (...) {
-        // they grow as they go
-    }
-}
-
-// Appends the record's key (the key fields' values in field order, at most
-// 255 bytes, the overflow report beyond) to key_text, closed by a NUL.
-void add_key_text(RoomBlock<char> *key_text, std::size_t key_at, std::string_view value)
-{
-    std::size_t length = key_text->size() - key_at;
-    if (length + value.size() > PDX_TEXT_SIZE - 1) {
-        char key[PDX_TEXT_SIZE];
-        std::memcpy(key, key_text->data() + key_at, length);
-        key[length] = '\0';
-        char text[PDX_TEXT_SIZE];
-        value.copy(text, value.size());
-        text[value.size()] = '\0';
-        STR_CAT(key, text);
-        key_text->resize(key_at);
-        key_text->insert(key_text->end(), key, key + std::strlen(key));
-        return;
-    }
-    key_text->insert(key_text->end(), value.begin(), value.end());
-}
-
-// Records read before the room for the rest is reckoned from them.
-const std::size_t k_sample_records = 64;
-
-// The fields whose values make the key, by number from 1, and where the
-// keys of records are kept: a key of one field is its value's bytes in the
-// file's bytes, one of several fields is made in key_text.
-struct KeyFields {
-    std::vector<char> is_key;
-    bool in_bytes;
-
-    explicit KeyFields(const PdxFile *pf) : is_key(static_cast<std::size_t>(pf->field_count) + 1, 0)
-    {
-        int count = 0;
-        for (int i = 1; i <= pf->field_count; i++) {
-            is_key[static_cast<std::size_t>(i)] = pdx_is_key_field(pf->keys, i) != 0;
-            count += is_key[static_cast<std::size_t>(i)];
-        }
-        in_bytes = count == 1;
-    }
-
-    bool operator[](int i) const { return is_key[static_cast<std::size_t>(i)] != 0; }
-};
-
-// The key of the record being read: the value of its one key field, or
-// the values appended to key_text.
-struct RecordKey {
-    std::string_view value;
-    void add(PdxFile *pf, const KeyFields &keys, std::size_t key_at, std::string_view line)
-    {
-        if (keys.in_bytes)
-            value = pdx_value_text(line);
-        else
-            add_key_text(&pf->key_text, key_at, pdx_value_text(line));
-    }
-};
-
-// What reading one record gave.
-enum RecordRead { RECORD_READ, RECORD_END, RECORD_BAD, RECORD_NOT_PLAIN };
-
-// Reads a record of plain lines from the masks: RECORD_READ with r past it
-// and its key taken, else RECORD_NOT_PLAIN with nothing changed.
-RecordRead read_plain_record(PdxReader *r, PdxFile *pf, PdxLineEnds *ends, const KeyFields &keys, bool index,
-                             RecordKey *key)
-{
-    if (!ends->start(r->pos))
-        return RECORD_NOT_PLAIN;
-    std::size_t key_at = pf->key_text.size();
-    long line_start = r->pos;
-    long lf = 0;
-    for (int i = 1; i <= pf->field_count; i++) {
-        if (!ends->next(&lf)) {
-            pf->key_text.resize(key_at);
-            return RECORD_NOT_PLAIN;
-        }
-        if (index && keys[i])
-            key->add(pf, keys, key_at,
-                     std::string_view(r->data + line_start, static_cast<std::size_t>(lf - line_start)));
-        line_start = lf + 1;
-    }
-    if (!ends->next(&lf) || !ends->plain() ||
-        !pdx_is_blank(std::string_view(r->data + line_start, static_cast<std::size_t>(lf - line_start)))) {
-        pf->key_text.resize(key_at);
-        return RECORD_NOT_PLAIN;
-    }
-    r->pos = lf + 1;
-    r->last_break = PDX_BREAK_LF;
-    return RECORD_READ;
-}
-
-// Reads a record line by line: RECORD_READ with r past it and its key
-// taken, RECORD_END when the bytes end within it, RECORD_BAD when its
-// separator is not blank.
-RecordRead read_record(PdxReader *r, PdxFile *pf, const KeyFields &keys, bool index, RecordKey *key)
-{
-    std::size_t key_at = pf->key_text.size();
-    std::string_view line;
-    for (int i = 1; i <= pf->field_count; i++) {
-        if (!pdx_read_line(r, true, &line)) {
-            pf->key_text.resize(key_at);
-            return RECORD_END;
-        }
-        if (index && keys[i])
-            key->add(pf, keys, key_at, line);
-    }
-    if (!pdx_read_line(r, true, &line)) {
-        pf->key_text.resize(key_at);
-        return RECORD_END;
-    }
-    return pdx_is_blank(line) ? RECORD_READ : RECORD_BAD;
-}
-
-// The loop of read_records: the records' bounds and, with index, their
-// sort items, in one pass over the bytes.
-bool read_records_into(PdxReader *r, PdxFile *pf, bool quiet, bool index, const KeyFields &keys,
-                       Block<PdxSortItem> *items)
-{
-    int number = 0;
-    long records_start = r->pos;
-    const char *bytes_end = pf->data.data() + pf->data.size();
-    PdxLineEnds ends(r->data, r->end);
-    bool masks = !s_lines_only;
-    while (r->pos < r->end) {
-        if (index && items->size() == k_sample_records && items->capacity() <= k_sample_records)
-            reserve_items(r, pf, items, records_start, keys.in_bytes);
-        number++;
-        long offset = r->pos;
-        std::size_t key_at = pf->key_text.size();
-        RecordKey key;
-        RecordRead read = masks ? read_plain_record(r, pf, &ends, keys, index, &key) : RECORD_NOT_PLAIN;
-        if (read == RECORD_NOT_PLAIN) {
-            read = read_record(r, pf, keys, index, &key);
-            // A NUL byte met ends the bytes the masks may look at.
-            ends = PdxLineEnds(r->data, r->end);
-        }
-        if (read == RECORD_END)
-            break;
-        if (read == RECORD_BAD) {
-            if (!quiet) {
-                char record[24];
-                STR_FORMAT(record, "%d", number);
-                pdx_report("M0125", pf->path, record);
-            }
-            return false;
-        }
-        if (index && keys.in_bytes) {
-            items->push_back(pdx_sort_item(key.value.data(), key.value.size(), bytes_end,
-                                           static_cast<std::size_t>(key.value.data() - pf->data.data()), offset));
-        } else if (index) {
-            std::size_t length = pf->key_text.size() - key_at;
-            pf->key_text.push_back('\0');
-            items->push_back(pdx_sort_item(pf->key_text.data() + key_at, length,
-                                           pf->key_text.data() + pf->key_text.size(), key_at, offset));
-        }
-        pf->records_end = r->pos;
-        pf->records_end_break = r->last_break;
-    }
-    return true;
-}
-
-// Reads the records from the reader's position, into the index unless
-// !index, sorted unless !sorted. false after a record with a non-empty
-// separator.
-bool read_records(PdxReader *r, PdxFile *pf, bool quiet, bool index, bool sorted)
-{
-    Block<PdxSortItem> &items = pdx_sort_items();
-    KeyFields keys(pf);
-    if (index)
-        reserve_items(r, pf, &items, r->pos, keys.in_bytes);
-    bool ok;
-    try {
-        ok = read_records_into(r, pf, quiet, index, keys, &items);
-        const char *texts = keys.in_bytes ? pf->data.data() : pf->key_text.data();
-        std::size_t size = keys.in_bytes ? pf->data.size() : pf->key_text.size();
-        if (ok && index && !sorted) {
-            ok = pdx_keep_file_order(pf, items, texts);
-            pf->index_in_file_order = items.size() > 1;
-        } else if (ok && index) {
-            ok = pdx_make_index(pf, &items, texts, texts + size);
-        }
-    } catch (...) {
-        ok = false;
-    }
-    pdx_trim_sort_items();
-    return ok;
-}
-
 }  // namespace
 
 void pdx_clear_index(PdxFile *pf)
@@ -302,11 +83,6 @@ std::string_view pdx_index_key(const PdxFile *pf, std::size_t i)
 {
     const char *key = pf->index[i].key;
     return std::string_view(key, pdx_key_length(key));
-}
-
-void pdx_read_lines_only(bool lines_only)
-{
-    s_lines_only = lines_only;
 }
 
 int pdx_new(PdxFile **var, const char *path)
@@ -351,7 +127,7 @@ int pdx_parse(PdxFile *pf, int header_only, int override_keys, const int *keys, 
     pf->records_end = r.pos;
     pf->records_end_break = r.last_break;
     if (!header_only) {
-        if (!read_records(&r, pf, quiet, index, sorted)) {
+        if (!pdx_read_records(&r, pf, quiet, index, sorted)) {
             pdx_clear_index(pf);
             return -1;
         }

@@ -121,6 +121,17 @@ TEST(PdxRead, IndexOrderIsTheListSortsOrder)
     for (int i = 0; i < 9000; i++)
         many_unique_long.push_back(std::string(static_cast<std::size_t>(marks[i % marks.size()]), 'K') + "-" +
                                    std::to_string((i * 7919) % 9000));
+    // Groups of 1 to 40 keys that agree in their first 8 bytes, shuffled.
+    std::vector<std::string> grouped;
+    for (int g = 0; grouped.size() < 9000; g++) {
+        std::string head = "G" + std::to_string(1000000 + (g * 7919) % 1000000);
+        for (int k = 0; k <= g % 40; k++)
+            grouped.push_back(head + "-" + std::to_string((k * 37 + g) % 101) + (g % 3 == 0 ? "-long-tail-x" : ""));
+    }
+    std::shuffle(grouped.begin(), grouped.end(), random);
+    std::vector<std::string> grouped_equal = grouped;
+    for (int i = 0; i < 500; i++)
+        grouped_equal.push_back(grouped[static_cast<std::size_t>(random() % grouped.size())]);
     struct Case {
         const char *name;
         std::vector<std::string> keys;
@@ -138,6 +149,8 @@ TEST(PdxRead, IndexOrderIsTheListSortsOrder)
         {"many keys of a wider alphabet, no two equal", distinct(random_keys(random, 9000, {0, 1, 3, 5, 6}, wide))},
         {"many keys agreeing in their first 7 bytes, no two equal", distinct(random_keys(random, 9000, {7}, wide))},
         {"many long keys, no two equal", many_unique_long},
+        {"many keys in small groups that agree in their first 8 bytes, no two equal", grouped},
+        {"many keys in small groups that agree in their first 8 bytes, some equal", grouped_equal},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

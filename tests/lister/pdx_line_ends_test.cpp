@@ -120,4 +120,38 @@ TEST(PdxLineEnds, RandomRecordsReadAsLineByLine)
     }
 }
 
+// One key field, wherever it stands among the fields, over records of up
+// to ten lines that reach across blocks: the lines around the key line
+// are passed over without being looked at one by one.
+TEST(PdxLineEnds, OneKeyFieldReadAsLineByLine)
+{
+    std::mt19937 random(20261218);
+    const char alphabet[] = {'a', 'b', 'Z', ' ', '$', '\r', '\n', '\n', '\n', '\0', '-', '7'};
+    for (int fields : {1, 2, 5, 9}) {
+        for (int key = 1; key <= fields; key++) {
+            std::string header = std::to_string(fields) + "\n" + std::to_string(key) + " 0 0 0 0\n";
+            for (int f = 0; f < fields; f++)
+                header += "F" + std::to_string(f) + "\n30\n\n";
+            header += "\n";
+            for (int file = 0; file < 40; file++) {
+                std::string bytes = header;
+                int records = static_cast<int>(random() % 30);
+                for (int r = 0; r < records; r++) {
+                    bool odd = random() % 5 == 0;
+                    for (int line = 0; line <= fields; line++) {
+                        int length = static_cast<int>(random() % (line == fields ? 2 : 70));
+                        for (int i = 0; i < length; i++)
+                            bytes += odd ? alphabet[random() % sizeof alphabet]
+                                         : static_cast<char>('A' + random() % 26);
+                        if (line < fields || random() % 8 != 0)
+                            bytes += '\n';
+                    }
+                }
+                expect_same(bytes, std::to_string(fields) + " fields, key field " + std::to_string(key) +
+                                       ", file " + std::to_string(file));
+            }
+        }
+    }
+}
+
 }  // namespace
