@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +54,11 @@ public:
         offsets_.push_back(arena_.size());
         slots_[i] = Slot{tag, id, arena_.size()};
         std::size_t length = text.size();
-        const char *length_bytes = reinterpret_cast<const char *>(&length);
-        arena_.insert(arena_.end(), length_bytes, length_bytes + sizeof length);
-        arena_.insert(arena_.end(), text.begin(), text.end());
+        std::size_t at = arena_.size();
+        arena_.resize(at + sizeof length + length);
+        std::memcpy(arena_.data() + at, &length, sizeof length);
+        if (length > 0)
+            std::memcpy(arena_.data() + at + sizeof length, text.data(), length);
         count_++;
         return id;
     }
@@ -74,10 +75,48 @@ private:
         std::size_t offset;  // of the text's length in the arena
     };
 
+    // Eight bytes at a time, each word mixed in by a multiply; the last
+    // bytes are read as one word that may overlap the one before, which the
+    // length folded in keeps apart. A final mix spreads every byte over the
+    // low bits that place a slot.
     static std::uint32_t tag_of(std::string_view text)
     {
-        std::uint64_t hash = std::hash<std::string_view>{}(text);
-        return static_cast<std::uint32_t>(hash ^ hash >> 32);
+        const std::uint64_t k_mul = 0x9E3779B97F4A7C15u;
+        const char *p = text.data();
+        std::size_t n = text.size();
+        std::uint64_t hash = (n + 1) * k_mul;
+        if (n >= 8) {
+            for (std::size_t at = 0; at + 8 < n; at += 8)
+                hash = mix(hash, load(p + at, 8));
+            hash = mix(hash, load(p + n - 8, 8));
+        } else if (n >= 4) {
+            hash = mix(hash, load(p, 4) | load(p + n - 4, 4) << 32);
+        } else if (n > 0) {
+            auto byte = [p](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(p[at])}; };
+            hash = mix(hash, byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
+        }
+        hash ^= hash >> 29;
+        hash *= 0xBF58476D1CE4E5B9u;
+        hash ^= hash >> 32;
+        return static_cast<std::uint32_t>(hash);
+    }
+
+    static std::uint64_t load(const char *p, std::size_t size)
+    {
+        if (size == 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            return word;
+        }
+        std::uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word;
+    }
+
+    static std::uint64_t mix(std::uint64_t hash, std::uint64_t word)
+    {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+        return hash ^ hash >> 32;
     }
 
     std::size_t mask() const { return slots_.size() - 1; }
@@ -104,9 +143,11 @@ private:
         }
     }
 
-    // In blocks: once large they take their pages at once, and 2 MiB ones.
+    // The slots in a block: once large it takes its pages at once, and
+    // 2 MiB ones. The texts and offsets grow as they come, so they are
+    // heap vectors, which move their bytes at once when they grow.
     Block<Slot> slots_;
-    Block<std::size_t> offsets_;  // of each id's text
+    std::vector<std::size_t> offsets_;  // of each id's text
     std::size_t count_ = 0;
-    Block<char> arena_;
+    std::vector<char> arena_;
 };

@@ -48,9 +48,18 @@ struct PoolState {
     char *next_slab;  // slabs not yet used in the newest chunk
     char *chunk_end;
     std::vector<std::uintptr_t> chunks;  // starts, ascending
+    std::uintptr_t last_owned;           // start of the chunk last found
+    bool has_last;
 };
 
 PoolState s_pool;
+
+// Objects freed together mostly share a chunk; chunks are never given
+// back, so the one last found stays valid.
+bool in_last_chunk(std::uintptr_t address)
+{
+    return s_pool.has_last && address - s_pool.last_owned < k_chunk;
+}
 
 #ifndef BLOCK_SANITIZED
 
@@ -134,18 +143,26 @@ bool has_room(const Slab *slab)
     return slab->free != nullptr || slab->next != slab->end;
 }
 
+// A slab with room becomes the class's current one; false when there is
+// no memory. Out of line, so that the common path of take stays short.
+[[gnu::noinline]] bool refill(int cls)
+{
+    SizeClass &c = s_pool.classes[cls];
+    Slab *slab = c.with_room;
+    if (slab != nullptr)
+        unlink(&c.with_room, slab);
+    else if ((slab = empty_slab(cls)) == nullptr)
+        return false;
+    c.current = slab;
+    return true;
+}
+
 void *take(std::size_t size)
 {
     int cls = class_of(size);
     SizeClass &c = s_pool.classes[cls];
-    if (c.current == nullptr || !has_room(c.current)) {
-        Slab *slab = c.with_room;
-        if (slab != nullptr)
-            unlink(&c.with_room, slab);
-        else if ((slab = empty_slab(cls)) == nullptr)
-            return nullptr;
-        c.current = slab;
-    }
+    if ((c.current == nullptr || !has_room(c.current)) && !refill(cls))
+        return nullptr;
     Slab *slab = c.current;
     slab->live++;
     if (slab->free != nullptr) {
@@ -158,19 +175,25 @@ void *take(std::size_t size)
     return room;
 }
 
+// The slab's last object is back: it is used from its start again, so
+// that the next objects lie together.
+[[gnu::noinline]] void retire(Slab *slab, SizeClass &c)
+{
+    restart(slab);
+    if (slab == c.current)
+        return;
+    if (slab->listed)
+        unlink(&c.with_room, slab);
+    push(&s_pool.empty, slab);
+}
+
 void give_back(void *room)
 {
     Slab *slab = slab_of(room);
     SizeClass &c = s_pool.classes[class_of(slab->size)];
     slab->live--;
     if (slab->live == 0) {
-        // Used from its start again, so that the next objects lie together.
-        restart(slab);
-        if (slab == c.current)
-            return;
-        if (slab->listed)
-            unlink(&c.with_room, slab);
-        push(&s_pool.empty, slab);
+        retire(slab, c);
         return;
     }
     FreeRoom *freed = static_cast<FreeRoom *>(room);
@@ -187,8 +210,14 @@ void give_back(void *room)
 int pool_owns(const void *room) noexcept
 {
     auto address = reinterpret_cast<std::uintptr_t>(room);
+    if (in_last_chunk(address))
+        return 1;
     auto after = std::upper_bound(s_pool.chunks.begin(), s_pool.chunks.end(), address);
-    return after != s_pool.chunks.begin() && address - *(after - 1) < k_chunk ? 1 : 0;
+    if (after == s_pool.chunks.begin() || address - *(after - 1) >= k_chunk)
+        return 0;
+    s_pool.last_owned = *(after - 1);
+    s_pool.has_last = true;
+    return 1;
 }
 
 #ifdef BLOCK_SANITIZED
@@ -229,7 +258,7 @@ void pool_free(void *room) noexcept
 {
     if (room == nullptr)
         return;
-    if (pool_owns(room))
+    if (in_last_chunk(reinterpret_cast<std::uintptr_t>(room)) || pool_owns(room))
         give_back(room);
     else
         std::free(room);

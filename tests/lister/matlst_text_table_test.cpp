@@ -3,6 +3,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 #include "lister/matlst_text_table.h"
@@ -52,6 +53,36 @@ TEST(MlTextTable, IdsMatchAMapThroughGrowth)
         EXPECT_EQ(MlTextTable::k_none, table.find("6000"));
         EXPECT_EQ(expected.size(), table.size());
     }
+}
+
+// Texts of every length up to past two words, each differing from the
+// others of its length in one byte only (the first, the middle, the last
+// or any other), are all told apart, as are equal bytes at other lengths.
+TEST(MlTextTable, TextsDifferingInOneByteAreDistinct)
+{
+    MlTextTable table;
+    std::map<std::string, std::uint32_t> ids;
+    for (std::size_t length = 0; length <= 24; length++) {
+        std::string base(length, 'k');
+        ids.emplace(base, table.add(base));
+        for (std::size_t at = 0; at < length; at++) {
+            for (char c : {'\0', 'l', '\xC8'}) {
+                std::string text = base;
+                text[at] = c;
+                ids.emplace(text, table.add(text));
+            }
+        }
+    }
+    EXPECT_EQ(ids.size(), table.size());
+    std::set<std::uint32_t> distinct;
+    for (const auto &[text, id] : ids) {
+        ASSERT_EQ(id, table.find(text)) << text.size();
+        ASSERT_EQ(text, table.text(id));
+        distinct.insert(id);
+    }
+    EXPECT_EQ(ids.size(), distinct.size());
+    EXPECT_EQ(MlTextTable::k_none, table.find(std::string(25, 'k')));
+    EXPECT_EQ(MlTextTable::k_none, table.find("km"));
 }
 
 }  // namespace

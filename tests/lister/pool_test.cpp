@@ -143,4 +143,32 @@ TEST(Pool, ManyObjectsNeverOverlap)
         pool_free(o.room);
 }
 
+// Pooled objects in several chunks and heap blocks, asked about in a
+// shuffled order, so that each answer follows one about another chunk or
+// the heap: every pooled object is owned, no heap block or other memory is.
+TEST(Pool, OwnershipHoldsAcrossChunksAndHeapBlocks)
+{
+    struct Room {
+        void *room;
+        bool pooled;
+    };
+    std::vector<Room> rooms;
+    for (int i = 0; i < 30000; i++) {  // about 7 MB: several 2 MiB chunks
+        rooms.push_back(Room{pool_allocate(200), k_pooled});
+        if (i % 1000 == 0)
+            rooms.push_back(Room{pool_allocate(POOL_LARGEST + 1 + i % 3000), false});
+    }
+    std::shuffle(rooms.begin(), rooms.end(), std::mt19937(11));
+    char local[64];
+    std::vector<char> heap(64);
+    for (const Room &r : rooms) {
+        ASSERT_NE(r.room, nullptr);
+        ASSERT_EQ(pool_owns(r.room), r.pooled ? 1 : 0);
+        ASSERT_EQ(pool_owns(local), 0);
+        ASSERT_EQ(pool_owns(heap.data()), 0);
+    }
+    for (const Room &r : rooms)
+        pool_free(r.room);
+}
+
 }  // namespace
