@@ -9,9 +9,13 @@
 
 namespace {
 
+// A node with an empty slot; its links are set when it is linked in.
 CListNode *new_node()
 {
-    return static_cast<CListNode *>(pool_allocate_zeroed(sizeof(CListNode)));
+    CListNode *node = static_cast<CListNode *>(pool_allocate(sizeof(CListNode)));
+    if (node != nullptr)
+        *node = CListNode{nullptr, nullptr, nullptr};
+    return node;
 }
 
 CListNode *current_node(const CList *list)
@@ -34,6 +38,15 @@ void link_before(CList *list, CListNode *node, CListNode *at)
         at->prev = node;
     }
     list->count++;
+}
+
+// Links node at the end; it becomes the current element.
+void link_last(CList *list, CListNode *node)
+{
+    CListNode *old_last = list->first != nullptr ? list->first->prev : nullptr;
+    link_before(list, node, list->first);
+    if (old_last != nullptr)
+        list->cursor = old_last;
 }
 
 void free_all_nodes(CList *list)
@@ -88,13 +101,10 @@ int clist_create(CList **var, CListReleaseFn release, CListShareFn share)
 {
     if (var == nullptr || *var != nullptr)
         return CLIST_REFUSED;
-    CList *list = static_cast<CList *>(pool_allocate_zeroed(sizeof(CList)));
+    CList *list = static_cast<CList *>(pool_allocate(sizeof(CList)));
     if (list == nullptr)
         return CLIST_REFUSED;
-    list->magic = CLIST_MAGIC;
-    list->refs = 1;
-    list->share = share;
-    list->release = release;
+    *list = CList{CLIST_MAGIC, 1, nullptr, nullptr, share, release, 0};
     *var = list;
     return 0;
 }
@@ -132,10 +142,22 @@ int clist_append(CList *list, void *value)
     if (node == nullptr)
         return CLIST_REFUSED;
     list->share(value, &node->value);
-    CListNode *old_last = list->first != nullptr ? list->first->prev : nullptr;
-    link_before(list, node, list->first);
-    if (old_last != nullptr)
-        list->cursor = old_last;
+    link_last(list, node);
+    return 0;
+}
+
+int clist_append_adopted(CList *list, void **var)
+{
+    if (!clist_is_valid(list))
+        return CLIST_NOT_A_LIST;
+    if (var == nullptr)
+        return CLIST_REFUSED;
+    CListNode *node = new_node();
+    if (node == nullptr)
+        return CLIST_REFUSED;
+    node->value = *var;
+    *var = nullptr;
+    link_last(list, node);
     return 0;
 }
 

@@ -53,6 +53,9 @@ int clist_release(CList **var);
 int clist_share(CList *list, CList **var);
 // Appends a reference to value; the new element becomes current.
 int clist_append(CList *list, void *value);
+// The same, but the list takes over the caller's reference in *var, which
+// becomes NULL; on failure *var keeps it.
+int clist_append_adopted(CList *list, void **var);
 int clist_count(CList *list);
 // Step the caller's value variable forwards or backwards: 1 when *var holds
 // an element's value, 0 at the end (*var NULL), -12 when *var is not in the

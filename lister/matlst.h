@@ -145,6 +145,8 @@ void ml_entry_set_lfield(MlEntry *entry, int n, const char *text);
 // Parts field n into buf; empty when not found or n is out of range.
 void ml_entry_pfield(char *buf, std::size_t capacity, MlEntry *entry, int n);
 void ml_entry_add_pfield(MlEntry *entry, const char *text);
+// The same with the first length bytes of text (no NUL among them).
+void ml_entry_add_pfield_sized(MlEntry *entry, const char *text, std::size_t length);
 // The entry's own text of input or parts field n (as the two above pick
 // it), "" when there is none; valid while the field is unchanged.
 const char *ml_entry_lfield_text(MlEntry *entry, int n);
@@ -207,6 +209,9 @@ void ml_parse_line_fields(MlLineFields *fields, const char *line, char *skip);
 // a line to skip is read whole. Later fields change nothing but the
 // fields themselves: ml_parse_line_rest reads them when they are needed.
 void ml_parse_line_head(MlLineFields *fields, const char *line, int upto, char *skip);
+// The same for a line of length bytes (no NUL among them), which need not
+// end in a NUL.
+void ml_parse_line_head_sized(MlLineFields *fields, const char *line, std::size_t length, int upto, char *skip);
 void ml_parse_line_rest(MlLineFields *fields, char *skip);
 void ml_auto_lcol_width(int n, int length);
 // 1 and *found (a new reference) when a listed entry equals entry on

@@ -39,8 +39,9 @@ void append_text(CList *list, const char *text, std::size_t length)
     StrObj *field = nullptr;
     if (strobj_create_sized(&field, text, length) != 0)
         return;
-    clist_append(list, field);
-    strobj_release(&field);
+    void *value = field;
+    if (clist_append_adopted(list, &value) != 0)
+        strobj_release(&field);
 }
 
 }  // namespace
@@ -49,10 +50,10 @@ int ml_entry_create(MlEntry **var)
 {
     if (var == nullptr || *var != nullptr)
         return -1;
-    MlEntry *entry = static_cast<MlEntry *>(pool_allocate_zeroed(sizeof(MlEntry)));
+    MlEntry *entry = static_cast<MlEntry *>(pool_allocate(sizeof(MlEntry)));
     if (entry == nullptr)
         return -1;
-    entry->refs = 1;
+    *entry = MlEntry{1, 0, nullptr, 0, nullptr, nullptr};
     if (clist_create(&entry->lfields, strobj_release, strobj_share) != 0 ||
         clist_create(&entry->pfields, strobj_release, strobj_share) != 0 ||
         clist_create(&entry->refdes, strobj_release, strobj_share) != 0) {
@@ -161,4 +162,10 @@ void ml_entry_add_pfield(MlEntry *entry, const char *text)
 {
     if (entry != nullptr)
         append_text(entry->pfields, text, text != nullptr ? std::strlen(text) : 0);
+}
+
+void ml_entry_add_pfield_sized(MlEntry *entry, const char *text, std::size_t length)
+{
+    if (entry != nullptr)
+        append_text(entry->pfields, text, length);
 }

@@ -127,11 +127,6 @@ void apply_statement(const char *statement, char *error)
 
 }  // namespace
 
-bool ml_is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool ml_is_quote(char c)
 {
     return c == '`' || c == '"' || c == '\'';

@@ -51,6 +51,14 @@ bool is_trailing_white(char c)
     return c <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
 }
 
+// A field too long for a token, reported as its copy into one reports it;
+// out of line, so that the splitting stays short.
+[[gnu::noinline]] void report_long_field(const char *text, std::size_t length)
+{
+    char token[ML_TEXT_SIZE] = "";
+    str_copy_sized(token, std::string(text, length).c_str(), sizeof token, __FILE__, __LINE__);
+}
+
 // The fields of a line as ranges, split as ml_next_token splits them.
 class LineSplit {
 public:
@@ -67,16 +75,12 @@ public:
         *start = at_;
         if (at_ >= len_)
             return 0;
-        // Fields are short: one pass over the bytes, trimming as it goes.
-        const char separator = g_ml.separator;
         std::size_t from = at_;
-        std::size_t end = at_;
-        while (end < len_ && line_[end] != separator)
-            end++;
+        const void *separator = std::memchr(line_ + from, g_ml.separator, len_ - from);
+        std::size_t end = separator != nullptr ? static_cast<std::size_t>(static_cast<const char *>(separator) - line_) : len_;
         at_ = end < len_ ? end + 1 : end;
         if (end - from >= ML_TEXT_SIZE) {
-            char token[ML_TEXT_SIZE] = "";
-            str_copy_sized(token, std::string(line_ + from, end - from).c_str(), sizeof token, __FILE__, __LINE__);
+            report_long_field(line_ + from, end - from);
             return 0;
         }
         while (from < end && is_white(line_[from]))
@@ -160,18 +164,22 @@ private:
 
     void refresh()
     {
-        fields_ = 0;
-        high_ = false;
+        // Kept in locals, so that the loop reads the format once.
+        std::uint64_t fields = 0;
+        bool high = false;
         const MlFormat &f = g_ml.format;
-        for (int i = 0; i < f.column_count && i < ML_MAX_COLUMNS; i++) {
+        int count = std::min(f.column_count, static_cast<int>(ML_MAX_COLUMNS));
+        for (int i = 0; i < count; i++) {
             const MlColumn &column = f.columns[i];
             if (column.kind != ML_KIND_L || column.width != -1 || column.field <= 0)
                 continue;
             if (column.field < k_bits)
-                fields_ |= std::uint64_t{1} << column.field;
+                fields |= std::uint64_t{1} << column.field;
             else
-                high_ = true;
+                high = true;
         }
+        fields_ = fields;
+        high_ = high;
     }
 
     std::uint64_t fields_ = 0;  // bit n: field n
@@ -281,24 +289,31 @@ void parse_plain(Sink sink, LineSplit *split, int *n, int upto, char *skip)
 {
     const char *line = split->line();
     PendingWidths widths;
+    const int qty_field = g_ml.format.qty_field;
     if (upto < INT_MAX)
-        upto = std::max(std::max(upto, 2), std::max(g_ml.format.qty_field, widths.last_field()));
-    while (!split->done() && (*n < upto || *skip)) {
+        upto = std::max(std::max(upto, 2), std::max(qty_field, widths.last_field()));
+    // The count and the skip flag in locals, written back at the end.
+    int count = *n;
+    bool skipping = *skip != 0;
+    while (!split->done() && (count < upto || skipping)) {
         std::size_t start = 0;
         std::size_t length = split->next(&start);
         const char *text = line + start;
-        ++*n;
+        ++count;
         sink.add(text, length);
-        if (*n == g_ml.format.qty_field)
+        if (count == qty_field)
             sink.quantity() = ml_field_quantity(text, length);
-        if (*n <= 2 && may_equal_upper(text, length, *n == 1 ? g_ml.drawid1 : g_ml.drawid2) &&
-            read_drawid_line(*n, text, length, split))
-            *skip = 1;
-        if (*skip)
+        if (count <= 2 && may_equal_upper(text, length, count == 1 ? g_ml.drawid1 : g_ml.drawid2) &&
+            read_drawid_line(count, text, length, split))
+            skipping = true;
+        if (skipping)
             sink.quantity() = 0;
         else
-            widths.note(*n, length);
+            widths.note(count, length);
     }
+    *n = count;
+    if (skipping)
+        *skip = 1;
 }
 
 }  // namespace
@@ -317,6 +332,11 @@ void ml_parse_line(MlEntry *entry, const char *line, char *skip)
 
 void ml_parse_line_head(MlLineFields *fields, const char *line, int upto, char *skip)
 {
+    ml_parse_line_head_sized(fields, line, line != nullptr ? std::strlen(line) : 0, upto, skip);
+}
+
+void ml_parse_line_head_sized(MlLineFields *fields, const char *line, std::size_t length, int upto, char *skip)
+{
     *skip = 0;
     fields->line = line;
     fields->count = 0;
@@ -324,11 +344,11 @@ void ml_parse_line_head(MlLineFields *fields, const char *line, int upto, char *
     fields->length = 0;
     fields->at = 0;
     fields->complete = true;
-    if (line == nullptr || line[0] == '\0') {
+    if (line == nullptr || length == 0) {
         *skip = 1;
         return;
     }
-    fields->length = std::strlen(line);
+    fields->length = length;
     LineSplit split(line, fields->length);
     int n = 0;
     parse_plain(FieldsSink{fields}, &split, &n, upto, skip);

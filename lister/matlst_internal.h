@@ -15,7 +15,10 @@ std::string ml_text_before(const char *statement, const char *pos);
 // The decimal number at the start of text as strtol reads it, clamped to
 // the int range; *end receives the first character after it.
 int ml_read_number(const char *text, const char **end);
-bool ml_is_digit(char c);
+inline bool ml_is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 bool ml_is_quote(char c);
 // 1 when the text holds nothing but white space.
 bool ml_is_blank_text(const char *text);

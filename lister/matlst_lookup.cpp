@@ -134,12 +134,11 @@ void give_record(MlEntry *entry, const std::vector<std::string_view> &record)
 {
     entry->found = 1;
     g_ml.unresolved--;
-    char text[PDX_TEXT_SIZE];
     for (std::string_view value : record) {
-        // a value holds at most PDX_TEXT_SIZE - 1 bytes
-        std::size_t length = value.copy(text, sizeof text - 1);
-        text[length] = '\0';
-        ml_entry_add_pfield(entry, text);
+        // a value holds at most PDX_TEXT_SIZE - 1 bytes, and ends at a NUL
+        std::string_view text = value.substr(0, std::min(value.size(), std::size_t{PDX_TEXT_SIZE - 1}));
+        text = text.substr(0, std::min(text.size(), text.find('\0')));
+        ml_entry_add_pfield_sized(entry, text.data(), text.size());
     }
 }
 

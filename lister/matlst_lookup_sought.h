@@ -34,6 +34,7 @@ struct MlSoughtTable {
     std::vector<MlSought> sought;
     std::vector<std::uint32_t> slots;  // 1 + index into sought, 0 for free
     unsigned shift = 64;
+    std::size_t mask = 0;  // slots.size() - 1, once filled
 
     static std::uint64_t hash(const std::uint64_t *head)
     {
@@ -55,7 +56,7 @@ struct MlSoughtTable {
             bits++;
         shift = 64 - bits;
         slots.assign(std::size_t{1} << bits, 0);
-        std::size_t mask = slots.size() - 1;
+        mask = slots.size() - 1;
         for (std::size_t i = 0; i < sought.size(); i++) {
             std::size_t at = hash(sought[i].head) >> shift;
             while (slots[at] != 0)
@@ -68,7 +69,6 @@ struct MlSoughtTable {
     // NULL for none.
     const MlSought *find(const PdxFile *pf, const PdxKey &entry, long place) const
     {
-        std::size_t mask = slots.size() - 1;
         for (std::size_t at = hash(entry.head) >> shift; slots[at] != 0; at = (at + 1) & mask) {
             const MlSought &s = sought[slots[at] - 1];
             if (s.head[0] != entry.head[0] || s.head[1] != entry.head[1])

@@ -7,6 +7,7 @@
 // keeps list order, and in refdes mode a key on the refdes field (a
 // membership test) is asked of its entries in that order, so the first
 // equal entry is the one the walk over the list would find.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -38,7 +39,7 @@ struct MlMergeIndex {
     bool membership = false;       // refdes mode with a key on the refdes field
     std::vector<const char *> lfields;  // scratch of merge_key_text
     std::vector<const char *> pfields;
-    std::string key;
+    std::string key;  // room of key_of
 };
 
 namespace {
@@ -120,22 +121,29 @@ MlEntry *first_equal_entry(MlEntry *entry, bool refdes)
 }
 
 // The texts that the merge keys compare, each closed by a NUL, so that
-// equal keys give equal strings, into index->key; text_of(key) gives a
-// key's text. Refdes-field keys are left out.
+// equal keys give equal strings; text_of(key) gives a key's text.
+// Refdes-field keys are left out. The key is the first bytes of
+// index->key, whose room only grows.
 template <class TextOf>
-const std::string &key_of(MlMergeIndex *index, TextOf text_of)
+std::string_view key_of(MlMergeIndex *index, TextOf text_of)
 {
-    std::string &key = index->key;
-    key.clear();
+    std::string &room = index->key;
+    std::size_t length = 0;
     for (const MlKey &k : index->text_keys) {
-        key += text_of(k);
-        key += '\0';
+        std::string_view text = text_of(k);
+        std::size_t end = length + text.size() + 1;
+        if (room.size() < end)
+            room.resize(std::max(end, 2 * room.size()));
+        if (!text.empty())
+            std::memcpy(room.data() + length, text.data(), text.size());
+        room[end - 1] = '\0';
+        length = end;
     }
-    return key;
+    return std::string_view(room.data(), length);
 }
 
 // The same for an entry's texts.
-const std::string &merge_key_text(MlMergeIndex *index, MlEntry *entry)
+std::string_view merge_key_text(MlMergeIndex *index, MlEntry *entry)
 {
     list_texts(entry->lfields, &index->lfields);
     index->pfields.clear();
@@ -147,7 +155,7 @@ const std::string &merge_key_text(MlMergeIndex *index, MlEntry *entry)
 }
 
 // The same for a line's fields: a plain-mode line has no parts fields yet.
-const std::string &line_key_text(MlMergeIndex *index, const MlLineFields &fields)
+std::string_view line_key_text(MlMergeIndex *index, const MlLineFields &fields)
 {
     return key_of(index, [&fields](const MlKey &k) {
         return k.kind == ML_KIND_L ? fields.text(k.field) : std::string_view();
@@ -332,7 +340,7 @@ namespace {
 
 // A reference to entry under the id that key gets: the first of its
 // bucket, or one after it.
-void index_entry(MlMergeIndex *index, const std::string &key, MlEntry *entry, bool has_empty_field)
+void index_entry(MlMergeIndex *index, std::string_view key, MlEntry *entry, bool has_empty_field)
 {
     MlEntry *held = nullptr;
     if (ml_entry_share(entry, &held) != 0)
@@ -350,7 +358,7 @@ void ml_merge_index_add(MlMergeIndex *index, MlEntry *entry)
 {
     if (index == nullptr || entry == nullptr)
         return;
-    const std::string &key = merge_key_text(index, entry);
+    std::string_view key = merge_key_text(index, entry);
     index_entry(index, key, entry, has_empty_text(index->lfields));
 }
 

@@ -60,6 +60,18 @@ bool ref_is_digits()
     return true;
 }
 
+// The quantity of the field as a token; out of line, so that a field of
+// digits takes no room for a token.
+[[gnu::noinline]] std::int64_t field_token_quantity(const char *text, std::size_t length)
+{
+    char token[ML_TEXT_SIZE];
+    if (length >= sizeof token)
+        length = 0;
+    std::memcpy(token, text, length);
+    token[length] = '\0';
+    return token_quantity(token);
+}
+
 }  // namespace
 
 // A field of a few digits alone is its number, unless the "REF" text is
@@ -75,11 +87,6 @@ std::int64_t ml_field_quantity(const char *text, std::size_t length)
     }
     if (digits && !ref_is_digits())
         return value;
-    char token[ML_TEXT_SIZE];
-    if (length >= sizeof token)
-        length = 0;
-    std::memcpy(token, text, length);
-    token[length] = '\0';
-    return token_quantity(token);
+    return field_token_quantity(text, length);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "lister/matlst.h"
 #include "lister/pdx_report.h"
@@ -21,10 +22,10 @@ namespace {
 // One plain-mode line (stripped and trimmed): merged into its equal, else
 // a new entry appended. Fields after those that the merge keys and the
 // quantity need are read only when the line gives them to an entry.
-void read_plain_line(char *line, MlMergeIndex *index, int last_key_field, MlLineFields *fields)
+void read_plain_line(std::string_view line, MlMergeIndex *index, int last_key_field, MlLineFields *fields)
 {
     char skip = 0;
-    ml_parse_line_head(fields, line, last_key_field, &skip);
+    ml_parse_line_head_sized(fields, line.data(), line.size(), last_key_field, &skip);
     if (skip)
         return;
     int joined = ml_merge_index_join_line(index, *fields);
@@ -89,19 +90,32 @@ struct FileData {
     }
 };
 
+// The place of the first NUL of data at or after from; data.size for none.
+std::size_t first_nul(const FileData &data, std::size_t from)
+{
+    if (from >= data.size)
+        return data.size;
+    const char *p = data.room.get();
+    const void *nul = std::memchr(p + from, '\0', data.size - from);
+    return nul != nullptr ? static_cast<std::size_t>(static_cast<const char *>(nul) - p) : data.size;
+}
+
 // The next line of data from *at, as a read of a line into a buffer of
 // ML_TEXT_SIZE gives it (at most ML_TEXT_SIZE - 1 bytes, through a
 // newline, up to a NUL), stripped of its line end and trimmed as
-// str_strip_newline and str_trim do, into line.
-void next_line(const FileData &data, std::size_t *at, char (&line)[ML_TEXT_SIZE])
+// str_strip_newline and str_trim do: its bytes in data. *nul_at is the
+// first NUL at or after some place up to *at (kept from line to line, so
+// that a file without NULs is searched for one once).
+std::string_view next_line(const FileData &data, std::size_t *at, std::size_t *nul_at)
 {
     const char *p = data.room.get() + *at;
-    std::size_t room = std::min(data.size - *at, sizeof line - 1);
+    std::size_t room = std::min(data.size - *at, std::size_t{ML_TEXT_SIZE - 1});
     const void *newline = std::memchr(p, '\n', room);
     std::size_t chunk = newline != nullptr ? static_cast<std::size_t>(static_cast<const char *>(newline) - p) + 1 : room;
+    if (*nul_at < *at)
+        *nul_at = first_nul(data, *at);
+    std::size_t n = *nul_at - *at < chunk ? *nul_at - *at : chunk;
     *at += chunk;
-    const void *nul = std::memchr(p, '\0', chunk);
-    std::size_t n = nul != nullptr ? static_cast<std::size_t>(static_cast<const char *>(nul) - p) : chunk;
     if (n > 0 && (p[n - 1] == '\n' || p[n - 1] == '\r')) {
         char partner = p[n - 1] == '\n' ? '\r' : '\n';
         n--;
@@ -110,8 +124,7 @@ void next_line(const FileData &data, std::size_t *at, char (&line)[ML_TEXT_SIZE]
     }
     std::size_t start = 0;
     str_trim_range(p, &start, &n);
-    std::memcpy(line, p + start, n - start);
-    line[n - start] = '\0';
+    return std::string_view(p + start, n - start);
 }
 
 // The whole of g_ml.input_fp into data; false on a read error or when
@@ -147,16 +160,21 @@ bool read_file(const char *path, MlMergeIndex *index, bool refdes, FileData *dat
     }
     bool ok = read_whole(data);
     str_close_file(&g_ml.input_fp);
-    char line[ML_TEXT_SIZE];
     MlLineFields fields;
     int last_key_field = ml_merge_index_last_field(index);
     std::size_t at = 0;
+    std::size_t nul_at = first_nul(*data, 0);
     while (at < data->size) {
-        next_line(*data, &at, line);
-        if (refdes)
+        std::string_view text = next_line(*data, &at, &nul_at);
+        if (refdes) {
+            // the refdes parser works on a copy of its own
+            char line[ML_TEXT_SIZE];
+            std::memcpy(line, text.data(), text.size());
+            line[text.size()] = '\0';
             read_refdes_line(line, index);
-        else
-            read_plain_line(line, index, last_key_field, &fields);
+        } else {
+            read_plain_line(text, index, last_key_field, &fields);
+        }
     }
     if (!ok)
         pdx_report("M1730", path, "");

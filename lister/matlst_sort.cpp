@@ -134,11 +134,13 @@ int compare_prefixed_items(void *a, void *b)
 // Sorts the items as the heapsort of clist_sort does. Without two equal
 // entries every correct sort gives that order, so a fast sort runs first
 // where the keys order totally; the heapsort runs, on the list's order,
-// only when it leaves equal neighbours.
-void sort_items(SortItem *items, void **heap, int n, CListCompareFn compare)
+// only when it leaves equal neighbours. The comparison is a template
+// argument, so that the fast sort calls it directly.
+template <CListCompareFn compare>
+void sort_items(SortItem *items, void **heap, int n)
 {
     if (keys_compare_texts()) {
-        std::sort(heap, heap + n, [compare](void *a, void *b) { return compare(a, b) == 2; });
+        std::sort(heap, heap + n, [](void *a, void *b) { return compare(a, b) == 2; });
         bool equal = false;
         for (int i = 1; i < n && !equal; i++)
             equal = compare(heap[i - 1], heap[i]) == 0;
@@ -189,14 +191,20 @@ int ml_sort_entries(void)
     CListNode *node = list->first;
     for (std::size_t i = 0; i < count; i++, node = node->next) {
         items[i].entry = static_cast<MlEntry *>(node->value);
-        for (int k = 0; k < ML_MAX_SORT_KEYS; k++)
-            items[i].keys[k] = key_object(g_ml.format.sort_keys[k], items[i].entry);
+        for (int k = 0; k < ML_MAX_SORT_KEYS; k++) {
+            // keys not in use are never compared
+            const MlKey &key = g_ml.format.sort_keys[k];
+            items[i].keys[k] = key.kind != ML_KIND_NONE ? key_object(key, items[i].entry) : nullptr;
+        }
         items[i].head[0] = items[i].head[1] = 0;
         if (prefixed >= 0)
             text_head(strobj_text(items[i].keys[prefixed]), items[i].head);
         heap[i] = &items[i];
     }
-    sort_items(items, heap, n, prefixed >= 0 ? compare_prefixed_items : compare_items);
+    if (prefixed >= 0)
+        sort_items<compare_prefixed_items>(items, heap, n);
+    else
+        sort_items<compare_items>(items, heap, n);
     node = list->first;
     for (std::size_t i = 0; i < count; i++, node = node->next)
         node->value = static_cast<SortItem *>(heap[i])->entry;

@@ -54,11 +54,8 @@ public:
         offsets_.push_back(arena_.size());
         slots_[i] = Slot{tag, id, arena_.size()};
         std::size_t length = text.size();
-        std::size_t at = arena_.size();
-        arena_.resize(at + sizeof length + length);
-        std::memcpy(arena_.data() + at, &length, sizeof length);
-        if (length > 0)
-            std::memcpy(arena_.data() + at + sizeof length, text.data(), length);
+        arena_.append(reinterpret_cast<const char *>(&length), sizeof length);
+        arena_.append(text.data(), length);
         count_++;
         return id;
     }
@@ -145,9 +142,10 @@ private:
 
     // The slots in a block: once large it takes its pages at once, and
     // 2 MiB ones. The texts and offsets grow as they come, so they are
-    // heap vectors, which move their bytes at once when they grow.
+    // on the heap, and move their bytes at once when they grow; the texts
+    // are a string, which appends without zeroing the room first.
     Block<Slot> slots_;
     std::vector<std::size_t> offsets_;  // of each id's text
     std::size_t count_ = 0;
-    std::vector<char> arena_;
+    std::string arena_;
 };

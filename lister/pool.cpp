@@ -21,6 +21,8 @@ struct FreeRoom {
     FreeRoom *next;
 };
 
+struct SizeClass;
+
 // The first bytes of a slab. A slab with room that is not its class's
 // current one is on the class's list; a slab whose objects are all given
 // back starts again from its first room, and unless it is current it
@@ -33,6 +35,7 @@ struct Slab {
     char *end;
     Slab *before;  // neighbours on a list
     Slab *after;
+    SizeClass *owner;  // the class of its size, kept for the frees
     bool listed;
 };
 const std::size_t k_head = (sizeof(Slab) + k_unit - 1) / k_unit * k_unit;
@@ -133,6 +136,7 @@ Slab *empty_slab(int cls)
         slab->listed = false;
     }
     slab->size = static_cast<std::uint32_t>((cls + 1) * k_unit);
+    slab->owner = &s_pool.classes[cls];
     slab->live = 0;
     restart(slab);
     return slab;
@@ -157,13 +161,9 @@ bool has_room(const Slab *slab)
     return true;
 }
 
-void *take(std::size_t size)
+// Room from a slab that has some.
+void *take_from(Slab *slab)
 {
-    int cls = class_of(size);
-    SizeClass &c = s_pool.classes[cls];
-    if ((c.current == nullptr || !has_room(c.current)) && !refill(cls))
-        return nullptr;
-    Slab *slab = c.current;
     slab->live++;
     if (slab->free != nullptr) {
         FreeRoom *room = slab->free;
@@ -173,6 +173,25 @@ void *take(std::size_t size)
     void *room = slab->next;
     slab->next += slab->size;
     return room;
+}
+
+// Room once the class has a current slab with room again; NULL when there
+// is no memory. Out of line, so that take needs no frame.
+[[gnu::noinline]] void *take_after_refill(int cls)
+{
+    if (!refill(cls))
+        return nullptr;
+    return take_from(s_pool.classes[cls].current);
+}
+
+// Inlined into both callers: it is the whole of their common path.
+[[gnu::always_inline]] inline void *take(std::size_t size)
+{
+    int cls = class_of(size);
+    Slab *slab = s_pool.classes[cls].current;
+    if (slab == nullptr || !has_room(slab))
+        return take_after_refill(cls);
+    return take_from(slab);
 }
 
 // The slab's last object is back: it is used from its start again, so
@@ -190,7 +209,7 @@ void *take(std::size_t size)
 void give_back(void *room)
 {
     Slab *slab = slab_of(room);
-    SizeClass &c = s_pool.classes[class_of(slab->size)];
+    SizeClass &c = *slab->owner;
     slab->live--;
     if (slab->live == 0) {
         retire(slab, c);
@@ -254,14 +273,28 @@ void *pool_allocate_zeroed(std::size_t size) noexcept
     return room;
 }
 
+namespace {
+
+// pool_free of room outside the chunk last found; out of line, so that the
+// common path needs no frame.
+[[gnu::noinline]] void free_elsewhere(void *room) noexcept
+{
+    if (pool_owns(room))
+        give_back(room);
+    else
+        std::free(room);
+}
+
+}  // namespace
+
 void pool_free(void *room) noexcept
 {
     if (room == nullptr)
         return;
-    if (in_last_chunk(reinterpret_cast<std::uintptr_t>(room)) || pool_owns(room))
+    if (in_last_chunk(reinterpret_cast<std::uintptr_t>(room)))
         give_back(room);
     else
-        std::free(room);
+        free_elsewhere(room);
 }
 
 #endif

@@ -40,6 +40,16 @@ void free_text(StrObj *obj)
         pool_free(obj->text);
 }
 
+// One holder fewer; the last one frees the object.
+void drop_reference(StrObj *obj)
+{
+    if (--obj->refs > 0)
+        return;
+    free_text(obj);
+    obj->magic = 0;
+    pool_free(obj);
+}
+
 }  // namespace
 
 int strobj_is_valid(const void *p)
@@ -91,11 +101,7 @@ int strobj_release(StrObj **var)
         return -2;
     StrObj *obj = *var;
     *var = nullptr;
-    if (--obj->refs > 0)
-        return 0;
-    free_text(obj);
-    obj->magic = 0;
-    pool_free(obj);
+    drop_reference(obj);
     return 0;
 }
 
@@ -115,9 +121,9 @@ int strobj_release(void **slot)
     if (slot == nullptr || !strobj_is_valid(*slot))
         return -2;
     StrObj *obj = static_cast<StrObj *>(*slot);
-    int result = strobj_release(&obj);
     *slot = nullptr;
-    return result;
+    drop_reference(obj);
+    return 0;
 }
 
 int strobj_set(StrObj *obj, const char *text)

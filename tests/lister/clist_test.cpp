@@ -296,6 +296,24 @@ TEST_F(ClistTest, AValueAppendedTwiceIsHeldTwice)
     EXPECT_EQ(list->cursor->next, list->first->prev);
 }
 
+TEST_F(ClistTest, AnAdoptedValueTakesOverTheCallersReference)
+{
+    append({0});
+    values[1].refs++;  // the reference the list takes over
+    void *var = &values[1];
+    ASSERT_EQ(clist_append_adopted(list, &var), 0);
+    EXPECT_EQ(var, nullptr);
+    EXPECT_EQ(values[1].refs, 2);
+    EXPECT_EQ(keys(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(current(), &values[1]);  // the new element, the last
+    append({2});
+    EXPECT_EQ(keys(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(clist_append_adopted(list, nullptr), CLIST_REFUSED);
+    void *kept = &values[3];
+    EXPECT_EQ(clist_append_adopted(nullptr, &kept), CLIST_NOT_A_LIST);
+    EXPECT_EQ(kept, &values[3]);
+}
+
 TEST_F(ClistTest, SetCurrentReplacesTheValue)
 {
     append({0, 1});
@@ -399,6 +417,23 @@ TEST(ClistStrObjTest, HoldsStringObjects)
     ASSERT_EQ(clist_release(&list), 0);
     EXPECT_EQ(text->refs, 1);
     ASSERT_EQ(strobj_release(&text), 0);
+}
+
+TEST(ClistStrObjTest, AdoptedStringObjectIsFreedWithTheList)
+{
+    CList *list = nullptr;
+    ASSERT_EQ(clist_create(&list, strobj_release, strobj_share), 0);
+    StrObj *text = nullptr;
+    ASSERT_EQ(strobj_create(&text, "abc"), 0);
+    void *var = text;
+    ASSERT_EQ(clist_append_adopted(list, &var), 0);
+    EXPECT_EQ(var, nullptr);
+    EXPECT_EQ(text->refs, 1);
+    StrObj *walked = nullptr;
+    ASSERT_EQ(clist_next(list, &walked), 1);
+    EXPECT_STREQ(strobj_text(walked), "abc");
+    ASSERT_EQ(strobj_release(&walked), 0);
+    ASSERT_EQ(clist_release(&list), 0);  // the list's reference was the last
 }
 
 }  // namespace

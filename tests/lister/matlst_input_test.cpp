@@ -107,6 +107,31 @@ TEST_F(MlInput, LineFieldsMatchTheEntryParserFromLineToLine)
     }
 }
 
+// A line given by its length ends there: the bytes after it are never
+// read, and it need not end in a NUL.
+TEST_F(MlInput, SizedLineEndsAtItsLength)
+{
+    g_ml.format.qty_field = 2;
+    const char bytes[] = {'R', '1', ';', '4', ';', 'x', ';', 'y', 'z'};
+    MlLineFields sized;
+    char skip = 0;
+    ml_parse_line_head_sized(&sized, bytes, 7, 1, &skip);
+    EXPECT_EQ(0, skip);
+    ml_parse_line_rest(&sized, &skip);
+    EXPECT_EQ(0, skip);
+    MlLineFields whole;
+    char whole_skip = 0;
+    ml_parse_line_fields(&whole, "R1;4;x;", &whole_skip);
+    ASSERT_EQ(whole.count, sized.count);
+    for (int n = 1; n <= whole.count; n++)
+        EXPECT_EQ(whole.text(n), sized.text(n)) << n;
+    EXPECT_EQ(4, sized.quantity);
+    EXPECT_EQ("x", sized.text(3));
+    ml_parse_line_head_sized(&sized, bytes, 0, 1, &skip);
+    EXPECT_EQ(1, skip);
+    EXPECT_EQ(0, sized.count);
+}
+
 TEST_F(MlInput, SeparatorsGiveTheFieldsTrimmed)
 {
     const TokenCase cases[] = {
@@ -384,6 +409,27 @@ TEST_F(MlInput, ReadsEveryLineOfEveryFileAndTheLastWithoutLineFeed)
     EXPECT_EQ(3, entries[2].quantity);
     EXPECT_EQ(3, g_ml.unresolved);
     EXPECT_EQ(std::vector<std::string>({"M1710"}), capture.lines());
+}
+
+// A NUL ends a line's text; the bytes after it up to the line feed are
+// dropped, whether the file holds one NUL or several.
+TEST_F(MlInput, ANulEndsTheTextOfItsLine)
+{
+    g_ml.format.qty_field = 2;
+    set_merge_keys({{ML_KIND_L, 1}});
+    using namespace std::string_literals;
+    add_input("a_m", "A;1\0;9\nB;2\n\0C;7\nC;3\0\nD;5\0x\0y\nA;4"s);
+    add_input("b_m", "E;6\n"s);
+    ASSERT_EQ(0, ml_read_inputs());
+    std::vector<EntryView> entries = ml_test::listed_entries();
+    ASSERT_EQ(5u, entries.size());
+    EXPECT_EQ(std::vector<std::string>({"A", "1"}), entries[0].lfields);
+    EXPECT_EQ(5, entries[0].quantity);
+    EXPECT_EQ(std::vector<std::string>({"B", "2"}), entries[1].lfields);
+    EXPECT_EQ(std::vector<std::string>({"C", "3"}), entries[2].lfields);
+    EXPECT_EQ(3, entries[2].quantity);
+    EXPECT_EQ(std::vector<std::string>({"D", "5"}), entries[3].lfields);
+    EXPECT_EQ(std::vector<std::string>({"E", "6"}), entries[4].lfields);
 }
 
 TEST_F(MlInput, ALongLineArrivesInPiecesOf255Characters)

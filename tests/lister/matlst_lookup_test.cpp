@@ -37,6 +37,22 @@ protected:
 
 using Records = std::vector<std::vector<std::string>>;
 
+TEST_F(MlLookup, ASizedPartsFieldTakesItsBytesOnly)
+{
+    MlEntry *entry = nullptr;
+    ASSERT_EQ(0, ml_entry_create(&entry));
+    ml_entry_add_pfield_sized(entry, "abcdef", 3);
+    ml_entry_add_pfield_sized(entry, "", 0);
+    ml_entry_add_pfield(entry, "gh");
+    entry->found = 1;
+    EXPECT_STREQ("abc", ml_entry_pfield_text(entry, 1));
+    EXPECT_STREQ("", ml_entry_pfield_text(entry, 2));
+    EXPECT_STREQ("gh", ml_entry_pfield_text(entry, 3));
+    EXPECT_EQ(3, clist_count(entry->pfields));
+    ml_entry_add_pfield_sized(nullptr, "x", 1);  // no entry, nothing happens
+    ml_entry_release(&entry);
+}
+
 TEST_F(MlLookup, MissingFilesLeaveWithM0128AndBadHeadersWithM0120)
 {
     add_parts_file("good_pf", parts_file({"Part"}, {1}, {{"A"}}));
