@@ -145,7 +145,7 @@ struct Sorter {
                 if (end - run <= k_insert_most)
                     insert_by_later_words(run, end);
                 else
-                    order_by_words(run, end);
+                    order_by_later_words(run, end);
                 run = end;
             }
         }
@@ -175,6 +175,12 @@ struct Sorter {
             } while (j != first && later_words_before(v, j[-1]));
             *j = v;
         }
+    }
+
+    // The same for a longer run.
+    static void order_by_later_words(PdxSortItem *first, PdxSortItem *last)
+    {
+        std::sort(first, last, [](const PdxSortItem &a, const PdxSortItem &b) { return later_words_before(a, b); });
     }
 
     static void order_by_words(PdxSortItem *first, PdxSortItem *last)
