@@ -206,6 +206,9 @@ int wtk_find_object(Window window, int mask, int *object_class);
 int wtk_find_object_exact(Window window, int mask, int *object_class);
 // -1 when some record has this own window, else 0.
 int wtk_is_toolkit_window(Window window);
+// -1 when some record has this window as its own or as a scroll bar's
+// thumb or arrow, else 0.
+int wtk_is_toolkit_window_or_part(Window window);
 
 // Appends a record: inherits from the parent, applies the pending attributes.
 int wtk_create_object(int parent, int object_class, const WtkLabel *label);

@@ -92,6 +92,19 @@ int wtk_is_toolkit_window(Window window)
     return 0;
 }
 
+int wtk_is_toolkit_window_or_part(Window window)
+{
+    if (window == 0)
+        return 0;
+    auto found = g_wtk_int.by_window.find(window);
+    if (found == g_wtk_int.by_window.end())
+        return 0;
+    for (int index : found->second)
+        if (index < g_wtk_object_count)
+            return -1;
+    return 0;
+}
+
 void wtk_objects_map_window(Window window, int index)
 {
     if (window != 0 && index >= 0)

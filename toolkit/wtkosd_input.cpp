@@ -14,12 +14,13 @@ static WtkErrorMessageFn s_error_message_fn = nullptr;
 static XErrorHandler s_xlib_error_handler = nullptr;
 
 // A request on a window of ours that is gone: another client destroyed it
-// (the toolkit forgets a window it destroys). The program ends at the next
-// event it waits for; any other error goes to Xlib's own handler.
+// (the toolkit forgets a window it destroys). Once one is lost, a window
+// made in it meanwhile is gone too, known or not. The program ends at the
+// next event it waits for; any other error goes to Xlib's own handler.
 static int lost_window_handler(Display *display, XErrorEvent *error)
 {
     if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
-        wtk_is_toolkit_window(error->resourceid) != 0) {
+        (g_wtk_osd.window_lost || wtk_is_toolkit_window_or_part(error->resourceid) != 0)) {
         g_wtk_osd.window_lost = 1;
         return 0;
     }

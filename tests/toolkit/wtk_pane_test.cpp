@@ -712,6 +712,33 @@ TEST(WtkPaneRules, ArrowsBringEveryLineIntoViewAndReachBothEnds)
     }
 }
 
+// Another client destroys a bar's thumb (as it does when it destroys the
+// main window, the bar's parts with it) while the toolkit still asks for
+// it: the toolkit counts its window lost and goes on to end at the next
+// event; a window it made meanwhile and does not know is then lost too.
+TEST_F(WtkPanes, ARequestOnADestroyedThumbCountsAsALostWindow)
+{
+    fill();
+    Window thumb = bar().scroll.thumb;
+    ASSERT_NE(thumb, 0u);
+    XDestroyWindow(input_, thumb);
+    XSync(input_, False);
+    ASSERT_EQ(g_wtk_osd.window_lost, 0);
+    wtk_x_map_window(thumb);
+    XSync(toolkit_, False);
+    EXPECT_EQ(g_wtk_osd.window_lost, 1) << "the thumb is a window of ours";
+
+    Window unknown = wtk_x_create_window(win(area_), 0, 0, 10, 10, 0, WTK_WINDOW_VALUE_MASK, 0, 0);
+    XSync(toolkit_, False);
+    XDestroyWindow(input_, unknown);
+    XSync(input_, False);
+    wtk_x_map_window(unknown);
+    XSync(toolkit_, False);
+    EXPECT_EQ(g_wtk_osd.window_lost, 1);
+    // The fixture goes on handling events: the program would end there.
+    g_wtk_osd.window_lost = 0;
+}
+
 TEST(WtkPaneRules, ArrowTargetStepsFromThePagePosition)
 {
     // The first step from the start is the thumb step mapped to the page.
