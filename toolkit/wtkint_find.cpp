@@ -79,7 +79,11 @@ int wtk_find_object_exact(Window window, int mask, int *object_class)
     return first_match(window, mask, false, object_class);
 }
 
-int wtk_is_toolkit_window(Window window)
+namespace {
+
+// -1 when some record has the window as its own or, with parts, as a
+// scroll bar's thumb or arrow; else 0.
+int held_by_record(Window window, bool parts)
 {
     if (window == 0)
         return 0;
@@ -87,22 +91,21 @@ int wtk_is_toolkit_window(Window window)
     if (found == g_wtk_int.by_window.end())
         return 0;
     for (int index : found->second)
-        if (index < g_wtk_object_count && g_wtk_objects[index].window == window)
+        if (index < g_wtk_object_count && (parts || g_wtk_objects[index].window == window))
             return -1;
     return 0;
 }
 
+}  // namespace
+
+int wtk_is_toolkit_window(Window window)
+{
+    return held_by_record(window, false);
+}
+
 int wtk_is_toolkit_window_or_part(Window window)
 {
-    if (window == 0)
-        return 0;
-    auto found = g_wtk_int.by_window.find(window);
-    if (found == g_wtk_int.by_window.end())
-        return 0;
-    for (int index : found->second)
-        if (index < g_wtk_object_count)
-            return -1;
-    return 0;
+    return held_by_record(window, true);
 }
 
 void wtk_objects_map_window(Window window, int index)
