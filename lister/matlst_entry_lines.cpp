@@ -27,25 +27,8 @@ std::size_t number_prefix(const char *text)
         i++;
     if (text[i] == '+' || text[i] == '-')
         i++;
-    std::size_t digits = 0;
-    for (; ml_is_digit(text[i]); i++)
-        digits++;
-    if (text[i] == '.')
-        for (i++; ml_is_digit(text[i]); i++)
-            digits++;
-    if (digits == 0)
-        return 0;
-    if (text[i] == 'e' || text[i] == 'E') {
-        std::size_t j = i + 1;
-        if (text[j] == '+' || text[j] == '-')
-            j++;
-        if (ml_is_digit(text[j])) {
-            while (ml_is_digit(text[j]))
-                j++;
-            i = j;
-        }
-    }
-    return i;
+    std::size_t length = kvs_decimal_length(text + i);
+    return length == 0 ? 0 : i + length;
 }
 
 void collect_sum(SumCollect &sum, const char *cell)

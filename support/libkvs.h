@@ -50,6 +50,10 @@ int kvs_take_int(char *text, int *value);
 // decimals receives the number of characters after the point. Values beyond
 // the double range are clamped to -DBL_MAX or DBL_MAX.
 int kvs_take_double(char *text, double *value, int *decimals);
+// Characters of the decimal number that starts text, as kvs_take_double
+// reads it (digits with a point, an exponent with a digit); 0 when text
+// does not start with one.
+std::size_t kvs_decimal_length(const char *text);
 
 // Trims text in place and splits a code of letters, digits and a tail
 // ("AB12xyz": head "AB12", tail "xyz", pos 3, the first digit counted from

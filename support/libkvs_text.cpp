@@ -75,6 +75,11 @@ std::size_t decimal_end(const char *text)
 
 }  // namespace
 
+std::size_t kvs_decimal_length(const char *text)
+{
+    return text != nullptr && starts_decimal(text) ? decimal_end(text) : 0;
+}
+
 int kvs_take_int(char *text, int *value)
 {
     if (text == nullptr)

@@ -129,6 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCodeCase{"A", 0, "", "", 0}, SplitCodeCase{"", 0, "", "", 0},
                     SplitCodeCase{"-R1", 0, "", "", 0}, SplitCodeCase{"\xC4" "1", 0, "", "", 0}));
 
+TEST(KvsDecimalLength, CountsTheNumberAtTheStartOnly)
+{
+    struct Case {
+        const char *text;
+        std::size_t length;
+    } cases[] = {{"12.5e-3x", 7}, {"3.", 2}, {".5", 2}, {"1ex", 1}, {"1e+", 1}, {".", 0},
+                 {".e5", 0},      {"x1", 0}, {"-1", 0}, {"", 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(kvs_decimal_length(c.text), c.length) << c.text;
+}
+
 TEST(KvsSplitCode, TrimsTheTextInPlace)
 {
     char text[] = "  AB12 x  ";
