@@ -37,13 +37,13 @@ const int k_digit_bits = 11;
 const int k_digits = 6;
 const std::size_t k_digit_values = std::size_t{1} << k_digit_bits;
 using DigitCounts = std::uint32_t[k_digits][k_digit_values];
-// The items of an open, the radix sort's counts and the room it gathers
-// the items in. Unless they grew beyond k_kept items they stay with the
-// process.
+// The items of an open, the radix sort's counts and the copies of one run
+// of items that share their first word. Unless they grew beyond k_kept
+// items they stay with the process.
 struct IndexScratch {
     DigitCounts counts;
     Block<PdxSortItem> items;
-    Block<PdxSortItem> spare;
+    Block<PdxSortItem> run;
 };
 IndexScratch s_scratch;
 const std::size_t k_kept = std::size_t{1} << 17;
@@ -134,22 +134,88 @@ struct Sorter {
     {
         PdxSortItem *first = items.data();
         PdxSortItem *last = first + items.size();
-        if (items.size() < k_radix_least) {
-            order_by_words(first, last);
-        } else {
-            radix_sort_first_word(first, last, room);
-            for (PdxSortItem *run = first; run != last;) {
-                PdxSortItem *end = run + 1;
-                while (end != last && end->words[0] == run->words[0])
-                    end++;
-                if (end - run <= k_insert_most)
-                    insert_by_later_words(run, end);
-                else
-                    order_by_later_words(run, end);
-                run = end;
-            }
-        }
+        order_by_words(first, last);
         return sort_runs(first, last, 0);
+    }
+
+    // The index entries of the items in key order, written in the room of
+    // the radix sort's pairs, with the items left as they are: each run of
+    // items that share their first word is copied and ordered on its own.
+    // true when two keys are equal; the entries are then not all written.
+    bool sort_into(PdxKey *index)
+    {
+        std::size_t n = items.size();
+        const WordPlace *pairs = radix_sort_first_word(items.data(), items.data() + n, room);
+        // Entry i takes the room of pairs 2i and 2i + 1: pairs in the first
+        // half are taken from the last, those in the second from the first,
+        // so that no pair is written over before it is read.
+        long count = static_cast<long>(n);
+        return pairs == room ? entries_of_pairs<-1>(pairs, count, index) : entries_of_pairs<1>(pairs, count, index);
+    }
+
+    // The entries of the n pairs, taken from the first on (Step 1) or from
+    // the last back (Step -1).
+    template <int Step>
+    bool entries_of_pairs(const WordPlace *pairs, long n, PdxKey *index)
+    {
+        long next = Step > 0 ? 0 : n - 1;
+        const long end = Step > 0 ? n : -1;
+        // The items lie at random places: those of the pairs up to
+        // k_ahead on are asked for early, so that their reads overlap.
+        long ahead = next;
+        while (next != end) {
+            std::uint64_t word = pair_at(pairs + next).word;
+            long after = next + Step;
+            while (after != end && pair_at(pairs + after).word == word)
+                after += Step;
+            long stop = Step > 0 ? std::min(end, after + k_ahead) : std::max(end, after - k_ahead);
+            for (; ahead != stop; ahead += Step)
+                __builtin_prefetch(&items[pair_at(pairs + ahead).place]);
+            long low = Step > 0 ? next : after + 1;
+            std::size_t count = static_cast<std::size_t>(Step > 0 ? after - next : next - after);
+            if (count == 1)
+                index[low] = entry(items[pair_at(pairs + low).place]);
+            else if (sort_run_into(pairs + low, count, index + low))
+                return true;
+            next = after;
+        }
+        return false;
+    }
+
+    // A pair in room that entries are written in: read as bytes, so that
+    // the read is never moved past the writing of an entry.
+    static WordPlace pair_at(const WordPlace *at)
+    {
+        WordPlace pair;
+        std::memcpy(&pair, at, sizeof pair);
+        return pair;
+    }
+
+    PdxKey entry(const PdxSortItem &item) const
+    {
+        return PdxKey{{item.words[0], item.words[1]}, key(item), item.offset};
+    }
+
+    // The entries of a run of count pairs that share their first word:
+    // their items copied, ordered by their later words and then their
+    // texts. true when two keys are equal.
+    bool sort_run_into(const WordPlace *pairs, std::size_t count, PdxKey *index)
+    {
+        Block<PdxSortItem> &run = s_scratch.run;
+        run.resize(count);
+        for (std::size_t i = 0; i < count; i++)
+            run[i] = items[pair_at(pairs + i).place];
+        PdxSortItem *first = run.data();
+        PdxSortItem *last = first + count;
+        if (count <= static_cast<std::size_t>(k_insert_most))
+            insert_by_later_words(first, last);
+        else
+            order_by_later_words(first, last);
+        if (sort_runs(first, last, 0))
+            return true;
+        for (std::size_t i = 0; i < count; i++)
+            index[i] = entry(run[i]);
+        return false;
     }
 
     // Orders a short run of items that share their first word by inserting
@@ -188,11 +254,11 @@ struct Sorter {
         std::sort(first, last, [](const PdxSortItem &a, const PdxSortItem &b) { return compare_words(a, b) == 2; });
     }
 
-    // Orders the items by their first word alone: a stable sort by each
-    // digit of k_digit_bits from the last, leaving out digits that all
-    // items share, of pairs of the word and the item's place, which move at
-    // less cost than the items; the items then follow their pairs.
-    static void radix_sort_first_word(PdxSortItem *first, PdxSortItem *last, WordPlace *room)
+    // Orders pairs of the items' first words and places by the words: a
+    // stable sort by each digit of k_digit_bits from the last, leaving out
+    // digits that all items share. The pairs lie in room, in its first n
+    // or its second n; returns where.
+    static const WordPlace *radix_sort_first_word(const PdxSortItem *first, const PdxSortItem *last, WordPlace *room)
     {
         std::size_t n = static_cast<std::size_t>(last - first);
         DigitCounts &counts = s_scratch.counts;
@@ -226,11 +292,7 @@ struct Sorter {
                 to[count[p->word >> shift & mask]++] = *p;
             std::swap(from, to);
         }
-        Block<PdxSortItem> &spare = s_scratch.spare;
-        spare.resize(n);
-        for (std::size_t i = 0; i < n; i++)
-            spare[i] = first[from[i].place];
-        std::copy(spare.begin(), spare.end(), first);
+        return from;
     }
 
     // Goes on from items ordered by the bytes they hold.
@@ -315,6 +377,7 @@ Block<PdxSortItem> &pdx_sort_items()
 void pdx_trim_sort_items()
 {
     trim(&s_scratch.items);
+    trim(&s_scratch.run);
 }
 
 bool pdx_keep_file_order(PdxFile *pf, const Block<PdxSortItem> &items, const char *keys)
@@ -331,16 +394,25 @@ bool pdx_make_index(PdxFile *pf, Block<PdxSortItem> *items, const char *keys, co
         return false;
     // The index's room, not yet filled, serves the radix sort first: two
     // pairs take the place of one entry.
-    static_assert(sizeof(PdxKey) >= 2 * sizeof(WordPlace) && alignof(PdxKey) >= alignof(WordPlace));
+    static_assert(sizeof(PdxKey) == 2 * sizeof(WordPlace) && alignof(PdxKey) >= alignof(WordPlace));
     try {
         pf->index.reserve(items->size());
     } catch (...) {
         return false;
     }
     Sorter sorter{keys, keys_end, *items, reinterpret_cast<WordPlace *>(pf->index.data())};
-    if (sorter.sort()) {
+    if (items->size() >= k_radix_least) {
+        // Made without a value, the entries are written by the sort.
+        pf->index.resize(items->size());
+        if (!sorter.sort_into(pf->index.data()))
+            return true;
+        // The items are still in file order, as they were read.
+        pf->index.clear();
+    } else if (sorter.sort()) {
         sorter.start_in_file_order();
-        sorter.heapsort();
+    } else {
+        return fill_index(pf, *items, keys);
     }
+    sorter.heapsort();
     return fill_index(pf, *items, keys);
 }
