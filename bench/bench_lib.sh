@@ -1,6 +1,27 @@
 # Shell helpers of the bench scripts (bench/*.sh), sourced by them.
 
-now_ns() { date +%s%N; }
+# The clock: benchclock, which every script's BUILD_DIR ($build) holds,
+# answers each byte written to it with the monotonic time, so that reading
+# the time starts no process within what is timed (date's start, some
+# milliseconds, was added to both sides of every ratio). It ends with the
+# script, when its input closes.
+clock_tool=$build/bench/benchclock
+[ -x "$clock_tool" ] || { echo "bench_lib: no $clock_tool" >&2; exit 1; }
+clock_dir=$(mktemp -d)
+mkfifo "$clock_dir/in" "$clock_dir/out"
+"$clock_tool" <"$clock_dir/in" >"$clock_dir/out" &
+exec 8>"$clock_dir/in" 9<"$clock_dir/out"
+rm -rf "$clock_dir"
+
+# now: the time in ns.
+clock_read() {
+    echo >&8
+    read -r now <&9
+}
+now_ns() {
+    clock_read
+    echo "$now"
+}
 
 # ns as seconds with three decimals.
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
@@ -11,11 +32,16 @@ milliseconds() { awk -v ns="$1" -v d="${2:-1}" 'BEGIN { printf "%." d "f", ns / 
 # a / b with two decimals.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# took: the time of "$@" in ns.
+# took: the time of "$@" in ns, which runs without the clock's descriptors;
+# the status is its status.
 timed() {
-    start=$(now_ns)
-    "$@"
-    took=$(($(now_ns) - start))
+    clock_read
+    start=$now
+    timed_status=0
+    "$@" 8>&- 9<&- || timed_status=$?
+    clock_read
+    took=$((now - start))
+    return "$timed_status"
 }
 
 # The first shown window named exactly $1, empty when none.

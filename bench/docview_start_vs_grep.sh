@@ -67,8 +67,9 @@ startup_text_ns=2000000000
 # start-up text's 2 seconds; the process is ended after it.
 start_docview() {
     slept=
-    start=$(now_ns)
-    "$root/bin/docview" -H1 "$book" >"$work/out" 2>"$work/docview.err" &
+    clock_read
+    start=$now
+    "$root/bin/docview" -H1 "$book" >"$work/out" 2>"$work/docview.err" 8>&- 9<&- &
     docview_pid=$!
     exec 5<"$work/out"
     while :; do
@@ -78,7 +79,8 @@ start_docview() {
         ready) break ;;
         esac
     done
-    took=$(($(now_ns) - start))
+    clock_read
+    took=$((now - start))
     exec 5<&-
     end_process "$docview_pid"
     docview_pid=
@@ -88,9 +90,7 @@ start_docview() {
 # The count goes to a file: with its output on /dev/null, grep stops at the
 # first match.
 grep_lines() {
-    start=$(now_ns)
-    grep -c '' "$book" >"$work/grep.out" || fail "grep -c cannot run"
-    took=$(($(now_ns) - start))
+    timed grep -c '' "$book" >"$work/grep.out" || fail "grep -c cannot run"
 }
 
 echo "book: $(wc -c <"$book") bytes, $topics topics; $repeat rounds, the sides by turns; load: $(uptime | sed 's/.*load/load/')"
