@@ -110,11 +110,15 @@ int pdx_new_value_list(CList **list)
 
 int pdx_append_value(CList *list, std::string_view text)
 {
-    StrObj *value = nullptr;
-    if (strobj_create(&value, std::string(text).c_str()) != 0 || value == nullptr)
+    // A value ends at a NUL byte, as a text does.
+    text = text.substr(0, text.find('\0'));
+    StrObj *field = nullptr;
+    if (strobj_create_sized(&field, text.data(), text.size()) != 0 || field == nullptr)
         return -1;
-    int r = clist_append(list, value);
-    strobj_release(&value);
+    void *value = field;
+    int r = clist_append_adopted(list, &value);
+    if (r != 0)
+        strobj_release(&field);
     return r;
 }
 

@@ -75,10 +75,12 @@ void print_values(CList *values, const char *between)
     StrObj *value = nullptr;
     bool first = true;
     while (clist_next(values, &value) == 1) {
-        std::printf("%s%s", first ? "" : between, strobj_text(value));
+        if (!first)
+            std::fputs(between, stdout);
+        std::fputs(strobj_text(value), stdout);
         first = false;
     }
-    std::printf("\n");
+    std::putchar('\n');
 }
 
 int command_create(int argc, char **argv)
@@ -131,18 +133,15 @@ std::vector<std::string> keys_of(int argc, char **argv)
             keys.push_back(argv[i]);
             continue;
         }
-        std::string line;
-        int c;
-        while ((c = std::getchar()) != EOF) {
-            if (c != '\n') {
-                line.push_back(static_cast<char>(c));
-                continue;
-            }
-            keys.push_back(line);
-            line.clear();
+        char *line = nullptr;
+        std::size_t room = 0;
+        ssize_t length;
+        while ((length = getline(&line, &room, stdin)) > 0) {
+            if (line[length - 1] == '\n')
+                length--;
+            keys.emplace_back(line, static_cast<std::size_t>(length));
         }
-        if (!line.empty())
-            keys.push_back(line);
+        std::free(line);
     }
     return keys;
 }
