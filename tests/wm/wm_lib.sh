@@ -175,20 +175,31 @@ middle_text() {
 # startup_images BUTTON: images of the main window, once it is viewable,
 # taken while the window named BUTTON, shown after the start-up text, is
 # not viewable before and after the image: one of them shows text in the
-# middle. The first image is kept.
+# middle; that image is kept, else the first. The images are only taken in
+# the loop and looked at after it, so that on a loaded machine the loop
+# still takes several within the text's 2 seconds.
 startup_images() {
     n=0
+    taken=0
     until is_visible "$1"; do
         n=$((n + 1))
         [ "$n" -le 300 ] || fail "the program never showed \"$1\""
         id=$(main_window --onlyvisible)
-        [ -n "$id" ] && import -window "$id" "$WORK/startup.png" 2>/dev/null || continue
+        [ -n "$id" ] && import -window "$id" "$WORK/startup_$((taken + 1)).png" 2>/dev/null || continue
         ! is_visible "$1" || break
-        [ -f "$shots/startup_text.png" ] || cp "$WORK/startup.png" "$shots/startup_text.png"
-        middle_text "$WORK/startup.png" && return 0
+        taken=$((taken + 1))
     done
-    [ -f "$shots/startup_text.png" ] || fail "the main window was not viewable before \"$1\" showed"
-    fail "no start-up text seen in the main window before \"$1\" showed ($shots/startup_text.png)"
+    [ "$taken" -gt 0 ] || fail "the main window was not viewable before \"$1\" showed"
+    i=1
+    while [ "$i" -le "$taken" ]; do
+        if middle_text "$WORK/startup_$i.png"; then
+            cp "$WORK/startup_$i.png" "$shots/startup_text.png"
+            return 0
+        fi
+        i=$((i + 1))
+    done
+    cp "$WORK/startup_1.png" "$shots/startup_text.png"
+    fail "no start-up text seen in the $taken images of the main window before \"$1\" showed ($shots/startup_text.png)"
 }
 
 # button_in BOX LABEL: the visible button of that name inside the box.
