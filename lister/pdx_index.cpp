@@ -129,7 +129,8 @@ struct Sorter {
     // in those bytes and go on beyond them by their next bytes, which its
     // items take over for that while. true when two keys are equal (the
     // items then no longer hold the keys' first bytes); else each item
-    // holds the first bytes of its key again.
+    // holds the first bytes of its key again. For fewer items than
+    // k_radix_least.
     bool sort()
     {
         PdxSortItem *first = items.data();
