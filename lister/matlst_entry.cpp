@@ -32,18 +32,6 @@ void copy_nth_text(char *buf, std::size_t capacity, CList *list, int n)
         str_copy_sized(buf, text, capacity, __FILE__, __LINE__);
 }
 
-void append_text(CList *list, const char *text, std::size_t length)
-{
-    if (list == nullptr)
-        return;
-    StrObj *field = nullptr;
-    if (strobj_create_sized(&field, text, length) != 0)
-        return;
-    void *value = field;
-    if (clist_append_adopted(list, &value) != 0)
-        strobj_release(&field);
-}
-
 }  // namespace
 
 int ml_entry_create(MlEntry **var)
@@ -128,14 +116,13 @@ const char *ml_entry_pfield_text(MlEntry *entry, int n)
 
 void ml_entry_add_lfield(MlEntry *entry, const char *text)
 {
-    if (entry != nullptr)
-        append_text(entry->lfields, text, text != nullptr ? std::strlen(text) : 0);
+    ml_entry_add_lfield_sized(entry, text, text != nullptr ? std::strlen(text) : 0);
 }
 
 void ml_entry_add_lfield_sized(MlEntry *entry, const char *text, std::size_t length)
 {
     if (entry != nullptr)
-        append_text(entry->lfields, text, length);
+        strobj_list_append(entry->lfields, text, length);
 }
 
 void ml_entry_set_lfield(MlEntry *entry, int n, const char *text)
@@ -160,12 +147,11 @@ void ml_entry_pfield(char *buf, std::size_t capacity, MlEntry *entry, int n)
 
 void ml_entry_add_pfield(MlEntry *entry, const char *text)
 {
-    if (entry != nullptr)
-        append_text(entry->pfields, text, text != nullptr ? std::strlen(text) : 0);
+    ml_entry_add_pfield_sized(entry, text, text != nullptr ? std::strlen(text) : 0);
 }
 
 void ml_entry_add_pfield_sized(MlEntry *entry, const char *text, std::size_t length)
 {
     if (entry != nullptr)
-        append_text(entry->pfields, text, length);
+        strobj_list_append(entry->pfields, text, length);
 }

@@ -112,14 +112,7 @@ int pdx_append_value(CList *list, std::string_view text)
 {
     // A value ends at a NUL byte, as a text does.
     text = text.substr(0, text.find('\0'));
-    StrObj *field = nullptr;
-    if (strobj_create_sized(&field, text.data(), text.size()) != 0 || field == nullptr)
-        return -1;
-    void *value = field;
-    int r = clist_append_adopted(list, &value);
-    if (r != 0)
-        strobj_release(&field);
-    return r;
+    return strobj_list_append(list, text.data(), text.size());
 }
 
 long pdx_find_place(PdxFile **var, const char *key)

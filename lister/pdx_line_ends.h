@@ -45,13 +45,8 @@ public:
     // the next block.
     [[gnu::always_inline]] bool next(long *lf)
     {
-        while (lf_ == 0) {
-            // The rest of the block belongs to the line being read.
-            plain_ = plain_ && odd_ == 0;
-            if (base_ + 2 * k_block >= end_)
-                return false;
-            load(base_ + k_block);
-        }
+        if (!reach_lf())
+            return false;
         unsigned bit = static_cast<unsigned>(std::countr_zero(lf_));
         lf_ &= lf_ - 1;
         *lf = base_ + bit;
@@ -64,12 +59,8 @@ public:
     [[gnu::always_inline]] bool skip(int m, long *lf)
     {
         for (; m > 1; m--) {
-            while (lf_ == 0) {
-                plain_ = plain_ && odd_ == 0;
-                if (base_ + 2 * k_block >= end_)
-                    return false;
-                load(base_ + k_block);
-            }
+            if (!reach_lf())
+                return false;
             lf_ &= lf_ - 1;
         }
         return next(lf);
@@ -84,6 +75,20 @@ public:
     }
 
 private:
+    // Loads the next blocks until one holds an LF not given yet: false
+    // when the bytes left are too few for the next block.
+    [[gnu::always_inline]] bool reach_lf()
+    {
+        while (lf_ == 0) {
+            // The rest of the block belongs to the line being read.
+            plain_ = plain_ && odd_ == 0;
+            if (base_ + 2 * k_block >= end_)
+                return false;
+            load(base_ + k_block);
+        }
+        return true;
+    }
+
     [[gnu::always_inline]] void load(long base)
     {
         base_ = base;

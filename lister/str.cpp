@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "lister/clist.h"
 #include "lister/pool.h"
 
 namespace {
@@ -82,6 +83,18 @@ int strobj_create_sized(StrObj **var, const char *text, std::size_t length)
     obj->text[length] = '\0';
     *var = obj;
     return 0;
+}
+
+int strobj_list_append(CList *list, const char *text, std::size_t length)
+{
+    StrObj *obj = nullptr;
+    if (strobj_create_sized(&obj, text, length) != 0 || obj == nullptr)
+        return -1;
+    void *value = obj;
+    if (clist_append_adopted(list, &value) == 0)
+        return 0;
+    strobj_release(&obj);
+    return -1;
 }
 
 int strobj_share(StrObj *obj, StrObj **var)

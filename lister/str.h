@@ -7,6 +7,8 @@
 
 enum : std::uint32_t { STROBJ_MAGIC = 0x1B1D1B29u };
 
+struct CList;
+
 struct StrObj {
     std::uint32_t magic;
     std::int32_t refs;
@@ -31,6 +33,10 @@ int strobj_release(void **slot);
 // Replaces the text for every holder (NULL gives the empty text); -2 when
 // obj is no StrObj.
 int strobj_set(StrObj *obj, const char *text);
+// Appends a new object of the first length bytes of text (no NUL among
+// them) to a list of StrObj, which takes its only reference; 0, or -1 when
+// list is no list or there is no memory (nothing is appended then).
+int strobj_list_append(CList *list, const char *text, std::size_t length);
 // The object's own text; "-2" for anything that is no StrObj.
 const char *strobj_text(const void *obj);
 // 1 when p is not NULL and its first word is the StrObj magic.

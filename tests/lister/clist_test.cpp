@@ -436,4 +436,22 @@ TEST(ClistStrObjTest, AdoptedStringObjectIsFreedWithTheList)
     ASSERT_EQ(clist_release(&list), 0);  // the list's reference was the last
 }
 
+TEST(ClistStrObjTest, ListAppendTakesTheFirstBytesAndHoldsTheOnlyReference)
+{
+    CList *list = nullptr;
+    ASSERT_EQ(clist_create(&list, strobj_release, strobj_share), 0);
+    ASSERT_EQ(strobj_list_append(list, "abcdef", 3), 0);
+    ASSERT_EQ(strobj_list_append(list, "", 0), 0);
+    StrObj *walked = nullptr;
+    ASSERT_EQ(clist_next(list, &walked), 1);
+    EXPECT_STREQ(strobj_text(walked), "abc");
+    EXPECT_EQ(walked->refs, 2);  // the list's and the walk's
+    ASSERT_EQ(clist_next(list, &walked), 1);
+    EXPECT_STREQ(strobj_text(walked), "");
+    ASSERT_EQ(strobj_release(&walked), 0);
+    ASSERT_EQ(clist_release(&list), 0);
+    // No list: nothing appended, the new object freed again.
+    EXPECT_EQ(strobj_list_append(nullptr, "abc", 3), -1);
+}
+
 }  // namespace
